@@ -1,0 +1,97 @@
+#include "AccessList.h"
+
+#include "db/Query.h"
+
+QString AccessRightsName(int code)
+{
+    switch (code) {
+    case NoAccess:
+        return QStringLiteral("No Access");
+    case ReadOnly:
+        return QStringLiteral("Read-Only");
+    case Change:
+        return QStringLiteral("Change");
+    case SuperUser:
+        return QStringLiteral("Super-User");
+    default:
+        return QStringLiteral("Not Set");
+    }
+}
+
+namespace {
+// SIDs compare equal when they have the same length and match with ASCII
+// letters folded; other characters must be identical.
+bool sameSid(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a.at(i).unicode(), y = b.at(i).unicode();
+        if (x >= u'a' && x <= u'z')
+            x -= 32;
+        if (y >= u'a' && y <= u'z')
+            y -= 32;
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+
+void runStatement(Query &query, const QString &sql, const QList<QPair<QString, QVariant>> &params)
+{
+    query.close();
+    QueryCloser closer{query};
+    query.setSql(sql);
+    for (const auto &p : params)
+        query.setParam(p.first, p.second);
+    query.execSql();
+}
+} // namespace
+
+quint8 RightsForSID(const AccessList &list, const QString &userSid)
+{
+    if (list.isEmpty())
+        return SuperUser;
+    quint8 rights = NoAccess;
+    for (const AccessEntry &entry : list) {
+        if (sameSid(entry.SID, userSid))
+            rights = quint8(entry.AccessRights & 0xFF);
+    }
+    return rights;
+}
+
+void LoadAccessList(Query &query, AccessList &list)
+{
+    list.clear();
+    query.close();
+    QueryCloser closer{query};
+    query.setSql(QStringLiteral("SELECT * FROM tblAccessControl;"));
+    query.open();
+    for (query.first(); !query.eof(); query.next())
+        list.append({query.field(QStringLiteral("SID")).asString(),
+                     query.field(QStringLiteral("AccessRights")).asInteger()});
+}
+
+void AddAccessEntry(Query &query, const QString &sid, int code)
+{
+    runStatement(query, QStringLiteral("INSERT INTO tblAccessControl (SID, AccessRights) VALUES (:SID,:AccessRights);"),
+                 {{QStringLiteral("SID"), sid}, {QStringLiteral("AccessRights"), code}});
+}
+
+void SetAccessEntryRights(Query &query, const QString &sid, int code)
+{
+    runStatement(query, QStringLiteral("UPDATE tblAccessControl SET AccessRights = :AccessRights WHERE SID = :SID;"),
+                 {{QStringLiteral("SID"), sid}, {QStringLiteral("AccessRights"), code}});
+}
+
+void RemoveAccessEntry(Query &query, const QString &sid)
+{
+    runStatement(query, QStringLiteral("DELETE FROM tblAccessControl WHERE SID = :SID;"),
+                 {{QStringLiteral("SID"), sid}});
+}
+
+void ClearAccessList(Query &query)
+{
+    runStatement(query, QStringLiteral("DELETE FROM tblAccessControl;"), {});
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class Query;
+
+// Names of the rights codes: 0 No Access, 1 Read-Only, 2 Change, 3 Super-User.
+enum AccessRightsCode : quint8 {
+    NoAccess = 0,
+    ReadOnly = 1,
+    Change = 2,
+    SuperUser = 3,
+    RightsNotComputed = 255,
+};
+
+QString AccessRightsName(int code);
+
+// One row of tblAccessControl: the SID exactly as stored, the rights as an integer.
+struct AccessEntry
+{
+    QString SID;
+    int AccessRights = 0;
+};
+using AccessList = QList<AccessEntry>;
+
+// The rights the list gives a user: Super-User for an empty list, otherwise
+// the last entry whose SID matches (ASCII case-blind, no trimming), else No Access.
+quint8 RightsForSID(const AccessList &list, const QString &userSid);
+
+// The list statements; each closes the query again, also on failure.
+void LoadAccessList(Query &query, AccessList &list);
+void AddAccessEntry(Query &query, const QString &sid, int code);
+void SetAccessEntryRights(Query &query, const QString &sid, int code);
+void RemoveAccessEntry(Query &query, const QString &sid);
+void ClearAccessList(Query &query);

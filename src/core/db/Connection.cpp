@@ -1,0 +1,121 @@
+#include "Connection.h"
+
+#include "Error.h"
+
+#include <QAtomicInt>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+QString nextConnectionName()
+{
+    static QAtomicInt counter;
+    return QStringLiteral("pactora-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+} // namespace
+
+Connection::Connection() : m_name(nextConnectionName()), m_dialect(std::make_unique<SqliteDialect>()) {}
+
+Connection::~Connection()
+{
+    close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_name);
+}
+
+QString Connection::errorText(const QSqlError &error)
+{
+    return error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+}
+
+void Connection::open(const QString &location)
+{
+    close();
+    m_location = location;
+    m_dialect = dialectForLocation(location);
+    if (!m_db.isValid() || m_db.driverName() != m_dialect->driverName()) {
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        m_db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
+    }
+    if (!m_db.isValid())
+        throw PctError(QStringLiteral("The database driver %1 is not available.").arg(m_dialect->driverName()),
+                       ErrorType::database());
+    ++m_generation;
+    m_dialect->configure(m_db, location, m_busyTimeoutMs);
+    if (!m_db.open()) {
+        const QString text = errorText(m_db.lastError());
+        m_db.close();
+        throw PctError(text, ErrorType::database());
+    }
+    try {
+        m_dialect->afterOpen(m_db);
+    } catch (...) {
+        m_db.close();
+        throw;
+    }
+}
+
+void Connection::close()
+{
+    if (!m_db.isOpen())
+        return;
+    if (m_transactionDepth > 0) {
+        QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
+        m_transactionDepth = 0;
+    }
+    m_db.close();
+}
+
+bool Connection::isOpen() const
+{
+    return m_db.isValid() && m_db.isOpen();
+}
+
+void Connection::execRaw(const QString &sql)
+{
+    if (!isOpen())
+        throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
+    QSqlQuery q(m_db);
+    if (!q.exec(sql))
+        throw PctError(errorText(q.lastError()), ErrorType::database());
+}
+
+// Nested begins only count; the outermost commit writes, any rollback undoes all.
+void Connection::beginTransaction()
+{
+    if (m_transactionDepth == 0)
+        execRaw(m_dialect->beginTransactionSql());
+    ++m_transactionDepth;
+}
+
+void Connection::commit()
+{
+    if (m_transactionDepth == 0)
+        return;
+    if (m_transactionDepth == 1)
+        execRaw(QStringLiteral("COMMIT"));
+    --m_transactionDepth;
+}
+
+void Connection::rollback()
+{
+    if (m_transactionDepth == 0)
+        return;
+    m_transactionDepth = 0;
+    execRaw(QStringLiteral("ROLLBACK"));
+}
+
+QStringList Connection::tables()
+{
+    if (!isOpen())
+        throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
+    return m_dialect->userTables(m_db);
+}
+
+void Connection::copyTo(const QString &target)
+{
+    if (!isOpen())
+        throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
+    m_dialect->copyDatabaseTo(m_db, target);
+}

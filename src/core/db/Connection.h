@@ -1,0 +1,55 @@
+#pragma once
+
+#include "SqlDialect.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <memory>
+
+// The one connection to a register. Opening never creates a file; write
+// transactions take the write lock up front so a second user waits for the
+// first instead of failing half-way.
+class Connection
+{
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    void open(const QString &location); // raises PctError with the engine's text
+    void close();
+    bool isOpen() const;
+    QString location() const { return m_location; }
+
+    void beginTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return m_transactionDepth > 0; }
+
+    QStringList tables();
+    void copyTo(const QString &target);
+
+    // How long a statement waits for another user's lock before failing.
+    void setBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
+    int busyTimeout() const { return m_busyTimeoutMs; }
+
+    QSqlDatabase &database() { return m_db; }
+    // Changes at every open, so statements prepared before know they are stale.
+    quint64 generation() const { return m_generation; }
+    const SqlDialect &dialect() const { return *m_dialect; }
+
+    // Raised text for a failed Qt SQL call.
+    static QString errorText(const class QSqlError &error);
+
+private:
+    void execRaw(const QString &sql);
+
+    QString m_name;
+    QString m_location;
+    QSqlDatabase m_db;
+    std::unique_ptr<SqlDialect> m_dialect;
+    int m_busyTimeoutMs = 10000;
+    int m_transactionDepth = 0;
+    quint64 m_generation = 0;
+};

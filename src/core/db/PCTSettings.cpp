@@ -1,0 +1,82 @@
+#include "PCTSettings.h"
+
+#include "Error.h"
+#include "Query.h"
+
+#include <QLocale>
+#include <cmath>
+
+double roundVersion(double version)
+{
+    // nearbyint follows the default rounding mode: to nearest, halves to even.
+    return std::nearbyint(version * 100.0) / 100.0;
+}
+
+QString versionText(double version)
+{
+    return QString::number(version, 'g', QLocale::FloatingPointShortest);
+}
+
+void TPCTSettings::Load(Query &query)
+{
+    query.close();
+    QueryCloser closer{query};
+    query.setSql(QStringLiteral("SELECT * FROM tblSettings"));
+    query.open();
+    query.first();
+    // An empty table reads as Nulls: version 0 and empty defaults.
+    auto f = [&](const char *name) {
+        const QString n = QString::fromLatin1(name);
+        if (query.eof()) {
+            if (!query.hasField(n))
+                throw PctError(QStringLiteral("Field '%1' not found").arg(n), ErrorType::database());
+            return Field(QVariant());
+        }
+        return query.field(n);
+    };
+    DBVersion = roundVersion(f("DBVersion").asFloat());
+    DefContractLifeDays = f("DefContractLifeDays").asInteger();
+    DefReminderState = f("DefReminderState").asBoolean();
+    DefReminderTimeDays = f("DefReminderTimeDays").asInteger();
+    DefAdminName = f("DefAdminName").asString();
+    DefAdminEmail = f("DefAdminEmail").asString();
+    DefAdminPhone = f("DefAdminPhone").asString();
+    DefAdminFAX = f("DefAdminFAX").asString();
+    DefAdminAddress = f("DefAdminAddress").asString();
+    EmailReminderSubject = f("EmailReminderSubject").asString();
+    EmailReminderTemplate = f("EmailReminderTemplate").asString();
+}
+
+void TPCTSettings::SaveVersion(Query &query, double version)
+{
+    DBVersion = version;
+    query.close();
+    QueryCloser closer{query};
+    query.setSql(QStringLiteral("UPDATE tblSettings SET DBVersion = :DBVersion;"));
+    query.setParam(QStringLiteral("DBVersion"), version);
+    query.execSql();
+}
+
+void TPCTSettings::Save(Query &query)
+{
+    query.close();
+    QueryCloser closer{query};
+    query.setSql(QStringLiteral(
+        "UPDATE tblSettings SET DBVersion = :DBVersion,DefContractLifeDays = :DefContractLifeDays,"
+        "DefReminderState = :DefReminderState,DefReminderTimeDays = :DefReminderTimeDays,"
+        "DefAdminName = :DefAdminName,DefAdminEmail = :DefAdminEmail,DefAdminPhone = :DefAdminPhone,"
+        "DefAdminFAX = :DefAdminFAX,DefAdminAddress = :DefAdminAddress,"
+        "EmailReminderSubject = :EmailReminderSubject,EmailReminderTemplate = :EmailReminderTemplate;"));
+    query.setParam(QStringLiteral("DBVersion"), DBVersion);
+    query.setParam(QStringLiteral("DefContractLifeDays"), DefContractLifeDays);
+    query.setParam(QStringLiteral("DefReminderState"), DefReminderState);
+    query.setParam(QStringLiteral("DefReminderTimeDays"), DefReminderTimeDays);
+    query.setParam(QStringLiteral("DefAdminName"), DefAdminName);
+    query.setParam(QStringLiteral("DefAdminEmail"), DefAdminEmail);
+    query.setParam(QStringLiteral("DefAdminPhone"), DefAdminPhone);
+    query.setParam(QStringLiteral("DefAdminFAX"), DefAdminFAX);
+    query.setParam(QStringLiteral("DefAdminAddress"), DefAdminAddress);
+    query.setParam(QStringLiteral("EmailReminderSubject"), EmailReminderSubject);
+    query.setParam(QStringLiteral("EmailReminderTemplate"), EmailReminderTemplate);
+    query.execSql();
+}

@@ -1,0 +1,220 @@
+#include "Query.h"
+
+#include "Connection.h"
+#include "DateText.h"
+#include "Error.h"
+#include "SqlTranslator.h"
+
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <cmath>
+
+QString Field::asString() const
+{
+    if (m_value.isNull())
+        return {};
+    if (m_value.typeId() == QMetaType::Double)
+        return QString::number(m_value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    return m_value.toString();
+}
+
+int Field::asInteger() const
+{
+    if (m_value.isNull())
+        return 0;
+    if (m_value.typeId() == QMetaType::Double)
+        return int(std::lround(m_value.toDouble()));
+    bool ok = false;
+    const qlonglong v = m_value.toLongLong(&ok);
+    if (ok)
+        return int(v);
+    return int(std::lround(m_value.toDouble()));
+}
+
+double Field::asFloat() const
+{
+    return m_value.isNull() ? 0.0 : m_value.toDouble();
+}
+
+bool Field::asBoolean() const
+{
+    if (m_value.isNull())
+        return false;
+    if (m_value.typeId() == QMetaType::QString) {
+        const QString t = m_value.toString().trimmed();
+        if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return false;
+        return t.toDouble() != 0.0;
+    }
+    return m_value.toDouble() != 0.0;
+}
+
+QDateTime Field::asDateTime() const
+{
+    if (m_value.isNull())
+        return {};
+    if (m_value.typeId() == QMetaType::QDateTime)
+        return m_value.toDateTime();
+    return DateText::fromStorage(m_value.toString());
+}
+
+Query::Query(Connection &connection) : m_connection(connection) {}
+
+void Query::setSql(const QString &sql)
+{
+    close();
+    m_sql = sql;
+    m_params.clear();
+}
+
+void Query::setParam(const QString &name, const QVariant &value)
+{
+    m_params.insert(name.toLower(), value);
+}
+
+void Query::run(bool withRows)
+{
+    close();
+    if (!m_connection.isOpen())
+        throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
+    Prepared &prepared = preparedStatement();
+    QSqlQuery &statement = prepared.statement;
+    for (int i = 0; i < prepared.parameters.size(); ++i) {
+        const auto it = m_params.constFind(prepared.parameters.at(i));
+        if (it == m_params.constEnd())
+            throw PctError(QStringLiteral("Parameter %1 has no value.").arg(prepared.parameters.at(i)),
+                           ErrorType::database());
+        statement.bindValue(i, m_connection.dialect().toStorage(*it));
+    }
+    if (!statement.exec()) {
+        const QString text = Connection::errorText(statement.lastError());
+        statement.finish();
+        throw PctError(text, ErrorType::database());
+    }
+    if (withRows) {
+        const QSqlRecord record = statement.record();
+        m_columnCount = record.count();
+        for (int c = 0; c < m_columnCount; ++c) {
+            const QSqlField f = record.field(c);
+            m_columnNames << f.name();
+            const QString bare = f.name().toLower();
+            if (!m_columnIndex.contains(bare))
+                m_columnIndex.insert(bare, c);
+            if (!f.tableName().isEmpty())
+                m_columnIndex.insert(f.tableName().toLower() + QLatin1Char('.') + bare, c);
+        }
+        while (statement.next()) {
+            for (int c = 0; c < m_columnCount; ++c)
+                m_values.append(statement.value(c));
+            ++m_rowCount;
+        }
+        if (statement.lastError().isValid()) {
+            const QString text = Connection::errorText(statement.lastError());
+            statement.finish();
+            m_values.clear();
+            m_rowCount = 0;
+            throw PctError(text, ErrorType::database());
+        }
+        m_isOpen = true;
+    }
+    const int affected = withRows ? 0 : statement.numRowsAffected();
+    statement.finish();
+    m_lastAffected = affected;
+}
+
+Query::Prepared &Query::preparedStatement()
+{
+    if (m_cacheGeneration != m_connection.generation()) {
+        m_cache.clear();
+        m_cacheGeneration = m_connection.generation();
+    }
+    auto it = m_cache.find(m_sql);
+    if (it != m_cache.end())
+        return *it;
+    if (m_cache.size() >= MaxPrepared)
+        m_cache.clear();
+
+    Prepared prepared;
+    QString positional;
+    const QString translated = m_connection.dialect().translate(m_sql);
+    for (const SqlToken &token : tokenizeSql(translated)) {
+        if (token.kind == SqlToken::Parameter) {
+            prepared.parameters << token.text.mid(1).toString().toLower();
+            positional += QLatin1Char('?');
+        } else {
+            positional += token.text;
+        }
+    }
+    prepared.statement = QSqlQuery(m_connection.database());
+    prepared.statement.setForwardOnly(true);
+    if (!prepared.statement.prepare(positional))
+        throw PctError(Connection::errorText(prepared.statement.lastError()), ErrorType::database());
+    return *m_cache.insert(m_sql, std::move(prepared));
+}
+
+void Query::open()
+{
+    run(true);
+}
+
+int Query::execSql()
+{
+    run(false);
+    return m_lastAffected;
+}
+
+void Query::close()
+{
+    m_isOpen = false;
+    m_columnNames.clear();
+    m_columnIndex.clear();
+    m_values.clear();
+    m_columnCount = 0;
+    m_rowCount = 0;
+    m_row = 0;
+}
+
+void Query::first()
+{
+    m_row = 0;
+}
+
+void Query::next()
+{
+    if (m_row < m_rowCount)
+        ++m_row;
+}
+
+void Query::last()
+{
+    m_row = m_rowCount > 0 ? m_rowCount - 1 : 0;
+}
+
+bool Query::eof() const
+{
+    return m_row >= m_rowCount;
+}
+
+int Query::fieldIndex(const QString &name) const
+{
+    return m_columnIndex.value(name.toLower(), -1);
+}
+
+bool Query::hasField(const QString &name) const
+{
+    return fieldIndex(name) >= 0;
+}
+
+Field Query::field(const QString &name) const
+{
+    const int c = fieldIndex(name);
+    if (c < 0)
+        throw PctError(QStringLiteral("Field '%1' not found").arg(name), ErrorType::database());
+    if (m_row >= m_rowCount)
+        throw PctError(QStringLiteral("Either BOF or EOF is True, or the current record has been deleted."),
+                       ErrorType::database());
+    return Field(m_values.at(m_row * m_columnCount + c));
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+// One backend's way of speaking: how the register's SQL texts are rewritten,
+// how a connection is set up, and how the few backend-specific operations run.
+// Callers never ask which backend they talk to.
+class SqlDialect
+{
+public:
+    virtual ~SqlDialect() = default;
+
+    // Folder name of the backend's upgrade scripts (upgrade/<name>/V.sql).
+    virtual QString name() const = 0;
+    virtual QString driverName() const = 0;
+
+    // Rewrites a register SQL text into the backend's dialect.
+    virtual QString translate(const QString &sql) const = 0;
+
+    // Connection set-up: options before opening, checks and functions after.
+    virtual void configure(QSqlDatabase &db, const QString &location, int busyTimeoutMs) const = 0;
+    virtual void afterOpen(QSqlDatabase &db) const = 0;
+
+    // The statement that starts a write transaction.
+    virtual QString beginTransactionSql() const = 0;
+
+    // Value as the backend stores it (dates become fixed text on SQLite).
+    virtual QVariant toStorage(const QVariant &value) const = 0;
+
+    // The register's own tables, without the backend's internal ones.
+    virtual QStringList userTables(QSqlDatabase &db) const = 0;
+
+    // Consistent copy of the open database into a new file at target.
+    virtual void copyDatabaseTo(QSqlDatabase &db, const QString &target) const = 0;
+};
+
+class SqliteDialect : public SqlDialect
+{
+public:
+    QString name() const override { return QStringLiteral("sqlite"); }
+    QString driverName() const override { return QStringLiteral("QSQLITE"); }
+    QString translate(const QString &sql) const override;
+    void configure(QSqlDatabase &db, const QString &location, int busyTimeoutMs) const override;
+    void afterOpen(QSqlDatabase &db) const override;
+    QString beginTransactionSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    QVariant toStorage(const QVariant &value) const override;
+    QStringList userTables(QSqlDatabase &db) const override;
+    void copyDatabaseTo(QSqlDatabase &db, const QString &target) const override;
+
+    // Creates an empty SQLite file (the only place the engine makes a new file).
+    static void createEmptyFile(const QString &path);
+};
+
+// The dialect for a register location: a file path means SQLite.
+std::unique_ptr<SqlDialect> dialectForLocation(const QString &location);

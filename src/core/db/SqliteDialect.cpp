@@ -1,0 +1,141 @@
+#include "DateText.h"
+#include "Error.h"
+#include "SqlDialect.h"
+#include "SqlTranslator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+
+#include <sqlite3.h>
+
+namespace {
+
+QString sqliteErrorText(const QSqlError &error)
+{
+    return error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+}
+
+void execOrThrow(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw PctError(sqliteErrorText(q.lastError()), ErrorType::database());
+}
+
+sqlite3 *nativeHandle(QSqlDatabase &db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.constData());
+}
+
+// UCASE(x): upper case over the whole of Unicode, not only ASCII as SQLite's upper().
+void ucaseFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *text = static_cast<const char16_t *>(sqlite3_value_text16(argv[0]));
+    const int bytes = sqlite3_value_bytes16(argv[0]);
+    const QString upper = QString::fromUtf16(text, bytes / 2).toUpper();
+    sqlite3_result_text16(ctx, upper.utf16(), int(upper.size() * 2), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+QString SqliteDialect::translate(const QString &sql) const
+{
+    static const SqlTranslationRules rules = [] {
+        SqlTranslationRules r;
+        r.identityExpression = QStringLiteral("last_insert_rowid()");
+        return r;
+    }();
+    return translateSql(sql, rules);
+}
+
+void SqliteDialect::configure(QSqlDatabase &db, const QString &location, int busyTimeoutMs) const
+{
+    // mode=rw: opening must never create a file that is not there.
+    const QString absolute = QFileInfo(location).absoluteFilePath();
+    const QString uri = QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(absolute, "/")) +
+                        QStringLiteral("?mode=rw");
+    db.setDatabaseName(uri);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
+}
+
+void SqliteDialect::afterOpen(QSqlDatabase &db) const
+{
+    // Files on a share are untrusted input.
+    execOrThrow(db, QStringLiteral("PRAGMA trusted_schema=OFF"));
+    execOrThrow(db, QStringLiteral("PRAGMA cell_size_check=ON"));
+    // Reading the schema here makes a file that is not a database fail at open,
+    // and rolls back a journal left behind by a crash.
+    execOrThrow(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+
+    sqlite3 *handle = nativeHandle(db);
+    if (!handle)
+        throw PctError(QStringLiteral("The SQLite driver did not provide its connection handle."),
+                       ErrorType::database());
+    const int rc = sqlite3_create_function_v2(handle, "UCASE", 1,
+                                              SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                              nullptr, &ucaseFunction, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        throw PctError(QString::fromUtf8(sqlite3_errstr(rc)), ErrorType::database());
+}
+
+QVariant SqliteDialect::toStorage(const QVariant &value) const
+{
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return DateText::toStorage(value.toDateTime());
+    case QMetaType::QDate:
+        return DateText::toStorage(value.toDate());
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    default:
+        return value;
+    }
+}
+
+QStringList SqliteDialect::userTables(QSqlDatabase &db) const
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                               "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid")))
+        throw PctError(sqliteErrorText(q.lastError()), ErrorType::database());
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+void SqliteDialect::copyDatabaseTo(QSqlDatabase &db, const QString &target) const
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("VACUUM INTO ?"));
+    q.addBindValue(target);
+    if (!q.exec()) {
+        const QSqlError e = q.lastError();
+        throw PctError(formatErrorCode(quint32(e.nativeErrorCode().toInt()), sqliteErrorText(e)),
+                       ErrorType::database());
+    }
+}
+
+void SqliteDialect::createEmptyFile(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::NewOnly | QIODevice::WriteOnly))
+        throw PctError(f.errorString(), ErrorType::os());
+}
+
+std::unique_ptr<SqlDialect> dialectForLocation(const QString &)
+{
+    return std::make_unique<SqliteDialect>();
+}

@@ -1,0 +1,404 @@
+#include "uDataModule.h"
+
+#include "Error.h"
+#include "Migrations.h"
+#include "UpgradeScript.h"
+#include "platform/Clock.h"
+#include "platform/Identity.h"
+#include "platform/Prompter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const QString CRLF = QStringLiteral("\r\n");
+
+QString osErrorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Moves a finished copy to its final name, never replacing a file already there.
+int moveWithoutReplacing(const QString &from, const QString &to)
+{
+    const QByteArray src = QFile::encodeName(from), dst = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return errno;
+    // File systems without the no-replace rename: a hard link also refuses an existing target.
+    if (::link(src.constData(), dst.constData()) != 0)
+        return errno;
+    ::unlink(src.constData());
+    return 0;
+}
+
+} // namespace
+
+TfrmDataModule::TfrmDataModule(Prompter &prompter, Identity &identity, Clock &clock, QString appDir)
+    : ADOQuery(ADOConnection), ADOUpgradeQuery(ADOConnection), m_prompter(prompter), m_identity(identity),
+      m_clock(clock), m_appDir(std::move(appDir))
+{
+}
+
+bool TfrmDataModule::OpenDatabase(const QString &path)
+{
+    CloseDatabase();
+    DatabasePath = path;
+    try {
+        ADOConnection.open(path);
+        Settings.Load(ADOQuery);
+        if (roundVersion(Settings.DBVersion) < RequiredDBVersion) {
+            // The access list may not exist yet; whoever opens an old file may upgrade it.
+            CurrentRights = SuperUser;
+            notifyRights(CurrentRights);
+        } else {
+            CurrentRights = ComputeAccessRights();
+        }
+        if (CurrentRights == NoAccess || CurrentRights == RightsNotComputed) {
+            m_prompter.warning(QStringLiteral("You do not have sufficient rights to access this database.") + CRLF +
+                               CRLF + QStringLiteral("A user with \"Super-User\" rights must grant you access."));
+            CloseDatabase();
+        } else if (!CheckVersionAndUpgrade()) {
+            CloseDatabase();
+            m_prompter.warning(QStringLiteral("The database is not compatible with this version of Pactora."));
+        }
+    } catch (const std::exception &e) {
+        const auto *error = dynamic_cast<const PctError *>(&e);
+        const QString text = error ? error->message() : QString::fromLocal8Bit(e.what());
+        CloseDatabase();
+        m_prompter.error(QStringLiteral("The database \"") + path + QStringLiteral("\" could not be opened.") + CRLF +
+                         QStringLiteral("Error : \"") + text + QStringLiteral("\""));
+    }
+    return ADOConnection.isOpen();
+}
+
+void TfrmDataModule::CloseDatabase()
+{
+    ADOQuery.close();
+    ADOUpgradeQuery.close();
+    ADOConnection.close();
+}
+
+QString TfrmDataModule::BackupDatabase()
+{
+    if (!ADOConnection.isOpen())
+        throw PctError(QStringLiteral("Database backup failed, you do not have a database open."));
+
+    const QFileInfo source(DatabasePath);
+    const QString stamp = m_clock.now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString backupPath = QDir(source.absolutePath()).filePath(stamp + QLatin1Char('-') + source.fileName());
+    auto fail = [&](const QString &lastError) {
+        return PctError(QStringLiteral("Database backup failed, could not copy file:") + CRLF +
+                        QStringLiteral("Database file : ") + DatabasePath + CRLF +
+                        QStringLiteral("Backup file    : ") + backupPath + CRLF + QStringLiteral("Last Error : ") +
+                        lastError);
+    };
+
+    // The copy is made by the engine while the connection stays open, so it is
+    // consistent even while others write; it only gets its name once complete.
+    if (QFileInfo::exists(backupPath))
+        throw fail(formatErrorCode(EEXIST, osErrorText(EEXIST)));
+    const QString partial = QDir(source.absolutePath())
+                                .filePath(QStringLiteral(".%1.%2.partial")
+                                              .arg(source.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
+    try {
+        ADOConnection.copyTo(partial);
+    } catch (const PctError &e) {
+        QFile::remove(partial);
+        throw fail(e.message());
+    }
+    if (const int error = moveWithoutReplacing(partial, backupPath)) {
+        QFile::remove(partial);
+        throw fail(formatErrorCode(quint32(error), osErrorText(error)));
+    }
+    return backupPath;
+}
+
+void TfrmDataModule::ListTables(QStringList &list)
+{
+    list.clear();
+    list << ADOConnection.tables();
+}
+
+void TfrmDataModule::ShowTables()
+{
+    QStringList tables;
+    ListTables(tables);
+    m_prompter.information(tables.join(CRLF));
+}
+
+void TfrmDataModule::BeginTransaction()
+{
+    ADOConnection.beginTransaction();
+}
+
+void TfrmDataModule::CommitTransaction()
+{
+    if (ADOConnection.inTransaction())
+        ADOConnection.commit();
+}
+
+void TfrmDataModule::RollbackTransaction()
+{
+    if (ADOConnection.inTransaction())
+        ADOConnection.rollback();
+}
+
+// ---- Version check and upgrade
+
+QString TfrmDataModule::upgradeScriptPath(double version) const
+{
+    return QDir(m_appDir).filePath(QStringLiteral("upgrade/%1/%2.sql")
+                                       .arg(ADOConnection.dialect().name(), versionText(version)));
+}
+
+void TfrmDataModule::RunUpgradeScript(double version)
+{
+    const QString v = versionText(version);
+    m_prompter.showProgress(QStringLiteral("Upgrade to Version ") + v,
+                            QStringLiteral("Processing : ") + v + QStringLiteral(".sql"), 0);
+    executeScriptFile(upgradeScriptPath(version));
+}
+
+void TfrmDataModule::executeScriptFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        throw PctError(QStringLiteral("The database upgrade file:") + CRLF + QLatin1Char('"') + path +
+                       QLatin1Char('"') + CRLF + QStringLiteral("could not be found."));
+    if (!file.open(QIODevice::ReadOnly))
+        throw PctError(file.errorString(), ErrorType::os());
+    const QStringList statements = parseUpgradeScript(QString::fromUtf8(file.readAll()));
+
+    ADOQuery.close();
+    QueryCloser closer{ADOQuery};
+    for (const QString &statement : statements) {
+        ADOQuery.setSql(statement);
+        try {
+            ADOQuery.execSql();
+        } catch (PctError &e) {
+            e.appendMessage(CRLF + QStringLiteral("SQL:\"") + statement + QLatin1Char('"'));
+            throw;
+        }
+    }
+}
+
+namespace {
+using StepAction = void (*)(TfrmDataModule &, double);
+
+struct UpgradeStep
+{
+    double version;
+    StepAction run;
+};
+
+void scriptThenSave(TfrmDataModule &dm, double v)
+{
+    dm.RunUpgradeScript(v);
+    dm.Settings.SaveVersion(dm.ADOQuery, v);
+}
+
+const UpgradeStep upgradeSteps[] = {
+    {1.1,
+     [](TfrmDataModule &dm, double v) {
+         dm.RunUpgradeScript(v);
+         InsertReminderTemplate(dm.ADOQuery, dm.Settings);
+         dm.Settings.SaveVersion(dm.ADOQuery, v);
+     }},
+    {1.2, scriptThenSave},
+    {1.3,
+     [](TfrmDataModule &dm, double v) {
+         scriptThenSave(dm, v);
+         MigrateAdministrators(dm.ADOQuery, dm.prompter());
+     }},
+    {1.4,
+     [](TfrmDataModule &dm, double v) {
+         scriptThenSave(dm, v);
+         MigrateOtherParties(dm.ADOQuery, dm.ADOUpgradeQuery, dm.prompter());
+     }},
+    {1.5, scriptThenSave},
+    {1.6,
+     [](TfrmDataModule &dm, double v) {
+         dm.RunUpgradeScript(v);
+         RenameTemplateVariables(dm.ADOQuery, dm.ADOUpgradeQuery, dm.prompter(), TemplateRenaming::First);
+         dm.Settings.SaveVersion(dm.ADOQuery, v);
+     }},
+    {1.7, scriptThenSave},
+    {1.8,
+     [](TfrmDataModule &dm, double v) {
+         RenameTemplateVariables(dm.ADOQuery, dm.ADOUpgradeQuery, dm.prompter(), TemplateRenaming::Second);
+         dm.Settings.SaveVersion(dm.ADOQuery, v);
+     }},
+    {1.9, scriptThenSave},
+};
+} // namespace
+
+void TfrmDataModule::RunUpgradeSteps(double target, const std::function<void(double)> &onStep)
+{
+    for (const UpgradeStep &step : upgradeSteps) {
+        if (step.version > target + 1e-9)
+            break;
+        if (!(Settings.DBVersion < step.version))
+            continue;
+        if (onStep)
+            onStep(step.version);
+        BeginTransaction();
+        step.run(*this, step.version);
+        CommitTransaction();
+    }
+}
+
+bool TfrmDataModule::CheckVersionAndUpgrade()
+{
+    Settings.Load(ADOQuery);
+    const double current = roundVersion(Settings.DBVersion);
+    const QString required = versionText(RequiredDBVersion);
+    if (RequiredDBVersion > current) {
+        const QString question =
+            QStringLiteral("The database needs to be upgraded to work with this version of Pactora.") + CRLF + CRLF +
+            QStringLiteral("Exclusive access to the database is required to perform the upgrade (No other users "
+                           "can be connected).") +
+            CRLF + CRLF + QStringLiteral("Current Database Version   : ") + versionText(Settings.DBVersion) + CRLF +
+            QStringLiteral("Required Database Version : ") + required + CRLF + CRLF +
+            QStringLiteral("Upgrade the database now?");
+        if (m_prompter.ask(Prompter::Kind::Confirmation, question, Prompter::Buttons::YesNo) == Prompter::Answer::Yes) {
+            double stepVersion = 0;
+            try {
+                BackupDatabase();
+                RunUpgradeSteps(RequiredDBVersion, [&](double v) { stepVersion = v; });
+            } catch (const std::exception &e) {
+                const auto *error = dynamic_cast<const PctError *>(&e);
+                try {
+                    RollbackTransaction();
+                } catch (const PctError &) {
+                    // The connection is gone; the engine has undone the step already.
+                }
+                const QString report =
+                    QStringLiteral("An error occured while updating the database to version ") +
+                    versionText(stepVersion) + QStringLiteral(".") + CRLF + CRLF + QStringLiteral("Exception Type: ") +
+                    (error ? error->typeName() : QStringLiteral("Exception")) + CRLF +
+                    QStringLiteral("Error Message: \"") +
+                    (error ? error->message() : QString::fromLocal8Bit(e.what())) + QStringLiteral("\"");
+                m_prompter.setClipboardText(report);
+                m_prompter.error(QStringLiteral("The following information has been copied to the clipboard:") +
+                                 CRLF + CRLF + report);
+            }
+        }
+    } else if (current > RequiredDBVersion) {
+        m_prompter.warning(QStringLiteral("The database version is newer than expected.") + CRLF +
+                           QStringLiteral("Pactora must be upgraded to work with this database.") + CRLF +
+                           QStringLiteral("Current Database Version   : ") + versionText(Settings.DBVersion) + CRLF +
+                           QStringLiteral("Expected Database Version : ") + required);
+    }
+    m_prompter.hideProgress();
+    Settings.Load(ADOQuery);
+    return roundVersion(Settings.DBVersion) == RequiredDBVersion;
+}
+
+void TfrmDataModule::CreateDatabaseAtVersion(const QString &path, double version, const QString &appDir)
+{
+    SilentPrompter quiet;
+    FixedClock clock;
+    struct NoIdentity : Identity
+    {
+        QStringList GetProcessSIDs(bool) const override { return {}; }
+        LookupStatus lookupSid(const Sid &, AccountName &) const override { return LookupStatus::noMapping(); }
+        LookupStatus lookupName(const QString &, Sid &) const override { return LookupStatus::noMapping(); }
+    } identity;
+    TfrmDataModule dm(quiet, identity, clock, appDir);
+
+    SqliteDialect::createEmptyFile(path);
+    try {
+        dm.ADOConnection.open(path);
+        dm.BeginTransaction();
+        dm.executeScriptFile(QDir(appDir).filePath(QStringLiteral("upgrade/%1/base.sql").arg(dm.ADOConnection.dialect().name())));
+        dm.CommitTransaction();
+        dm.Settings.Load(dm.ADOQuery);
+        dm.RunUpgradeSteps(version);
+        dm.CloseDatabase();
+    } catch (...) {
+        dm.CloseDatabase();
+        QFile::remove(path);
+        throw;
+    }
+}
+
+// ---- Rights
+
+void TfrmDataModule::notifyRights(quint8 code)
+{
+    for (const auto &receiver : m_rightsReceivers)
+        receiver(code);
+}
+
+QString TfrmDataModule::CurrentRightsName()
+{
+    if (CurrentRights == RightsNotComputed)
+        CurrentRights = ComputeAccessRights();
+    return AccessRightsName(CurrentRights);
+}
+
+quint8 TfrmDataModule::ComputeAccessRights()
+{
+    AccessList list;
+    LoadAccessList(list);
+    const quint8 rights = list.isEmpty() ? quint8(SuperUser) : RightsForSID(list, CurrentUserSID());
+    notifyRights(rights);
+    return rights;
+}
+
+void TfrmDataModule::LoadAccessList(AccessList &list)
+{
+    ::LoadAccessList(ADOQuery, list);
+}
+
+void TfrmDataModule::AddAccessEntry(const QString &sid, int code)
+{
+    ::AddAccessEntry(ADOQuery, sid, code);
+}
+
+void TfrmDataModule::SetAccessEntryRights(const QString &sid, int code)
+{
+    ::SetAccessEntryRights(ADOQuery, sid, code);
+}
+
+void TfrmDataModule::RemoveAccessEntry(const QString &sid)
+{
+    ::RemoveAccessEntry(ADOQuery, sid);
+}
+
+void TfrmDataModule::ClearAccessList()
+{
+    ::ClearAccessList(ADOQuery);
+}
+
+void TfrmDataModule::EnableAccessControl()
+{
+    AccessList list;
+    LoadAccessList(list);
+    if (!list.isEmpty()) {
+        m_prompter.warning(QStringLiteral("Access Control cannot be enabled because it is already enabled."));
+        return;
+    }
+    AddAccessEntry(CurrentUserSID(), SuperUser);
+}
+
+QString TfrmDataModule::CurrentUserSID() const
+{
+    return m_identity.CurrentUserSID();
+}
+
+QString TfrmDataModule::AccountToSIDString(const QString &account, const QString &domain) const
+{
+    return m_identity.AccountToSIDString(account, domain);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "Connection.h"
+#include "PCTSettings.h"
+#include "Query.h"
+#include "access/AccessList.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class Clock;
+class Identity;
+class Prompter;
+
+// The database data module: the one connection to the open register and
+// everything tied to it — its path, the settings record, the current user's
+// rights, transactions, the version check with the upgrade, and backups.
+class TfrmDataModule
+{
+public:
+    static constexpr double RequiredDBVersion = 1.9;
+
+    // appDir is the folder the program runs from; the upgrade scripts lie below it.
+    TfrmDataModule(Prompter &prompter, Identity &identity, Clock &clock, QString appDir);
+
+    Connection ADOConnection;
+    Query ADOQuery;
+    Query ADOUpgradeQuery;
+    QString DatabasePath;
+    TPCTSettings Settings;
+    quint8 CurrentRights = RightsNotComputed;
+
+    bool OpenDatabase(const QString &path);
+    void CloseDatabase();
+    bool isOpen() const { return ADOConnection.isOpen(); }
+    QString BackupDatabase();
+    void ListTables(QStringList &list);
+    void ShowTables();
+    void BeginTransaction();
+    void CommitTransaction();
+    void RollbackTransaction();
+
+    // Version check and upgrade.
+    bool CheckVersionAndUpgrade();
+    void RunUpgradeScript(double version);
+    QString upgradeScriptPath(double version) const;
+    // Runs every step above the in-memory version up to `target`, one
+    // transaction each; `onStep` hears the version of the step under way.
+    void RunUpgradeSteps(double target, const std::function<void(double)> &onStep = {});
+
+    // Rights and the access-control list.
+    bool CanChange() const { return CurrentRights == Change || CurrentRights == SuperUser; }
+    QString CurrentRightsName();
+    quint8 ComputeAccessRights();
+    void LoadAccessList(AccessList &list);
+    void AddAccessEntry(const QString &sid, int code);
+    void SetAccessEntryRights(const QString &sid, int code);
+    void RemoveAccessEntry(const QString &sid);
+    void ClearAccessList();
+    void EnableAccessControl();
+    QString CurrentUserSID() const;
+    QString AccountToSIDString(const QString &account, const QString &domain) const;
+
+    // Forms that enable or disable their controls by the rights join here, in the
+    // order they are told: main window, settings, editor, party selector, party editor.
+    void addRightsReceiver(std::function<void(quint8)> receiver) { m_rightsReceivers.push_back(std::move(receiver)); }
+
+    Prompter &prompter() { return m_prompter; }
+    const QString &appDir() const { return m_appDir; }
+
+    // Creates a register at `version` (base schema plus the steps up to it). The
+    // file must not exist. Used for the template and to try upgrades.
+    static void CreateDatabaseAtVersion(const QString &path, double version, const QString &appDir);
+
+private:
+    void executeScriptFile(const QString &path);
+    void notifyRights(quint8 code);
+
+    Prompter &m_prompter;
+    Identity &m_identity;
+    Clock &m_clock;
+    QString m_appDir;
+    std::vector<std::function<void(quint8)>> m_rightsReceivers;
+};
