@@ -1,0 +1,149 @@
+// Rights from the access-control list of a register, and how they reach the forms.
+#include "Error.h"
+#include "RegisterFixture.h"
+
+#include <QtTest>
+
+class TestAccess : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rightsFromTheList_data()
+    {
+        QTest::addColumn<QStringList>("rows"); // "SID=code", in insertion order
+        QTest::addColumn<int>("rights");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QString>("name");
+        const QString me = QStringLiteral("S-1-22-1-1000");
+        QTest::newRow("empty list: everyone is Super-User") << QStringList() << 3 << true << "Super-User";
+        QTest::newRow("listed as Read-Only") << QStringList{me + "=1"} << 1 << true << "Read-Only";
+        QTest::newRow("others listed, not me") << QStringList{"S-1-22-1-1001=3"} << 0 << false << "No Access";
+        QTest::newRow("lower-case s matches") << QStringList{"s-1-22-1-1000=2"} << 2 << true << "Change";
+        QTest::newRow("trailing blank does not match") << QStringList{me + " =3"} << 0 << false << "No Access";
+        QTest::newRow("last duplicate decides") << QStringList{me + "=3", me + "=1"} << 1 << true << "Read-Only";
+        QTest::newRow("only the low 8 bits count") << QStringList{me + "=259"} << 3 << true << "Super-User";
+        QTest::newRow("256 acts as No Access") << QStringList{me + "=256"} << 0 << false << "No Access";
+        QTest::newRow("unknown code opens as Not Set") << QStringList{me + "=7"} << 7 << true << "Not Set";
+        QTest::newRow("255 is refused") << QStringList{me + "=255"} << 255 << false << "Not Set";
+    }
+    void rightsFromTheList()
+    {
+        QFETCH(QStringList, rows);
+        QFETCH(int, rights);
+        QFETCH(bool, opens);
+        QFETCH(QString, name);
+        RegisterFixture fx;
+        const QString path = fx.create();
+        QStringList inserts;
+        for (const QString &row : rows)
+            inserts << QStringLiteral("INSERT INTO tblAccessControl VALUES ('%1', %2)")
+                           .arg(row.section(QLatin1Char('='), 0, 0), row.section(QLatin1Char('='), 1));
+        RegisterFixture::exec(path, inserts);
+
+        QList<int> heard;
+        fx.dm->addRightsReceiver([&](quint8 code) {
+            heard << code;
+            // Receivers hear the new code while the stored one is still the old.
+            QCOMPARE(fx.dm->CurrentRights, quint8(RightsNotComputed));
+        });
+        QCOMPARE(fx.dm->OpenDatabase(path), opens);
+        QCOMPARE(int(fx.dm->CurrentRights), rights);
+        QCOMPARE(heard, QList<int>{rights});
+        QCOMPARE(AccessRightsName(fx.dm->CurrentRights), name);
+        QCOMPARE(fx.dm->CanChange(), rights == 2 || rights == 3);
+        if (!opens)
+            QCOMPARE(fx.prompter.texts(),
+                     QStringList{QStringLiteral("You do not have sufficient rights to access this database.\r\n\r\n"
+                                                "A user with \"Super-User\" rights must grant you access.")});
+    }
+
+    void receiversAreToldInOrder()
+    {
+        RegisterFixture fx;
+        QStringList order;
+        for (const char *form : {"frmMain", "frmSettings", "frmEdit", "frmPartySelector", "frmPartyEdit"})
+            fx.dm->addRightsReceiver([&order, form](quint8) { order << QString::fromLatin1(form); });
+        QVERIFY(fx.dm->OpenDatabase(fx.create()));
+        QCOMPARE(order, (QStringList{"frmMain", "frmSettings", "frmEdit", "frmPartySelector", "frmPartyEdit"}));
+    }
+
+    // Below 1.9 the list is not read (it may not exist), yet the forms hear Super-User.
+    void oldRegisterGivesSuperUserWithoutTheList()
+    {
+        RegisterFixture fx;
+        const QString path = fx.create(QStringLiteral("old.pctdb"), 1.8);
+        RegisterFixture::exec(path, {QStringLiteral("DROP TABLE tblAccessControl")});
+        fx.identity.failProcessSids(QStringLiteral("must not be asked"));
+        QList<int> heard;
+        fx.dm->addRightsReceiver([&](quint8 code) { heard << code; });
+        fx.prompter.answers << Prompter::Answer::No;
+        QVERIFY(!fx.dm->OpenDatabase(path)); // upgrade declined
+        QCOMPARE(fx.dm->CurrentRights, quint8(SuperUser));
+        QCOMPARE(heard, QList<int>{3});
+    }
+
+    void identityFailureFailsTheOpen()
+    {
+        RegisterFixture fx;
+        const QString path = fx.create();
+        RegisterFixture::exec(path, {QStringLiteral("INSERT INTO tblAccessControl VALUES ('S-1-22-1-1000', 3)")});
+        fx.identity.failProcessSids(QStringLiteral("GetProcessSIDs : OpenProcessToken Error : denied"));
+        QVERIFY(!fx.dm->OpenDatabase(path));
+        QVERIFY2(fx.prompter.lastText().endsWith(
+                     QStringLiteral("Error : \"GetProcessSIDs : OpenProcessToken Error : denied\"")),
+                 qPrintable(fx.prompter.lastText()));
+    }
+
+    void listOperationsAndEnable()
+    {
+        RegisterFixture fx;
+        const QString path = fx.create();
+        QVERIFY(fx.dm->OpenDatabase(path));
+        QCOMPARE(fx.dm->CurrentRightsName(), QStringLiteral("Super-User"));
+
+        fx.dm->EnableAccessControl();
+        AccessList list;
+        fx.dm->LoadAccessList(list);
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list.first().SID, QStringLiteral("S-1-22-1-1000"));
+        QCOMPARE(list.first().AccessRights, 3);
+
+        // Another user enabled it meanwhile: a warning and no second row.
+        fx.dm->EnableAccessControl();
+        QCOMPARE(fx.prompter.lastText(),
+                 QStringLiteral("Access Control cannot be enabled because it is already enabled."));
+        fx.dm->LoadAccessList(list);
+        QCOMPARE(list.size(), 1);
+
+        fx.dm->AddAccessEntry(QStringLiteral("S-1-22-1-1001"), 2);
+        fx.dm->SetAccessEntryRights(QStringLiteral("S-1-22-1-1001"), 1);
+        fx.dm->LoadAccessList(list);
+        QCOMPARE(list.last().AccessRights, 1);
+        fx.dm->RemoveAccessEntry(QStringLiteral("S-1-22-1-1001"));
+        fx.dm->LoadAccessList(list);
+        QCOMPARE(list.size(), 1);
+
+        // Rights are not recomputed until the next open.
+        fx.dm->ClearAccessList();
+        fx.dm->LoadAccessList(list);
+        QVERIFY(list.isEmpty());
+        fx.dm->AddAccessEntry(QStringLiteral("S-1-22-1-1001"), 3);
+        QCOMPARE(fx.dm->CurrentRightsName(), QStringLiteral("Super-User"));
+        QVERIFY(!fx.dm->OpenDatabase(path));
+        QCOMPARE(fx.dm->CurrentRightsName(), QStringLiteral("No Access"));
+    }
+
+    void namesOfCodes()
+    {
+        QCOMPARE(AccessRightsName(0), QStringLiteral("No Access"));
+        QCOMPARE(AccessRightsName(255), QStringLiteral("Not Set"));
+        QCOMPARE(AccessRightsName(-1), QStringLiteral("Not Set"));
+        RegisterFixture fx;
+        // Nothing opened yet: the name comes from a computation on the spot.
+        QVERIFY_THROWS_EXCEPTION(PctError, fx.dm->CurrentRightsName());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAccess)
+#include "tst_access.moc"

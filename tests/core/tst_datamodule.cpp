@@ -1,0 +1,288 @@
+// Opening, refusing, closing and backing up registers through the data module.
+#include "Error.h"
+#include "RegisterFixture.h"
+
+#include <QtTest>
+#include <unistd.h>
+
+class TestDataModule : public QObject
+{
+    Q_OBJECT
+
+    static const QString CRLF;
+
+private slots:
+    void openRefusesBadFiles_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("expectedError");
+        QTest::newRow("missing path") << "missing" << "unable to open database file";
+        QTest::newRow("directory") << "directory" << "unable to open database file";
+        QTest::newRow("random bytes") << "random" << "file is not a database";
+        QTest::newRow("text file") << "text" << "file is not a database";
+        QTest::newRow("0-byte file") << "empty" << "no such table: tblSettings";
+        QTest::newRow("truncated register") << "truncated" << "malformed";
+        QTest::newRow("other application's SQLite") << "foreign" << "no such table: tblSettings";
+        QTest::newRow("settings without a column") << "missingColumn" << "Field 'DefReminderState' not found";
+    }
+    void openRefusesBadFiles()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, expectedError);
+        RegisterFixture fx;
+        QString path = fx.path(QStringLiteral("bad.pctdb"));
+        auto write = [&](const QByteArray &data) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(data);
+        };
+        if (kind == QLatin1String("directory")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == QLatin1String("random")) {
+            QByteArray data(8192, '\0');
+            for (int i = 0; i < data.size(); ++i)
+                data[i] = char((i * 7919 + 13) % 251);
+            write(data);
+        } else if (kind == QLatin1String("text")) {
+            write("Name;Termination\nLease;2024-06-30\n");
+        } else if (kind == QLatin1String("empty")) {
+            write({});
+        } else if (kind == QLatin1String("truncated")) {
+            const QString full = fx.create(QStringLiteral("full.pctdb"));
+            QStringList inserts;
+            for (int i = 0; i < 300; ++i)
+                inserts << QStringLiteral("INSERT INTO tblContracts (Name, Notes) VALUES ('c%1', '%2')")
+                               .arg(i)
+                               .arg(QString(400, QLatin1Char('x')));
+            RegisterFixture::exec(full, inserts);
+            write(RegisterFixture::bytes(full).left(8192 * 2));
+        } else if (kind == QLatin1String("foreign")) {
+            RegisterFixture::exec(path, {QStringLiteral("CREATE TABLE songs (title TEXT)")});
+        } else if (kind == QLatin1String("missingColumn")) {
+            RegisterFixture::exec(path, {QStringLiteral("CREATE TABLE tblSettings (DBVersion DOUBLE, "
+                                                        "DefContractLifeDays INTEGER)"),
+                                         QStringLiteral("INSERT INTO tblSettings VALUES (1.9, 365)")});
+        }
+        const QByteArray before = RegisterFixture::bytes(path);
+
+        QVERIFY(!fx.dm->OpenDatabase(path));
+        QVERIFY(!fx.dm->isOpen());
+        QCOMPARE(fx.dm->DatabasePath, path);
+        QCOMPARE(fx.prompter.messages.size(), 1);
+        const QString text = fx.prompter.lastText();
+        QCOMPARE(fx.prompter.messages.first().kind, Prompter::Kind::Error);
+        QVERIFY2(text.startsWith(QStringLiteral("The database \"") + path + QStringLiteral("\" could not be opened.") +
+                                 CRLF + QStringLiteral("Error : \"")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(expectedError), qPrintable(text));
+        QCOMPARE(RegisterFixture::bytes(path), before);
+        if (kind == QLatin1String("missing"))
+            QVERIFY(!QFileInfo::exists(path));
+    }
+
+    void versionDecisions_data()
+    {
+        QTest::addColumn<QString>("settings");   // SQL run on a 1.9 register
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QStringList>("messages");
+        const QString notCompatible = QStringLiteral("The database is not compatible with this version of Pactora.");
+        QTest::newRow("1.9 opens, no question") << QString() << true << QStringList();
+        QTest::newRow("1.904 counts as 1.9") << "UPDATE tblSettings SET DBVersion = 1.904" << true << QStringList();
+        QTest::newRow("1.8999999 counts as 1.9") << "UPDATE tblSettings SET DBVersion = 1.8999999" << true
+                                                 << QStringList();
+        QTest::newRow("newer") << "UPDATE tblSettings SET DBVersion = 2.5" << false
+                               << QStringList{QStringLiteral("The database version is newer than expected.\r\n"
+                                                             "Pactora must be upgraded to work with this database.\r\n"
+                                                             "Current Database Version   : 2.5\r\n"
+                                                             "Expected Database Version : 1.9"),
+                                              notCompatible};
+        QTest::newRow("empty settings, upgrade declined") << "DELETE FROM tblSettings" << false
+                                                          << QStringList{QStringLiteral("?"), notCompatible};
+    }
+    void versionDecisions()
+    {
+        QFETCH(QString, settings);
+        QFETCH(bool, opens);
+        QFETCH(QStringList, messages);
+        RegisterFixture fx;
+        const QString path = fx.create();
+        if (!settings.isEmpty())
+            RegisterFixture::exec(path, {settings});
+        if (messages.value(0) == QLatin1String("?"))
+            fx.prompter.answers << Prompter::Answer::No;
+        const QByteArray before = RegisterFixture::bytes(path);
+        QCOMPARE(fx.dm->OpenDatabase(path), opens);
+        QStringList texts = fx.prompter.texts();
+        if (messages.value(0) == QLatin1String("?")) {
+            QVERIFY(texts.value(0).contains(QLatin1String("Current Database Version   : 0\r\n")));
+            texts[0] = QStringLiteral("?");
+        }
+        QCOMPARE(texts, messages);
+        QCOMPARE(fx.prompter.hides, 1);
+        if (!opens)
+            QCOMPARE(RegisterFixture::bytes(path), before);
+        // No backup beside the file unless an upgrade ran.
+        QCOMPARE(QDir(fx.dir.path()).entryList(QDir::Files).size(), 1);
+    }
+
+    // Settings with two rows: every update changes both, reading takes the first.
+    void twoSettingsRows()
+    {
+        RegisterFixture fx;
+        const QString path = fx.create();
+        RegisterFixture::exec(path, {QStringLiteral("INSERT INTO tblSettings SELECT * FROM tblSettings"),
+                                     QStringLiteral("UPDATE tblSettings SET DefContractLifeDays = rowid * 100")});
+        QVERIFY(fx.dm->OpenDatabase(path));
+        QCOMPARE(fx.dm->Settings.DefContractLifeDays, 100);
+        fx.dm->Settings.DefReminderTimeDays = 12;
+        fx.dm->Settings.Save(fx.dm->ADOQuery);
+        QCOMPARE(RegisterFixture::scalar(path, QStringLiteral("SELECT count(*) FROM tblSettings WHERE "
+                                                              "DefReminderTimeDays = 12 AND DefContractLifeDays = 100"))
+                     .toInt(),
+                 2);
+    }
+
+    void settingsSaveKeepsCarriedTexts()
+    {
+        RegisterFixture fx;
+        const QString path = fx.create();
+        RegisterFixture::exec(path, {QStringLiteral("UPDATE tblSettings SET DefAdminName = 'Ann', DefAdminFAX = '9'")});
+        QVERIFY(fx.dm->OpenDatabase(path));
+        QCOMPARE(fx.dm->Settings.DefContractLifeDays, 365);
+        QVERIFY(fx.dm->Settings.DefReminderState);
+        QCOMPARE(fx.dm->Settings.DefReminderTimeDays, 30);
+        fx.dm->Settings.DefContractLifeDays = 700;
+        fx.dm->Settings.Save(fx.dm->ADOQuery);
+        TPCTSettings reread;
+        reread.Load(fx.dm->ADOQuery);
+        QCOMPARE(reread.DefContractLifeDays, 700);
+        QCOMPARE(reread.DefAdminName, QStringLiteral("Ann"));
+        QCOMPARE(reread.DefAdminFAX, QStringLiteral("9"));
+        QCOMPARE(reread.DBVersion, 1.9);
+    }
+
+    void backupNamesCopyAndRefusesSecondInSameSecond()
+    {
+        RegisterFixture fx;
+        const QString path = fx.create(QStringLiteral("Contracts.pctdb"));
+        RegisterFixture::exec(path, {QStringLiteral("INSERT INTO tblContracts (Name) VALUES ('Lease')")});
+        QVERIFY(fx.dm->OpenDatabase(path));
+        const QString backup = fx.dm->BackupDatabase();
+        QCOMPARE(backup, fx.path(QStringLiteral("20240601-093015-Contracts.pctdb")));
+        QCOMPARE(RegisterFixture::scalar(backup, QStringLiteral("SELECT Name FROM tblContracts")).toString(),
+                 QStringLiteral("Lease"));
+        QCOMPARE(RegisterFixture::scalar(backup, QStringLiteral("PRAGMA integrity_check")).toString(),
+                 QStringLiteral("ok"));
+
+        const QByteArray first = RegisterFixture::bytes(backup);
+        try {
+            fx.dm->BackupDatabase();
+            QFAIL("second backup in the same second succeeded");
+        } catch (const PctError &e) {
+            QCOMPARE(e.message(), QStringLiteral("Database backup failed, could not copy file:\r\n"
+                                                 "Database file : ") +
+                                      path + CRLF + QStringLiteral("Backup file    : ") + backup + CRLF +
+                                      QStringLiteral("Last Error : (0x00000011) File exists"));
+        }
+        QCOMPARE(RegisterFixture::bytes(backup), first);
+        // The register stays open and usable, and no partial copy is left behind.
+        QVERIFY(fx.dm->isOpen());
+        fx.dm->Settings.Load(fx.dm->ADOQuery);
+        QCOMPARE(QDir(fx.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+        fx.dm->CloseDatabase();
+        try {
+            fx.dm->BackupDatabase();
+            QFAIL("backup without an open register");
+        } catch (const PctError &e) {
+            QCOMPARE(e.message(), QStringLiteral("Database backup failed, you do not have a database open."));
+        }
+    }
+
+    void listAndShowTables()
+    {
+        RegisterFixture fx;
+        QVERIFY(fx.dm->OpenDatabase(fx.create()));
+        QStringList tables{QStringLiteral("stale")};
+        fx.dm->ListTables(tables);
+        QCOMPARE(tables.size(), 8);
+        QVERIFY(!tables.contains(QStringLiteral("stale")));
+        fx.dm->ShowTables();
+        QCOMPARE(fx.prompter.lastText(), tables.join(CRLF));
+    }
+
+    void transactionOperations()
+    {
+        RegisterFixture fx;
+        const QString path = fx.create();
+        QVERIFY(fx.dm->OpenDatabase(path));
+        fx.dm->CommitTransaction();   // nothing active: nothing happens
+        fx.dm->RollbackTransaction(); // likewise
+        fx.dm->BeginTransaction();
+        fx.dm->ADOQuery.setSql(QStringLiteral("INSERT INTO tblContracts (Name) VALUES (\"a\");"));
+        fx.dm->ADOQuery.execSql();
+        fx.dm->RollbackTransaction();
+        fx.dm->BeginTransaction();
+        fx.dm->ADOQuery.execSql();
+        fx.dm->CommitTransaction();
+        QCOMPARE(RegisterFixture::scalar(path, QStringLiteral("SELECT count(*) FROM tblContracts")).toInt(), 1);
+    }
+
+    // A crash in the middle of a write leaves a hot journal; the next open undoes it.
+    void leftoverJournalIsRolledBack()
+    {
+        RegisterFixture fx;
+        const QString path = fx.create();
+        RegisterFixture::exec(path, {QStringLiteral("INSERT INTO tblContracts (Name) VALUES ('kept')")});
+        QProcess writer;
+        // A child process that starts a big write and dies before committing.
+        writer.start(QStringLiteral("sqlite3"),
+                     {path, QStringLiteral("PRAGMA cache_size=1; BEGIN; UPDATE tblContracts SET Name='lost'; "
+                                           "INSERT INTO tblContracts (Name, Notes) SELECT 'x', hex(randomblob(5000)) "
+                                           "FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n "
+                                           "WHERE i < 2000) SELECT i FROM n); .shell kill -9 $PPID")});
+        writer.waitForFinished(30000);
+        if (!QFileInfo::exists(path + QStringLiteral("-journal")))
+            QSKIP("could not leave a journal behind on this system");
+        QVERIFY(fx.dm->OpenDatabase(path));
+        QCOMPARE(RegisterFixture::scalar(path, QStringLiteral("SELECT group_concat(Name) FROM tblContracts")).toString(),
+                 QStringLiteral("kept"));
+        QCOMPARE(RegisterFixture::scalar(path, QStringLiteral("PRAGMA integrity_check")).toString(),
+                 QStringLiteral("ok"));
+    }
+
+    void readOnlyFileOpensForReading()
+    {
+        if (::geteuid() == 0)
+            QSKIP("root writes to read-only files");
+        RegisterFixture fx;
+        const QString path = fx.create();
+        QFile::setPermissions(path, QFileDevice::ReadOwner);
+        const QByteArray before = RegisterFixture::bytes(path);
+        QVERIFY(fx.dm->OpenDatabase(path));
+        fx.dm->ADOQuery.setSql(QStringLiteral("INSERT INTO tblContracts (Name) VALUES ('x');"));
+        try {
+            fx.dm->ADOQuery.execSql();
+            QFAIL("wrote to a read-only register");
+        } catch (const PctError &e) {
+            QVERIFY2(e.message().contains(QLatin1String("readonly")), qPrintable(e.message()));
+        }
+        QCOMPARE(RegisterFixture::bytes(path), before);
+    }
+
+    void nonAsciiPath()
+    {
+        RegisterFixture fx;
+        QVERIFY(QDir(fx.dir.path()).mkdir(QStringLiteral("Ordner é #1")));
+        const QString path = fx.create(QStringLiteral("Ordner é #1/Verträge ü%20.pctdb"));
+        QVERIFY(fx.dm->OpenDatabase(path));
+        const QString backup = fx.dm->BackupDatabase();
+        QVERIFY(backup.endsWith(QStringLiteral("-Verträge ü%20.pctdb")));
+        QVERIFY(QFileInfo::exists(backup));
+    }
+};
+
+const QString TestDataModule::CRLF = QStringLiteral("\r\n");
+
+QTEST_GUILESS_MAIN(TestDataModule)
+#include "tst_datamodule.moc"

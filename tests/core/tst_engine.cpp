@@ -1,0 +1,204 @@
+// The query object and connection on a real register file: what every form
+// relies on from the engine.
+#include "Error.h"
+#include "RegisterFixture.h"
+#include "db/Connection.h"
+#include "db/DateText.h"
+#include "db/Query.h"
+
+#include <QtTest>
+
+class TestEngine : public QObject
+{
+    Q_OBJECT
+
+    RegisterFixture fx;
+    QString file;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(fx.dir.isValid());
+        file = fx.create();
+        RegisterFixture::exec(file, {
+            QStringLiteral("INSERT INTO tblAdministrators (AdministratorName, AdministratorPhone) VALUES ('Ann', '555')"),
+            QStringLiteral("INSERT INTO tblContracts (Name, QTY, AdministratorID, TerminationDate, ReviewReminder) "
+                           "VALUES ('Lease', 3, 1, '2024-06-30 00:00:00', 1)"),
+            QStringLiteral("INSERT INTO tblContracts (Name, QTY) VALUES ('Ölwartung', NULL)"),
+        });
+    }
+
+    void joinFieldsByQualifiedAndBareName()
+    {
+        Connection c;
+        c.open(file);
+        Query q(c);
+        q.setSql(QStringLiteral("SELECT * FROM tblContracts LEFT JOIN tblAdministrators ON "
+                                "tblContracts.AdministratorID = tblAdministrators.ID ORDER BY tblContracts.ID;"));
+        q.open();
+        QCOMPARE(q.recordCount(), 2);
+        q.last();
+        q.first();
+        QCOMPARE(q.recNo(), 1);
+        QCOMPARE(q.field(QStringLiteral("tblContracts.ID")).asInteger(), 1);
+        QCOMPARE(q.field(QStringLiteral("tblAdministrators.ID")).asInteger(), 1);
+        QCOMPARE(q.field(QStringLiteral("administratorname")).asString(), QStringLiteral("Ann"));
+        QCOMPARE(q.field(QStringLiteral("TerminationDate")).asDateTime(), QDateTime(QDate(2024, 6, 30), QTime(0, 0)));
+        QVERIFY(q.field(QStringLiteral("ReviewReminder")).asBoolean());
+        q.next();
+        QCOMPARE(q.recNo(), 2);
+        // Outer join: Nulls read as empty text, 0 and false.
+        QVERIFY(q.field(QStringLiteral("tblAdministrators.ID")).isNull());
+        QCOMPARE(q.field(QStringLiteral("AdministratorName")).asString(), QString());
+        QCOMPARE(q.field(QStringLiteral("QTY")).asInteger(), 0);
+        QCOMPARE(q.field(QStringLiteral("ReviewReminder")).asBoolean(), false);
+        QVERIFY(!q.field(QStringLiteral("TerminationDate")).asDateTime().isValid());
+        q.next();
+        QVERIFY(q.eof());
+        QVERIFY_THROWS_EXCEPTION(PctError, q.field(QStringLiteral("Name")));
+        q.first();
+        QVERIFY_THROWS_EXCEPTION(PctError, q.field(QStringLiteral("NoSuchField")));
+    }
+
+    void registerDialect()
+    {
+        Connection c;
+        c.open(file);
+        Query q(c);
+        // "text" literals, [aliases] with spaces, UCASE over Unicode, trailing ";".
+        q.setSql(QStringLiteral("SELECT Name AS [Contract Name] FROM tblContracts "
+                                "WHERE UCASE(Name) LIKE \"%ÖLW%\" AND Name <> \"it's\";"));
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+        QCOMPARE(q.field(QStringLiteral("Contract Name")).asString(), QStringLiteral("Ölwartung"));
+
+        // A parameter used twice binds the same value; a colon in a literal is text.
+        q.setSql(QStringLiteral("SELECT count(*) AS N FROM tblContracts WHERE (Name = :N OR Notes = :N) AND "
+                                "\"a:b\" = 'a:b';"));
+        q.setParam(QStringLiteral("N"), QStringLiteral("Lease"));
+        q.open();
+        QCOMPARE(q.field(QStringLiteral("N")).asInteger(), 1);
+    }
+
+    void identityAfterInsert()
+    {
+        Connection c;
+        c.open(file);
+        Query q(c);
+        q.setSql(QStringLiteral("INSERT INTO tblEmailTemplates (Name) VALUES (:Name);"));
+        q.setParam(QStringLiteral("Name"), QStringLiteral("x"));
+        QCOMPARE(q.execSql(), 1);
+        Query id(c);
+        id.setSql(QStringLiteral("SELECT @@IDENTITY AS ID;"));
+        id.open();
+        QCOMPARE(id.recordCount(), 1);
+        const int newId = id.field(QStringLiteral("ID")).asInteger();
+        QCOMPARE(newId, RegisterFixture::scalar(file, QStringLiteral("SELECT max(ID) FROM tblEmailTemplates")).toInt());
+        // With FROM a table: one row per row of that table, all the same value.
+        id.setSql(QStringLiteral("Select @@IDENTITY as NewID From tblContracts;"));
+        id.open();
+        QCOMPARE(id.recordCount(), 2);
+        for (id.first(); !id.eof(); id.next())
+            QCOMPARE(id.field(QStringLiteral("NewID")).asInteger(), newId);
+    }
+
+    void datesRoundTrip_data()
+    {
+        QTest::addColumn<QDateTime>("value");
+        QTest::newRow("day origin") << QDateTime(QDate(1899, 12, 30), QTime(0, 0));
+        QTest::newRow("before origin") << QDateTime(QDate(1850, 1, 1), QTime(0, 0));
+        QTest::newRow("with time") << QDateTime(QDate(2024, 2, 29), QTime(23, 59, 59));
+        QTest::newRow("far future") << QDateTime(QDate(9999, 12, 31), QTime(0, 0));
+    }
+    void datesRoundTrip()
+    {
+        QFETCH(QDateTime, value);
+        Connection c;
+        c.open(file);
+        c.beginTransaction();
+        Query q(c);
+        q.setSql(QStringLiteral("UPDATE tblContracts SET CommencementDate = :D WHERE ID = 1;"));
+        q.setParam(QStringLiteral("D"), value);
+        q.execSql();
+        q.setSql(QStringLiteral("SELECT CommencementDate, julianday(CommencementDate) - 2415018.5 AS Days "
+                                "FROM tblContracts WHERE ID = 1;"));
+        q.open();
+        QCOMPARE(q.field(QStringLiteral("CommencementDate")).asDateTime(), value);
+        QCOMPARE(q.field(QStringLiteral("CommencementDate")).asString(), DateText::toStorage(value));
+        // Day numbers since 1899-12-30 agree between the engine and Qt.
+        const double days = q.field(QStringLiteral("Days")).asFloat();
+        const QDateTime origin(QDate(1899, 12, 30), QTime(0, 0));
+        QCOMPARE(days, double(origin.msecsTo(value)) / 86400000.0);
+        c.rollback();
+    }
+
+    void rollbackUndoesDataAndDdl()
+    {
+        Connection c;
+        c.open(file);
+        Query q(c);
+        c.beginTransaction();
+        QVERIFY(c.inTransaction());
+        q.setSql(QStringLiteral("CREATE TABLE tblScratch (X INTEGER);"));
+        q.execSql();
+        q.setSql(QStringLiteral("DELETE FROM tblContracts;"));
+        q.execSql();
+        c.rollback();
+        QVERIFY(!c.inTransaction());
+        QVERIFY(!c.tables().contains(QStringLiteral("tblScratch")));
+        QCOMPARE(RegisterFixture::scalar(file, QStringLiteral("SELECT count(*) FROM tblContracts")).toInt(), 2);
+    }
+
+    void tablesAreTheRegistersOwn()
+    {
+        Connection c;
+        c.open(file);
+        const QStringList tables = c.tables();
+        QVERIFY(tables.contains(QStringLiteral("tblSettings")));
+        for (const QString &t : tables)
+            QVERIFY2(!t.startsWith(QLatin1String("sqlite_")), qPrintable(t));
+    }
+
+    void statementErrorsCarryEngineText()
+    {
+        Connection c;
+        c.open(file);
+        Query q(c);
+        q.setSql(QStringLiteral("SELECT * FROM tblNothing;"));
+        try {
+            q.open();
+            QFAIL("no error");
+        } catch (const PctError &e) {
+            QVERIFY2(e.message().contains(QLatin1String("no such table: tblNothing")), qPrintable(e.message()));
+        }
+        QVERIFY(!q.isOpen());
+        // A parameter left unset is an error, not a silent Null.
+        q.setSql(QStringLiteral("SELECT * FROM tblContracts WHERE ID = :ID;"));
+        QVERIFY_THROWS_EXCEPTION(PctError, q.open());
+    }
+
+    // A second user holding the write lock makes a writer wait, then fail clearly.
+    void secondWriterWaitsThenFails()
+    {
+        Connection first, second;
+        first.open(file);
+        second.setBusyTimeout(300);
+        second.open(file);
+        first.beginTransaction();
+        QElapsedTimer t;
+        t.start();
+        try {
+            second.beginTransaction();
+            QFAIL("the second writer got the lock");
+        } catch (const PctError &e) {
+            QVERIFY2(t.elapsed() >= 250, "did not wait for the lock");
+            QVERIFY(!e.message().isEmpty());
+        }
+        first.rollback();
+        second.beginTransaction(); // free again
+        second.rollback();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEngine)
+#include "tst_engine.moc"

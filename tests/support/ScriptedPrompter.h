@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/Prompter.h"
+
+#include <QList>
+#include <QPair>
+#include <QStringList>
+#include <QTest>
+
+// A prompter that answers from a script and remembers what it was told.
+// A question nobody scripted fails the running test.
+class ScriptedPrompter : public Prompter
+{
+public:
+    struct Message
+    {
+        Kind kind;
+        QString text;
+    };
+
+    // Answers for the coming questions (Yes/No/Cancel), in order.
+    QList<Answer> answers;
+    QList<Message> messages;
+    QStringList progress; // "operation|detail|position"
+    QString clipboard;
+    int hides = 0;
+
+    Answer ask(Kind kind, const QString &text, Buttons buttons) override
+    {
+        messages.append({kind, text});
+        if (buttons == Buttons::Ok)
+            return Answer::Ok;
+        if (answers.isEmpty()) {
+            QTest::qFail(qPrintable(QStringLiteral("Unexpected question: ") + text), __FILE__, __LINE__);
+            return Answer::No;
+        }
+        return answers.takeFirst();
+    }
+    void showProgress(const QString &operation, const QString &detail, double position) override
+    {
+        progress << QStringLiteral("%1|%2|%3").arg(operation, detail).arg(position);
+    }
+    void hideProgress() override { ++hides; }
+    void setClipboardText(const QString &text) override { clipboard = text; }
+
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const Message &m : messages)
+            out << m.text;
+        return out;
+    }
+    QString lastText() const { return messages.isEmpty() ? QString() : messages.constLast().text; }
+    void clear()
+    {
+        messages.clear();
+        progress.clear();
+        clipboard.clear();
+        hides = 0;
+    }
+};
