@@ -75,7 +75,7 @@ void Query::setParam(const QString &name, const QVariant &value)
     m_params.insert(name.toLower(), value);
 }
 
-void Query::run(bool withRows)
+void Query::run(Mode mode, const std::function<void(const RowView &)> *onRow)
 {
     close();
     if (!m_connection.isOpen())
@@ -94,22 +94,23 @@ void Query::run(bool withRows)
         statement.finish();
         throw PctError(text, ErrorType::database());
     }
-    if (withRows) {
-        const QSqlRecord record = statement.record();
-        m_columnCount = record.count();
-        for (int c = 0; c < m_columnCount; ++c) {
-            const QSqlField f = record.field(c);
-            m_columnNames << f.name();
-            const QString bare = f.name().toLower();
-            if (!m_columnIndex.contains(bare))
-                m_columnIndex.insert(bare, c);
-            if (!f.tableName().isEmpty())
-                m_columnIndex.insert(f.tableName().toLower() + QLatin1Char('.') + bare, c);
-        }
-        while (statement.next()) {
-            for (int c = 0; c < m_columnCount; ++c)
-                m_values.append(statement.value(c));
-            ++m_rowCount;
+    if (mode != Mode::Exec) {
+        readColumns(statement.record());
+        if (mode == Mode::Stream) {
+            const RowView view(statement);
+            try {
+                while (statement.next())
+                    (*onRow)(view);
+            } catch (...) {
+                statement.finish();
+                throw;
+            }
+        } else {
+            while (statement.next()) {
+                for (int c = 0; c < m_columnCount; ++c)
+                    m_values.append(statement.value(c));
+                ++m_rowCount;
+            }
         }
         if (statement.lastError().isValid()) {
             const QString text = Connection::errorText(statement.lastError());
@@ -118,9 +119,9 @@ void Query::run(bool withRows)
             m_rowCount = 0;
             throw PctError(text, ErrorType::database());
         }
-        m_isOpen = true;
+        m_isOpen = mode == Mode::Snapshot;
     }
-    const int affected = withRows ? 0 : statement.numRowsAffected();
+    const int affected = mode == Mode::Exec ? statement.numRowsAffected() : 0;
     statement.finish();
     m_lastAffected = affected;
 }
@@ -133,7 +134,7 @@ Query::Prepared &Query::preparedStatement()
     }
     auto it = m_cache.find(m_sql);
     if (it != m_cache.end())
-        return *it;
+        return it->second;
     if (m_cache.size() >= MaxPrepared)
         m_cache.clear();
 
@@ -152,18 +153,37 @@ Query::Prepared &Query::preparedStatement()
     prepared.statement.setForwardOnly(true);
     if (!prepared.statement.prepare(positional))
         throw PctError(Connection::errorText(prepared.statement.lastError()), ErrorType::database());
-    return *m_cache.insert(m_sql, std::move(prepared));
+    return m_cache.emplace(m_sql, std::move(prepared)).first->second;
+}
+
+void Query::readColumns(const QSqlRecord &record)
+{
+    m_columnCount = record.count();
+    for (int c = 0; c < m_columnCount; ++c) {
+        const QSqlField f = record.field(c);
+        m_columnNames << f.name();
+        const QString bare = f.name().toLower();
+        if (!m_columnIndex.contains(bare))
+            m_columnIndex.insert(bare, c);
+        if (!f.tableName().isEmpty())
+            m_columnIndex.insert(f.tableName().toLower() + QLatin1Char('.') + bare, c);
+    }
 }
 
 void Query::open()
 {
-    run(true);
+    run(Mode::Snapshot);
 }
 
 int Query::execSql()
 {
-    run(false);
+    run(Mode::Exec);
     return m_lastAffected;
+}
+
+void Query::forEachRow(const std::function<void(const RowView &)> &onRow)
+{
+    run(Mode::Stream, &onRow);
 }
 
 void Query::close()

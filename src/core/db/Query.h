@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <functional>
+#include <map>
 
 class Connection;
 
@@ -43,6 +45,22 @@ public:
 
     void open();
     int execSql(); // returns the number of rows changed
+
+    // Runs the statement and hands every row to `onRow` as it is read, keeping
+    // none: for large lists that are turned into their own structures.
+    // Column indexes are those of fieldNames() (valid once the first row arrives,
+    // and also after the call when there were no rows).
+    class RowView
+    {
+    public:
+        explicit RowView(const QSqlQuery &q) : m_q(q) {}
+        QVariant value(int column) const { return m_q.value(column); }
+        bool isNull(int column) const { return m_q.isNull(column); }
+
+    private:
+        const QSqlQuery &m_q;
+    };
+    void forEachRow(const std::function<void(const RowView &)> &onRow);
     void close();
     bool isOpen() const { return m_isOpen; }
 
@@ -63,7 +81,9 @@ public:
     int columnCount() const { return m_columnCount; }
 
 private:
-    void run(bool withRows);
+    enum class Mode { Exec, Snapshot, Stream };
+    void run(Mode mode, const std::function<void(const RowView &)> *onRow = nullptr);
+    void readColumns(const class QSqlRecord &record);
 
     Connection &m_connection;
     QString m_sql;
@@ -78,7 +98,7 @@ private:
     };
     static constexpr int MaxPrepared = 16;
     Prepared &preparedStatement();
-    QHash<QString, Prepared> m_cache;
+    std::map<QString, Prepared> m_cache;
     quint64 m_cacheGeneration = 0;
 
     bool m_isOpen = false;

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QtGlobal>
+
+class Clock;
+
+// Derived status of a contract; computed, never stored.
+enum class ContractStatus : quint8
+{
+    Current = 0,
+    Review = 1,
+    Expired = 2,
+    None = 3,
+};
+
+// Word and text colour (0xRRGGBB) of a status in the contract list. Codes
+// outside 0..3 show like None.
+QString contractStatusWord(ContractStatus status);
+quint32 contractStatusColor(ContractStatus status);
+// The status for a stored or computed code; anything but 0..2 is None.
+ContractStatus contractStatusFromCode(int code);
+
+// The status rule. termination is a day number (see DayNumber.h; 0 = null),
+// the present instant is read from the clock at every call.
+ContractStatus GetContractStatus(bool reminderEnabled, int reminderDays, double termination,
+                                 const Clock &clock);
+// The same with a date-time; an invalid one is the null date.
+ContractStatus GetContractStatus(bool reminderEnabled, int reminderDays, const QDateTime &termination,
+                                 const Clock &clock);
+
+// The contract-list columns whose visibility each user chooses.
+enum class MainColumn : int
+{
+    ContractName = 0,
+    Status = 1,
+    CommencementDate = 2,
+    TerminationDate = 3,
+    AdministratorName = 4,
+    Serial = 5,
+    ID = 6,
+    QTY = 7,
+    Category = 8,
+    ReminderEnabled = 9,
+    ReminderDays = 10,
+    AdminPhone = 11,
+    AdminEmail = 12,
+};
+
+constexpr int mainColumnCount = 13;
+
+// Storage key of the column (the key in pctconf.xml); leaves key unchanged for
+// a value outside 0..12.
+void MainColumnKey(MainColumn column, QString &key);
+// The same as a value: empty for a value without a key.
+QString mainColumnKey(MainColumn column);
+// Column for a storage key (exact match); false when there is none.
+bool mainColumnFromKey(const QString &key, MainColumn *column);
+
+// Caption of the list column, of its entry in the column chooser (empty for
+// the contract name, which is always shown), the data field it shows (the
+// status column shows a derived value and names no field), and its visibility
+// when nothing is stored. Empty texts and false for values outside 0..12.
+QString mainColumnCaption(MainColumn column);
+QString mainColumnChooserCaption(MainColumn column);
+QString mainColumnField(MainColumn column);
+bool mainColumnDefaultVisible(MainColumn column);
+
+// One visibility flag per column, in the stored order, with the defaults of a
+// user who never chose. contractName is stored but never hides the column.
+struct MainColumnFlags
+{
+    bool contractName = true;
+    bool commencementDate = true;
+    bool terminationDate = true;
+    bool status = true;
+    bool administratorName = true;
+    bool serial = true;
+    bool id = false;
+    bool qty = true;
+    bool category = true;
+    bool reminderEnabled = true;
+    bool reminderDays = true;
+    bool adminPhone = false;
+    bool adminEmail = false;
+
+    // Flag access by column; a value outside 0..12 reads false and is not set.
+    bool isVisible(MainColumn column) const;
+    void setVisible(MainColumn column, bool visible);
+
+    bool operator==(const MainColumnFlags &other) const;
+    bool operator!=(const MainColumnFlags &other) const { return !(*this == other); }
+};

@@ -1,0 +1,37 @@
+#include "RecentDatabases.h"
+
+#include "UserRegistry.h"
+
+#include <QFileInfo>
+
+void RecentDatabases::LoadRecentDatabases()
+{
+    m_paths = m_registry.readDBPaths();
+}
+
+void RecentDatabases::SaveRecentDatabases()
+{
+    PruneRecentDatabases();
+    m_registry.writeDBPaths(m_paths);
+}
+
+void RecentDatabases::PruneRecentDatabases()
+{
+    for (qsizetype i = m_paths.size() - 1; i >= 0; --i) {
+        const QString &path = m_paths.at(i);
+        // A folder is not a database file.
+        if (path.trimmed().isEmpty() || !QFileInfo(path).isFile())
+            m_paths.removeAt(i);
+    }
+}
+
+void RecentDatabases::moveToTop(const QString &path)
+{
+    for (qsizetype i = 0; i < m_paths.size(); ++i) {
+        if (m_paths.at(i).compare(path, Qt::CaseInsensitive) == 0) {
+            m_paths.move(i, 0);
+            return;
+        }
+    }
+    m_paths.prepend(path);
+}

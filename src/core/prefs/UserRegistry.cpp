@@ -1,0 +1,153 @@
+#include "UserRegistry.h"
+
+#include "Error.h"
+
+#include <QSettings>
+
+namespace {
+
+QString dbPathsName()
+{
+    return QStringLiteral("DBPaths");
+}
+
+QString categoryName()
+{
+    return QStringLiteral("Category");
+}
+
+QString filterName()
+{
+    return QStringLiteral("Filter");
+}
+
+QString debugEnableName()
+{
+    return QStringLiteral("DebugEnable");
+}
+
+PctError setDataFailed(const QString &valueName)
+{
+    return PctError(QStringLiteral("Failed to set data for : ") + valueName, ErrorType::os());
+}
+
+// An integer value as the registry would give it: a whole number that fits
+// 32 bits, else unreadable.
+bool readInt(const QSettings &settings, const QString &name, int *value)
+{
+    const QVariant v = settings.value(name);
+    if (!v.isValid())
+        return false;
+    bool ok = false;
+    const int i = v.toString().trimmed().toInt(&ok);
+    if (ok)
+        *value = i;
+    return ok;
+}
+
+} // namespace
+
+UserRegistry::UserRegistry()
+    : m_settings(std::make_unique<QSettings>(QStringLiteral("Orvisk"), QStringLiteral("Pactora")))
+{
+}
+
+UserRegistry::UserRegistry(const QString &fileName)
+    : m_settings(std::make_unique<QSettings>(fileName, QSettings::NativeFormat))
+{
+}
+
+UserRegistry::~UserRegistry() = default;
+
+QString UserRegistry::fileName() const
+{
+    return m_settings->fileName();
+}
+
+qint64 UserRegistry::dbPathsByteSize(const QStringList &paths)
+{
+    qint64 units = 0;
+    for (const QString &path : paths)
+        units += path.size() + 1;
+    return units * 2;
+}
+
+QStringList UserRegistry::readDBPaths() const
+{
+    m_settings->sync();
+    const QVariant value = m_settings->value(dbPathsName());
+    if (!value.isValid() || !value.canConvert<QStringList>())
+        return {};
+
+    // Rebuild the NUL-separated layout and read it back under the byte limit,
+    // so a stored list behaves exactly as the limit makes it behave elsewhere.
+    QString layout;
+    for (const QString &path : value.toStringList()) {
+        layout += path;
+        layout += QChar(0);
+    }
+    layout += QChar(0);
+    layout.truncate(dbPathsReadLimit / 2);
+
+    QStringList result;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = layout.indexOf(QChar(0), start);
+        if (end < 0 || end == start)
+            break; // a path cut off by the limit, or the first empty entry
+        result.append(layout.mid(start, end - start));
+        start = end + 1;
+    }
+    return result;
+}
+
+void UserRegistry::writeDBPaths(const QStringList &paths)
+{
+    if (dbPathsByteSize(paths) > dbPathsWriteLimit) {
+        throw PctError(QStringLiteral("Failed to set data for : DBPaths\r\nBuffer too small to hold data."),
+                       ErrorType::general());
+    }
+    m_settings->setValue(dbPathsName(), paths);
+    m_settings->sync();
+    if (m_settings->status() != QSettings::NoError)
+        throw setDataFailed(dbPathsName());
+}
+
+UserRegistry::FilterSettings UserRegistry::LoadFilterSettings() const
+{
+    m_settings->sync();
+    FilterSettings filters;
+    const QVariant category = m_settings->value(categoryName());
+    if (category.isValid() && category.canConvert<QString>())
+        filters.categoryFilter = category.toString();
+    int status = 0;
+    if (readInt(*m_settings, filterName(), &status)) {
+        filters.statusFilter = status;
+    } else {
+        filters.categoryFilter.clear();
+        filters.statusFilter = 255;
+    }
+    return filters;
+}
+
+void UserRegistry::SaveFilterSettings(const FilterSettings &filters)
+{
+    m_settings->setValue(categoryName(), filters.categoryFilter);
+    m_settings->setValue(filterName(), filters.statusFilter);
+    m_settings->sync();
+    if (m_settings->status() != QSettings::NoError)
+        throw setDataFailed(categoryName());
+}
+
+bool UserRegistry::ReadDebugEnable() const
+{
+    m_settings->sync();
+    int value = 0;
+    return readInt(*m_settings, debugEnableName(), &value) && value != 0;
+}
+
+void UserRegistry::WriteDebugEnable(bool enabled)
+{
+    m_settings->setValue(debugEnableName(), enabled ? 1 : 0);
+    m_settings->sync();
+}
