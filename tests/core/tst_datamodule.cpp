@@ -2,6 +2,7 @@
 #include "Error.h"
 #include "RegisterFixture.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@ private slots:
         QTest::newRow("0-byte file") << "empty" << "no such table: tblSettings";
         QTest::newRow("truncated register") << "truncated" << "malformed";
         QTest::newRow("other application's SQLite") << "foreign" << "no such table: tblSettings";
+        QTest::newRow("another process holds the lock") << "locked" << "The register is busy";
         QTest::newRow("settings without a column") << "missingColumn" << "Field 'DefReminderState' not found";
     }
     void openRefusesBadFiles()
@@ -63,6 +65,16 @@ private slots:
                                                         "DefContractLifeDays INTEGER)"),
                                          QStringLiteral("INSERT INTO tblSettings VALUES (1.9, 365)")});
         }
+        QProcess holder;
+        if (kind == QLatin1String("locked")) {
+            path = fx.create(QStringLiteral("locked.pctdb"));
+            // Another user in the middle of a write holds the file until we give up.
+            holder.start(QStringLiteral("sqlite3"), {path});
+            QVERIFY(holder.waitForStarted());
+            holder.write("BEGIN EXCLUSIVE; UPDATE tblSettings SET DefContractLifeDays = 1;\n.print locked\n");
+            QVERIFY(holder.waitForReadyRead(10000));
+            fx.dm->ADOConnection.setBusyTimeout(300);
+        }
         const QByteArray before = RegisterFixture::bytes(path);
 
         QVERIFY(!fx.dm->OpenDatabase(path));
@@ -78,6 +90,10 @@ private slots:
         QCOMPARE(RegisterFixture::bytes(path), before);
         if (kind == QLatin1String("missing"))
             QVERIFY(!QFileInfo::exists(path));
+        if (holder.state() != QProcess::NotRunning) {
+            holder.kill();
+            holder.waitForFinished();
+        }
     }
 
     void versionDecisions_data()
@@ -253,11 +269,17 @@ private slots:
 
     void readOnlyFileOpensForReading()
     {
-        if (::geteuid() == 0)
-            QSKIP("root writes to read-only files");
         RegisterFixture fx;
         const QString path = fx.create();
         QFile::setPermissions(path, QFileDevice::ReadOwner);
+        // Root writes through permission bits; an immutable file stops it too.
+        const bool immutable = ::geteuid() == 0;
+        if (immutable && QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) != 0)
+            QSKIP("cannot make a file read-only for root here");
+        auto release = qScopeGuard([&] {
+            if (immutable)
+                QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+        });
         const QByteArray before = RegisterFixture::bytes(path);
         QVERIFY(fx.dm->OpenDatabase(path));
         fx.dm->ADOQuery.setSql(QStringLiteral("INSERT INTO tblContracts (Name) VALUES ('x');"));
@@ -267,6 +289,7 @@ private slots:
         } catch (const PctError &e) {
             QVERIFY2(e.message().contains(QLatin1String("readonly")), qPrintable(e.message()));
         }
+        fx.dm->CloseDatabase();
         QCOMPARE(RegisterFixture::bytes(path), before);
     }
 

@@ -23,9 +23,9 @@ Connection::~Connection()
     QSqlDatabase::removeDatabase(m_name);
 }
 
-QString Connection::errorText(const QSqlError &error)
+QString Connection::errorText(const QSqlError &error) const
 {
-    return error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+    return m_dialect->errorText(error);
 }
 
 void Connection::open(const QString &location)

@@ -40,7 +40,7 @@ public:
     const SqlDialect &dialect() const { return *m_dialect; }
 
     // Raised text for a failed Qt SQL call.
-    static QString errorText(const class QSqlError &error);
+    QString errorText(const QSqlError &error) const;
 
 private:
     void execRaw(const QString &sql);

@@ -90,7 +90,7 @@ void Query::run(Mode mode, const std::function<void(const RowView &)> *onRow)
         statement.bindValue(i, m_connection.dialect().toStorage(*it));
     }
     if (!statement.exec()) {
-        const QString text = Connection::errorText(statement.lastError());
+        const QString text = m_connection.errorText(statement.lastError());
         statement.finish();
         throw PctError(text, ErrorType::database());
     }
@@ -113,7 +113,7 @@ void Query::run(Mode mode, const std::function<void(const RowView &)> *onRow)
             }
         }
         if (statement.lastError().isValid()) {
-            const QString text = Connection::errorText(statement.lastError());
+            const QString text = m_connection.errorText(statement.lastError());
             statement.finish();
             m_values.clear();
             m_rowCount = 0;
@@ -152,7 +152,7 @@ Query::Prepared &Query::preparedStatement()
     prepared.statement = QSqlQuery(m_connection.database());
     prepared.statement.setForwardOnly(true);
     if (!prepared.statement.prepare(positional))
-        throw PctError(Connection::errorText(prepared.statement.lastError()), ErrorType::database());
+        throw PctError(m_connection.errorText(prepared.statement.lastError()), ErrorType::database());
     return m_cache.emplace(m_sql, std::move(prepared)).first->second;
 }
 

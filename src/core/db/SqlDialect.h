@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -36,6 +37,9 @@ public:
 
     // Consistent copy of the open database into a new file at target.
     virtual void copyDatabaseTo(QSqlDatabase &db, const QString &target) const = 0;
+
+    // The text a failed call raises: the engine's own words, made plain where needed.
+    virtual QString errorText(const QSqlError &error) const = 0;
 };
 
 class SqliteDialect : public SqlDialect
@@ -50,6 +54,7 @@ public:
     QVariant toStorage(const QVariant &value) const override;
     QStringList userTables(QSqlDatabase &db) const override;
     void copyDatabaseTo(QSqlDatabase &db, const QString &target) const override;
+    QString errorText(const QSqlError &error) const override;
 
     // Creates an empty SQLite file (the only place the engine makes a new file).
     static void createEmptyFile(const QString &path);

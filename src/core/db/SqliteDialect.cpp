@@ -17,7 +17,12 @@ namespace {
 
 QString sqliteErrorText(const QSqlError &error)
 {
-    return error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+    const QString text = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+    // SQLITE_BUSY after the busy timeout: say what it means for a shared register.
+    if (error.nativeErrorCode() == QLatin1String("5"))
+        return QStringLiteral("The register is busy: another user is writing to it. Try again in a moment. (%1)")
+            .arg(text);
+    return text;
 }
 
 void execOrThrow(QSqlDatabase &db, const QString &sql)
@@ -88,6 +93,11 @@ void SqliteDialect::afterOpen(QSqlDatabase &db) const
                                               nullptr, &ucaseFunction, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         throw PctError(QString::fromUtf8(sqlite3_errstr(rc)), ErrorType::database());
+}
+
+QString SqliteDialect::errorText(const QSqlError &error) const
+{
+    return sqliteErrorText(error);
 }
 
 QVariant SqliteDialect::toStorage(const QVariant &value) const

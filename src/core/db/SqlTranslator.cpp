@@ -1,0 +1,292 @@
+#include "db/SqlTranslator.h"
+
+#include <QSet>
+
+namespace {
+
+// Character classes follow SQLite's own tokenizer, so that what we call a
+// parameter or a literal is exactly what the engine will see: every
+// non-ASCII character is an identifier character there.
+bool isSpaceChar(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r';
+}
+
+bool isDigitChar(char16_t c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool isWordChar(char16_t c)
+{
+    return c >= 0x80 || isDigitChar(c) || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' ||
+           c == u'$';
+}
+
+bool isWordStart(char16_t c)
+{
+    return isWordChar(c) && !isDigitChar(c) && c != u'$';
+}
+
+// End (exclusive) of a literal opened by quote at start; a doubled quote is
+// part of the text. Returns n with unterminated set when it never closes.
+qsizetype quotedEnd(QStringView sql, qsizetype start, char16_t quote, bool &unterminated)
+{
+    const qsizetype n = sql.size();
+    qsizetype j = start + 1;
+    while (j < n) {
+        if (sql[j].unicode() == quote) {
+            if (j + 1 < n && sql[j + 1].unicode() == quote) {
+                j += 2;
+                continue;
+            }
+            return j + 1;
+        }
+        ++j;
+    }
+    unterminated = true;
+    return n;
+}
+
+// Whether appending b right after a would fuse two tokens into one (or open a
+// comment). Only checked where translation changed the text, so that a
+// rewritten token never merges with its neighbour.
+bool wouldGlue(QChar a, QChar b)
+{
+    const char16_t x = a.unicode();
+    const char16_t y = b.unicode();
+    if (isWordChar(x) && isWordChar(y))
+        return true;
+    if (x == y && (x == u'\'' || x == u'"' || x == u'-'))
+        return true;
+    if (x == u'/' && y == u'*')
+        return true;
+    if ((x == u':' || x == u'@') && (isWordChar(y) || y == u'@'))
+        return true;
+    return x == u'.' && isDigitChar(y);
+}
+
+QString doubleQuotedToSingle(QStringView token)
+{
+    // token is "..." with both quotes present.
+    const QStringView inner = token.sliced(1, token.size() - 2);
+    QString out;
+    out.reserve(inner.size() + 2);
+    out += u'\'';
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+        const QChar c = inner[i];
+        if (c == u'"') {
+            ++i; // the tokenizer guarantees the pair
+            out += u'"';
+        } else if (c == u'\'') {
+            out += QLatin1String("''");
+        } else {
+            out += c;
+        }
+    }
+    out += u'\'';
+    return out;
+}
+
+QString bracketedToQuoted(QStringView token, QChar quote)
+{
+    const QStringView inner = token.sliced(1, token.size() - 2);
+    QString out;
+    out.reserve(inner.size() + 2);
+    out += quote;
+    for (const QChar c : inner) {
+        out += c;
+        if (c == quote)
+            out += quote;
+    }
+    out += quote;
+    return out;
+}
+
+} // namespace
+
+QList<SqlToken> tokenizeSql(QStringView sql)
+{
+    QList<SqlToken> tokens;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const char16_t c = sql[i].unicode();
+        const char16_t next = i + 1 < n ? sql[i + 1].unicode() : u'\0';
+        SqlToken::Kind kind = SqlToken::Symbol;
+        bool unterminated = false;
+        qsizetype end = i + 1;
+
+        if (isSpaceChar(c)) {
+            kind = SqlToken::Whitespace;
+            while (end < n && isSpaceChar(sql[end].unicode()))
+                ++end;
+        } else if (c == u'-' && next == u'-') {
+            // Ends at the line feed, as SQLite ends it; the feed is whitespace.
+            kind = SqlToken::LineComment;
+            end = i + 2;
+            while (end < n && sql[end] != u'\n')
+                ++end;
+        } else if (c == u'/' && next == u'*') {
+            kind = SqlToken::BlockComment;
+            const qsizetype close = sql.indexOf(QLatin1String("*/"), i + 2);
+            if (close < 0) {
+                unterminated = true;
+                end = n;
+            } else {
+                end = close + 2;
+            }
+        } else if (c == u'\'' || c == u'"') {
+            kind = c == u'\'' ? SqlToken::SingleQuoted : SqlToken::DoubleQuoted;
+            end = quotedEnd(sql, i, c, unterminated);
+        } else if (c == u'[') {
+            kind = SqlToken::Bracketed;
+            const qsizetype close = sql.indexOf(u']', i + 1);
+            if (close < 0) {
+                unterminated = true;
+                end = n;
+            } else {
+                end = close + 1;
+            }
+        } else if (c == u':' && isWordChar(next) && (i == 0 || sql[i - 1] != u':')) {
+            // "::" is a cast elsewhere, never a parameter.
+            kind = SqlToken::Parameter;
+            while (end < n && isWordChar(sql[end].unicode()))
+                ++end;
+        } else if (c == u'@' &&
+                   (isWordChar(next) || (next == u'@' && i + 2 < n && isWordChar(sql[i + 2].unicode())))) {
+            kind = SqlToken::Variable;
+            end = next == u'@' ? i + 2 : i + 1;
+            while (end < n && isWordChar(sql[end].unicode()))
+                ++end;
+        } else if (isDigitChar(c) || (c == u'.' && isDigitChar(next))) {
+            kind = SqlToken::Number;
+            while (end < n && isDigitChar(sql[end].unicode()))
+                ++end;
+            if (c != u'.' && end < n && sql[end] == u'.') {
+                ++end;
+                while (end < n && isDigitChar(sql[end].unicode()))
+                    ++end;
+            }
+            if (end < n && (sql[end] == u'e' || sql[end] == u'E')) {
+                qsizetype e = end + 1;
+                if (e < n && (sql[e] == u'+' || sql[e] == u'-'))
+                    ++e;
+                if (e < n && isDigitChar(sql[e].unicode())) {
+                    end = e;
+                    while (end < n && isDigitChar(sql[end].unicode()))
+                        ++end;
+                }
+            }
+        } else if (isWordStart(c)) {
+            kind = SqlToken::Word;
+            while (end < n && isWordChar(sql[end].unicode()))
+                ++end;
+        }
+
+        tokens.append(SqlToken{kind, sql.sliced(i, end - i), unterminated});
+        i = end;
+    }
+    return tokens;
+}
+
+QStringList sqlParameterNames(QStringView sql)
+{
+    QStringList names;
+    QSet<QStringView> seen;
+    for (const SqlToken &token : tokenizeSql(sql)) {
+        if (token.kind != SqlToken::Parameter)
+            continue;
+        const QStringView name = token.text.sliced(1);
+        if (!seen.contains(name)) {
+            seen.insert(name);
+            names.append(name.toString());
+        }
+    }
+    return names;
+}
+
+SqlTranslationRules SqlTranslationRules::sqlite()
+{
+    SqlTranslationRules rules;
+    rules.identityExpression = QStringLiteral("last_insert_rowid()");
+    return rules;
+}
+
+QString translateSql(QStringView sql, const SqlTranslationRules &rules)
+{
+    const QList<SqlToken> tokens = tokenizeSql(sql);
+
+    qsizetype trailingSemicolon = -1;
+    if (rules.dropTrailingSemicolon) {
+        for (qsizetype k = tokens.size() - 1; k >= 0; --k) {
+            const SqlToken &t = tokens[k];
+            if (t.kind == SqlToken::Whitespace || t.kind == SqlToken::LineComment ||
+                t.kind == SqlToken::BlockComment)
+                continue;
+            if (t.kind == SqlToken::Symbol && t.text == u';')
+                trailingSemicolon = k;
+            break;
+        }
+    }
+
+    QString out;
+    out.reserve(sql.size() + 16);
+    bool lastChanged = false;
+    for (qsizetype k = 0; k < tokens.size(); ++k) {
+        const SqlToken &t = tokens[k];
+        QString replacement;
+        bool changed = false;
+        switch (t.kind) {
+        case SqlToken::DoubleQuoted:
+            if (!t.unterminated) {
+                replacement = doubleQuotedToSingle(t.text);
+                changed = true;
+            }
+            break;
+        case SqlToken::Bracketed:
+            if (!t.unterminated) {
+                replacement = bracketedToQuoted(t.text, rules.identifierQuote);
+                changed = true;
+            }
+            break;
+        case SqlToken::Variable:
+            if (!rules.identityExpression.isEmpty() &&
+                t.text.compare(QLatin1String("@@IDENTITY"), Qt::CaseInsensitive) == 0) {
+                replacement = rules.identityExpression;
+                changed = true;
+            }
+            break;
+        case SqlToken::Word:
+            if (!rules.functionRenames.isEmpty()) {
+                qsizetype j = k + 1;
+                while (j < tokens.size() && tokens[j].kind == SqlToken::Whitespace)
+                    ++j;
+                if (j < tokens.size() && tokens[j].kind == SqlToken::Symbol && tokens[j].text == u'(') {
+                    const auto it = rules.functionRenames.constFind(t.text.toString().toUpper());
+                    if (it != rules.functionRenames.constEnd()) {
+                        replacement = it.value();
+                        changed = true;
+                    }
+                }
+            }
+            break;
+        case SqlToken::Symbol:
+            changed = k == trailingSemicolon;
+            break;
+        default:
+            break;
+        }
+
+        const QStringView text = changed ? QStringView(replacement) : t.text;
+        if (text.isEmpty()) {
+            lastChanged = lastChanged || changed;
+            continue;
+        }
+        if ((changed || lastChanged) && !out.isEmpty() && wouldGlue(out.back(), text.front()))
+            out += u' ';
+        out += text;
+        lastChanged = changed;
+    }
+    return out;
+}
