@@ -57,11 +57,7 @@ void ucaseFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 QString SqliteDialect::translate(const QString &sql) const
 {
-    static const SqlTranslationRules rules = [] {
-        SqlTranslationRules r;
-        r.identityExpression = QStringLiteral("last_insert_rowid()");
-        return r;
-    }();
+    static const SqlTranslationRules rules = SqlTranslationRules::sqlite();
     return translateSql(sql, rules);
 }
 

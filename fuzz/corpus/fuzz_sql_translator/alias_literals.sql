@@ -1,0 +1,1 @@
+SELECT Name AS [Contract Name] FROM tblContracts WHERE UCASE(Name) LIKE "%ACME%" AND Notes = 'it''s "x"';

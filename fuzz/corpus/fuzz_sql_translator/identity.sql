@@ -1,0 +1,1 @@
+Select @@IDENTITY as NewID From tblContracts;

@@ -1,0 +1,1 @@
+SELECT * FROM tblContracts LEFT JOIN tblAdministrators ON tblContracts.AdministratorID = tblAdministrators.ID WHERE x = "a""b" AND y = 1.5e-3 ORDER BY [Name] ASC;

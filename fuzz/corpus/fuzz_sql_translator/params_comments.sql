@@ -1,0 +1,2 @@
+UPDATE tblSettings SET DBVersion = :DBVersion; -- v
+/* note */

@@ -1,0 +1,9 @@
+{ note }
+A
+PROCESS;
+}
+B /* x */
+C -- keep
+	PROCESS; 
+} x
+D

@@ -1,0 +1,4 @@
+﻿AB
+PROCESS;
+PROCESS;
+C
