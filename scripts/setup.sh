@@ -7,7 +7,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libqt6sql6-sqlite libsqlite3-dev sqlite3
   libxlsxwriter-dev libboost-stacktrace-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev libbenchmark-dev
 )
 
 install_missing_packages() {

@@ -1,5 +1,6 @@
 #include "Migrations.h"
 
+#include "Error.h"
 #include "PCTSettings.h"
 #include "Query.h"
 #include "platform/Prompter.h"
@@ -76,7 +77,9 @@ void MigrateAdministrators(Query &query, Prompter &prompter)
         // A stored name with blanks around it is found under its stored spelling.
         auto selectByName = [&](const QString &value) {
             query.close();
-            query.setSql(QStringLiteral("SELECT * FROM tblContracts WHERE AdministratorName = :AdministratorName;"));
+            // Only the first contract's details are used.
+            query.setSql(
+                QStringLiteral("SELECT * FROM tblContracts WHERE AdministratorName = :AdministratorName LIMIT 1;"));
             query.setParam(QStringLiteral("AdministratorName"), value);
             query.open();
         };
@@ -123,29 +126,48 @@ void MigrateOtherParties(Query &contracts, Query &inserts, Prompter &prompter)
     QueryCloser closeContracts{contracts};
     QueryCloser closeInserts{inserts};
     contracts.close();
-    contracts.setSql(QStringLiteral("SELECT * FROM tblContracts;"));
+    contracts.setSql(QStringLiteral("SELECT count(*) AS N FROM tblContracts;"));
     contracts.open();
-    contracts.last();
-    contracts.first();
-    const int count = contracts.recordCount();
+    const int count = contracts.field(QStringLiteral("N")).asInteger();
+    contracts.close();
 
     // Names in use, case-blind; and per base name the next suffix worth trying,
     // since the smallest free suffix never goes down as names are added.
     QSet<QString> used;
     QHash<QString, int> nextSuffix;
-    for (; !contracts.eof(); contracts.next()) {
-        const int contractId = contracts.field(QStringLiteral("ID")).asInteger();
-        const QString company = trimmedField(contracts, "OtherCompanyName");
-        const QString contact = trimmedField(contracts, "OtherContactName");
-        const QString email = trimmedField(contracts, "OtherEmail");
-        const QString phone = trimmedField(contracts, "OtherPhone");
-        const QString fax = trimmedField(contracts, "OtherFAX");
-        const QString address = trimmedField(contracts, "OtherAddress");
+    int row = 0;
+    int idColumn = -1;
+    QList<int> columns; // company, contact, e-mail, phone, fax, address
+    auto text = [](const Query::RowView &r, int column) { return trimmed(r.value(column).toString()); };
+
+    // The contracts stream past once instead of being held in memory; the
+    // inserts go to other tables, which the open read does not mind.
+    contracts.setSql(QStringLiteral("SELECT * FROM tblContracts;"));
+    contracts.forEachRow([&](const Query::RowView &r) {
+        ++row;
+        if (idColumn < 0) {
+            idColumn = contracts.fieldIndex(QStringLiteral("ID"));
+            for (const char *name :
+                 {"OtherCompanyName", "OtherContactName", "OtherEmail", "OtherPhone", "OtherFAX", "OtherAddress"}) {
+                const int c = contracts.fieldIndex(QString::fromLatin1(name));
+                if (c < 0)
+                    throw PctError(QStringLiteral("Field '%1' not found").arg(QString::fromLatin1(name)),
+                                   ErrorType::database());
+                columns << c;
+            }
+        }
+        const int contractId = r.value(idColumn).toInt();
+        const QString company = text(r, columns[0]);
+        const QString contact = text(r, columns[1]);
+        const QString email = text(r, columns[2]);
+        const QString phone = text(r, columns[3]);
+        const QString fax = text(r, columns[4]);
+        const QString address = text(r, columns[5]);
 
         QString name = !company.isEmpty() ? company : !contact.isEmpty() ? contact : email;
         if (name.isEmpty()) {
             if (phone.isEmpty() && fax.isEmpty() && address.isEmpty())
-                continue;
+                return;
             name = QStringLiteral("No Name");
         }
         const QString key = name.toCaseFolded();
@@ -159,9 +181,8 @@ void MigrateOtherParties(Query &contracts, Query &inserts, Prompter &prompter)
         used.insert(name.toCaseFolded());
 
         prompter.showProgress(QStringLiteral("Upgrade to Version 1.4"), QStringLiteral("Processing : ") + name,
-                              double(contracts.recNo()) / double(count) * 100.0);
+                              double(row) / double(count) * 100.0);
 
-        inserts.close();
         inserts.setSql(QStringLiteral(
             "INSERT INTO tblPartys (PartyName,PartyContactName,PartyPhone,PartyAddress,PartyFAX,PartyEmail,"
             "PartyDisplay ) VALUES(:PartyName,:PartyContactName,:PartyPhone,:PartyAddress,:PartyFAX,:PartyEmail,"
@@ -182,7 +203,7 @@ void MigrateOtherParties(Query &contracts, Query &inserts, Prompter &prompter)
         inserts.setParam(QStringLiteral("PartyID"), partyId);
         inserts.setParam(QStringLiteral("LinkPartyType"), 2);
         inserts.execSql();
-    }
+    });
 }
 
 void RenameTemplateVariables(Query &templates, Query &updates, Prompter &prompter, TemplateRenaming which)

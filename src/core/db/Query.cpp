@@ -10,6 +10,28 @@
 #include <QSqlRecord>
 #include <cmath>
 
+namespace {
+// Names of fields and parameters are ASCII and compared without case; folding
+// them this way is much cheaper than a full Unicode lower-casing per call.
+QString foldName(const QString &name)
+{
+    const QChar *c = name.constData();
+    qsizetype i = 0, n = name.size();
+    while (i < n && !(c[i] >= u'A' && c[i] <= u'Z') && c[i].unicode() < 128)
+        ++i;
+    if (i == n)
+        return name;
+    QString folded = name;
+    for (QChar &ch : folded) {
+        if (ch >= u'A' && ch <= u'Z')
+            ch = QChar(ch.unicode() + 32);
+        else if (ch.unicode() >= 128)
+            return name.toLower();
+    }
+    return folded;
+}
+} // namespace
+
 QString Field::asString() const
 {
     if (m_value.isNull())
@@ -72,7 +94,7 @@ void Query::setSql(const QString &sql)
 
 void Query::setParam(const QString &name, const QVariant &value)
 {
-    m_params.insert(name.toLower(), value);
+    m_params.insert(foldName(name), value);
 }
 
 void Query::run(Mode mode, const std::function<void(const RowView &)> *onRow)
@@ -143,7 +165,7 @@ Query::Prepared &Query::preparedStatement()
     const QString translated = m_connection.dialect().translate(m_sql);
     for (const SqlToken &token : tokenizeSql(translated)) {
         if (token.kind == SqlToken::Parameter) {
-            prepared.parameters << token.text.mid(1).toString().toLower();
+            prepared.parameters << foldName(token.text.mid(1).toString());
             positional += QLatin1Char('?');
         } else {
             positional += token.text;
@@ -162,11 +184,11 @@ void Query::readColumns(const QSqlRecord &record)
     for (int c = 0; c < m_columnCount; ++c) {
         const QSqlField f = record.field(c);
         m_columnNames << f.name();
-        const QString bare = f.name().toLower();
+        const QString bare = foldName(f.name());
         if (!m_columnIndex.contains(bare))
             m_columnIndex.insert(bare, c);
         if (!f.tableName().isEmpty())
-            m_columnIndex.insert(f.tableName().toLower() + QLatin1Char('.') + bare, c);
+            m_columnIndex.insert(foldName(f.tableName()) + QLatin1Char('.') + bare, c);
     }
 }
 
@@ -220,7 +242,7 @@ bool Query::eof() const
 
 int Query::fieldIndex(const QString &name) const
 {
-    return m_columnIndex.value(name.toLower(), -1);
+    return m_columnIndex.value(foldName(name), -1);
 }
 
 bool Query::hasField(const QString &name) const

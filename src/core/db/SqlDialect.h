@@ -45,6 +45,8 @@ public:
 class SqliteDialect : public SqlDialect
 {
 public:
+    SqliteDialect();
+    ~SqliteDialect() override;
     QString name() const override { return QStringLiteral("sqlite"); }
     QString driverName() const override { return QStringLiteral("QSQLITE"); }
     QString translate(const QString &sql) const override;
@@ -58,6 +60,10 @@ public:
 
     // Creates an empty SQLite file (the only place the engine makes a new file).
     static void createEmptyFile(const QString &path);
+
+private:
+    // Lives as long as the connection it serves (the dialect belongs to it).
+    std::unique_ptr<struct BusyWait> m_busyWait;
 };
 
 // The dialect for a register location: a file path means SQLite.

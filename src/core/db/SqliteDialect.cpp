@@ -13,7 +13,34 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <random>
+#include <thread>
+
+// Waiting for another user's lock. SQLite's own busy timeout backs off to
+// 100 ms sleeps, so a writer that has waited long keeps losing the lock to
+// one that just saved and may run out of time. Short random sleeps give every
+// waiter a fair chance while the overall limit stays the same.
+struct BusyWait
+{
+    int timeoutMs = 0;
+    std::chrono::steady_clock::time_point started;
+};
+
 namespace {
+
+int shortSleepBusyHandler(void *arg, int attempt)
+{
+    auto *wait = static_cast<BusyWait *>(arg);
+    const auto now = std::chrono::steady_clock::now();
+    if (attempt == 0)
+        wait->started = now;
+    if (now - wait->started >= std::chrono::milliseconds(wait->timeoutMs))
+        return 0;
+    thread_local std::minstd_rand random(std::random_device{}());
+    std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 800));
+    return 1;
+}
 
 QString sqliteErrorText(const QSqlError &error)
 {
@@ -63,6 +90,7 @@ QString SqliteDialect::translate(const QString &sql) const
 
 void SqliteDialect::configure(QSqlDatabase &db, const QString &location, int busyTimeoutMs) const
 {
+    m_busyWait->timeoutMs = busyTimeoutMs;
     // mode=rw: opening must never create a file that is not there.
     const QString absolute = QFileInfo(location).absoluteFilePath();
     const QString uri = QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(absolute, "/")) +
@@ -84,12 +112,17 @@ void SqliteDialect::afterOpen(QSqlDatabase &db) const
     if (!handle)
         throw PctError(QStringLiteral("The SQLite driver did not provide its connection handle."),
                        ErrorType::database());
+    sqlite3_busy_handler(handle, &shortSleepBusyHandler, m_busyWait.get());
     const int rc = sqlite3_create_function_v2(handle, "UCASE", 1,
                                               SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                               nullptr, &ucaseFunction, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         throw PctError(QString::fromUtf8(sqlite3_errstr(rc)), ErrorType::database());
 }
+
+SqliteDialect::SqliteDialect() : m_busyWait(std::make_unique<BusyWait>()) {}
+
+SqliteDialect::~SqliteDialect() = default;
 
 QString SqliteDialect::errorText(const QSqlError &error) const
 {

@@ -1,0 +1,506 @@
+// pactora-cli as a user meets it: a real process, no terminal on stdin, the
+// answer read from the exit code, stdout, stderr and the files left behind.
+#include "RegisterFixture.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+struct Result
+{
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+QString cliPath()
+{
+    return QDir(QStringLiteral(PACTORA_BIN_DIR)).filePath(QStringLiteral("pactora-cli"));
+}
+
+// Runs the CLI with stdin closed, so every question is answered No.
+Result cli(const QStringList &args, const QString &workDir = QString())
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(env);
+    if (!workDir.isEmpty())
+        p.setWorkingDirectory(workDir);
+    p.start(cliPath(), args);
+    Result r;
+    if (!p.waitForStarted()) {
+        r.err = p.errorString();
+        return r;
+    }
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        r.err = QStringLiteral("timed out");
+        return r;
+    }
+    r.status = p.exitStatus();
+    r.code = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QString describe(const Result &r)
+{
+    return QStringLiteral("exit %1 (%2)\nstdout: %3\nstderr: %4")
+        .arg(r.code)
+        .arg(r.status == QProcess::NormalExit ? QStringLiteral("normal") : QStringLiteral("crash"), r.out,
+             r.err);
+}
+
+// A plain exit with the expected code; a signal (crash) is never acceptable.
+#define VERIFY_EXIT(result, expected)                                                                        \
+    QVERIFY2((result).status == QProcess::NormalExit && (result).code == (expected),                         \
+             qPrintable(describe(result)))
+
+// Every file below a folder with its bytes, to prove a command left everything as it was.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files.insert(QDir(folder).relativeFilePath(path),
+                     it.fileInfo().isDir() ? QByteArray("<dir>") : RegisterFixture::bytes(path));
+    }
+    return files;
+}
+
+// Qt's own diagnostics on stderr mean a code path nobody meant the user to see.
+void verifyNoQtNoise(const Result &r)
+{
+    for (const char *noise : {"QSqlDatabase", "QSqlQuery", "QObject::", "QFile::", "QIODevice::"})
+        QVERIFY2(!r.err.contains(QLatin1String(noise)), qPrintable(describe(r)));
+}
+
+void addContracts(const QString &file, int count)
+{
+    RegisterFixture::exec(
+        file, {QStringLiteral(
+                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                   "INSERT INTO tblContracts (Name, Serial, Notes, CommencementDate) "
+                   "SELECT 'Contract ' || i, 'SN-' || i, hex(randomblob(80)), '2024-01-01 00:00:00' FROM n")
+                   .arg(count)});
+}
+
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void badUsage_data();
+    void badUsage();
+
+    void createFromTemplate();
+    void createAtOlderVersion_data();
+    void createAtOlderVersion();
+    void infoAndTables();
+    void backup();
+    void upgradeDeclined();
+    void upgradeAccepted();
+
+    void badInput_data();
+    void badInput();
+
+private:
+    QString makeRegister(const QString &name, const QString &version = QString());
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestCli::initTestCase()
+{
+    QVERIFY2(QFileInfo(cliPath()).isExecutable(), qPrintable(cliPath()));
+}
+
+void TestCli::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+QString TestCli::makeRegister(const QString &name, const QString &version)
+{
+    const QString path = m_dir->filePath(name);
+    QStringList args{QStringLiteral("create"), path};
+    if (!version.isEmpty())
+        args << QStringLiteral("--at-version") << version;
+    const Result r = cli(args);
+    if (r.code != 0 || !QFileInfo::exists(path))
+        QTest::qFail(qPrintable(describe(r)), __FILE__, __LINE__);
+    return path;
+}
+
+void TestCli::badUsage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+
+    // "NEW" stands for a file in the test's folder that must not come into being.
+    const QString n = QStringLiteral("NEW");
+    QTest::newRow("no arguments") << QStringList() << QStringLiteral("Usage:");
+    QTest::newRow("unknown command") << QStringList{QStringLiteral("frobnicate"), n}
+                                     << QStringLiteral("unknown command \"frobnicate\"");
+    QTest::newRow("info without FILE") << QStringList{QStringLiteral("info")} << QStringLiteral("FILE");
+    QTest::newRow("create without FILE") << QStringList{QStringLiteral("create")} << QStringLiteral("FILE");
+    QTest::newRow("two FILEs") << QStringList{QStringLiteral("create"), n, n} << QStringLiteral("FILE");
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("create"), n, QStringLiteral("--bogus")}
+                                    << QStringLiteral("bogus");
+    QTest::newRow("--at-version without value")
+        << QStringList{QStringLiteral("create"), n, QStringLiteral("--at-version")}
+        << QStringLiteral("at-version");
+    for (const char *v : {"abc", "0.9", "2.0", "1.95", "-1", ""})
+        QTest::newRow(qPrintable(QStringLiteral("--at-version '%1'").arg(QLatin1String(v))))
+            << QStringList{QStringLiteral("create"), n, QStringLiteral("--at-version"),
+                           QString::fromLatin1(v)}
+            << QStringLiteral("--at-version takes a version from 1.0 to 1.9");
+}
+
+void TestCli::badUsage()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    const QString target = m_dir->filePath(QStringLiteral("NEW"));
+    args.replaceInStrings(QRegularExpression(QStringLiteral("^NEW$")), target);
+
+    const Result r = cli(args, m_dir->path());
+    VERIFY_EXIT(r, 2);
+    QVERIFY2(r.err.contains(message), qPrintable(describe(r)));
+    QVERIFY2(r.out.isEmpty(), qPrintable(describe(r)));
+    QVERIFY2(!QFileInfo::exists(target), "bad usage must not create the file");
+}
+
+void TestCli::createFromTemplate()
+{
+    const QString path = m_dir->filePath(QStringLiteral("new.pctdb"));
+    Result r = cli({QStringLiteral("create"), path});
+    VERIFY_EXIT(r, 0);
+    QCOMPARE(r.out.trimmed(), path);
+    QCOMPARE(RegisterFixture::scalar(path, QStringLiteral("SELECT DBVersion FROM tblSettings")).toDouble(),
+             1.9);
+    QCOMPARE(RegisterFixture::scalar(path, QStringLiteral("SELECT count(*) FROM tblSettings")).toInt(), 1);
+    // The template shipped beside the program stays as it was.
+    const QString templatePath =
+        QDir(QStringLiteral(PACTORA_BIN_DIR)).filePath(QStringLiteral("DB/contracts.pctdb"));
+    const QByteArray templateBytes = RegisterFixture::bytes(templatePath);
+
+    // An existing register is kept unless --force is given.
+    addContracts(path, 3);
+    const QByteArray withData = RegisterFixture::bytes(path);
+    r = cli({QStringLiteral("create"), path});
+    VERIFY_EXIT(r, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("already exists")), qPrintable(describe(r)));
+    QCOMPARE(RegisterFixture::bytes(path), withData);
+
+    r = cli({QStringLiteral("create"), path, QStringLiteral("--force")});
+    VERIFY_EXIT(r, 0);
+    QCOMPARE(RegisterFixture::scalar(path, QStringLiteral("SELECT count(*) FROM tblContracts")).toInt(), 0);
+    QCOMPARE(RegisterFixture::bytes(templatePath), templateBytes);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("new.pctdb")});
+}
+
+void TestCli::createAtOlderVersion_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::newRow("1.0") << QStringLiteral("1.0");
+    QTest::newRow("1.2") << QStringLiteral("1.2");
+    QTest::newRow("1.8 (a step without script)") << QStringLiteral("1.8");
+    QTest::newRow("1.9") << QStringLiteral("1.9");
+}
+
+// `info` on an old register asks the upgrade question; without a terminal the
+// answer is No, so it fails, names the version, and leaves the file alone.
+void TestCli::createAtOlderVersion()
+{
+    QFETCH(QString, version);
+    const QString path = makeRegister(QStringLiteral("old.pctdb"), version);
+    QCOMPARE(RegisterFixture::scalar(path, QStringLiteral("SELECT DBVersion FROM tblSettings")).toDouble(),
+             version.toDouble());
+
+    const auto before = snapshot(m_dir->path());
+    const Result r = cli({QStringLiteral("info"), path, QStringLiteral("--json")});
+    verifyNoQtNoise(r);
+    if (version == QLatin1String("1.9")) {
+        VERIFY_EXIT(r, 0);
+        QCOMPARE(QJsonDocument::fromJson(r.out.toUtf8()).object().value(QStringLiteral("version")).toString(),
+                 version);
+    } else {
+        VERIFY_EXIT(r, 1);
+        QVERIFY2(r.out.isEmpty(), qPrintable(describe(r)));
+        QVERIFY2(r.err.contains(QStringLiteral("Current Database Version   : ") +
+                                QString::number(version.toDouble())),
+                 qPrintable(describe(r)));
+        QVERIFY2(
+            r.err.contains(QStringLiteral("The database is not compatible with this version of Pactora.")),
+            qPrintable(describe(r)));
+    }
+    QCOMPARE(snapshot(m_dir->path()), before);
+}
+
+void TestCli::infoAndTables()
+{
+    const QString path = makeRegister(QStringLiteral("reg.pctdb"));
+    Result r = cli({QStringLiteral("info"), path, QStringLiteral("--json")});
+    VERIFY_EXIT(r, 0);
+    verifyNoQtNoise(r);
+    QJsonParseError parseError;
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8(), &parseError).object();
+    QVERIFY2(parseError.error == QJsonParseError::NoError, qPrintable(r.out));
+    QCOMPARE(QStringList(o.keys()),
+             (QStringList{QStringLiteral("path"), QStringLiteral("rights"), QStringLiteral("tables"),
+                          QStringLiteral("userSid"), QStringLiteral("version")}));
+    QCOMPARE(o.value(QStringLiteral("path")).toString(), QFileInfo(path).absoluteFilePath());
+    QCOMPARE(o.value(QStringLiteral("version")).toString(), QStringLiteral("1.9"));
+    // An empty access list lets everyone in as Super-User.
+    QCOMPARE(o.value(QStringLiteral("rights")).toString(), QStringLiteral("Super-User"));
+    QCOMPARE(o.value(QStringLiteral("userSid")).toString(), QStringLiteral("S-1-22-1-%1").arg(::getuid()));
+    QStringList tables;
+    for (const QJsonValue &t : o.value(QStringLiteral("tables")).toArray())
+        tables << t.toString();
+    QStringList expected{QStringLiteral("tblAccessControl"), QStringLiteral("tblAdministrators"),
+                         QStringLiteral("tblContracts"),     QStringLiteral("tblEmailTemplates"),
+                         QStringLiteral("tblLinkedFiles"),   QStringLiteral("tblPartyLinks"),
+                         QStringLiteral("tblPartys"),        QStringLiteral("tblSettings")};
+    QStringList sorted = tables;
+    sorted.sort();
+    QCOMPARE(sorted, expected);
+
+    // `tables` lists the same names in the same order, one per line.
+    r = cli({QStringLiteral("tables"), path});
+    VERIFY_EXIT(r, 0);
+    QCOMPARE(r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), tables);
+
+    // The plain form carries the same facts.
+    r = cli({QStringLiteral("info"), path});
+    VERIFY_EXIT(r, 0);
+    QVERIFY2(r.out.contains(QStringLiteral("Version  : 1.9")), qPrintable(r.out));
+    QVERIFY2(r.out.contains(QStringLiteral("Rights   : Super-User")), qPrintable(r.out));
+}
+
+void TestCli::backup()
+{
+    const QString path = makeRegister(QStringLiteral("reg.pctdb"));
+    addContracts(path, 50);
+    const QByteArray before = RegisterFixture::bytes(path);
+
+    const Result r = cli({QStringLiteral("backup"), path});
+    VERIFY_EXIT(r, 0);
+    const QString backupPath = r.out.trimmed();
+    const QFileInfo backup(backupPath);
+    QVERIFY2(backup.isFile(), qPrintable(backupPath));
+    QCOMPARE(backup.absolutePath(), QFileInfo(path).absolutePath());
+    QVERIFY2(
+        QRegularExpression(QStringLiteral("^\\d{8}-\\d{6}-reg\\.pctdb$")).match(backup.fileName()).hasMatch(),
+        qPrintable(backup.fileName()));
+    QCOMPARE(RegisterFixture::bytes(path), before);
+    // Nothing but the register and its backup: no temporary copy left over.
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+    // The copy is a register of its own that opens and holds the data.
+    const Result info = cli({QStringLiteral("info"), backupPath, QStringLiteral("--json")});
+    VERIFY_EXIT(info, 0);
+    QCOMPARE(RegisterFixture::scalar(backupPath, QStringLiteral("SELECT count(*) FROM tblContracts")).toInt(),
+             50);
+    QCOMPARE(RegisterFixture::scalar(backupPath, QStringLiteral("PRAGMA integrity_check")).toString(),
+             QStringLiteral("ok"));
+}
+
+void TestCli::upgradeDeclined()
+{
+    const QString path = makeRegister(QStringLiteral("old.pctdb"), QStringLiteral("1.0"));
+    addContracts(path, 20);
+    const auto before = snapshot(m_dir->path());
+
+    const Result r = cli({QStringLiteral("upgrade"), path});
+    VERIFY_EXIT(r, 1);
+    QVERIFY2(r.err.contains(QStringLiteral("Upgrade the database now?")), qPrintable(describe(r)));
+    QVERIFY2(r.err.contains(QStringLiteral("not compatible")), qPrintable(describe(r)));
+    // No backup, no step: nothing on disk changed.
+    QCOMPARE(snapshot(m_dir->path()), before);
+}
+
+void TestCli::upgradeAccepted()
+{
+    const QString path = makeRegister(QStringLiteral("old.pctdb"), QStringLiteral("1.0"));
+    RegisterFixture::exec(
+        path, {QStringLiteral("INSERT INTO tblContracts (Name, AdministratorName, OtherCompanyName) "
+                              "VALUES ('A', 'Ann \"Q\" Lee', 'Acme'), ('B', 'Ann \"Q\" Lee', "
+                              "'ACME'), ('C', 'Bob', '')")});
+
+    const Result r = cli({QStringLiteral("upgrade"), path, QStringLiteral("--yes")});
+    VERIFY_EXIT(r, 0);
+    verifyNoQtNoise(r);
+    QVERIFY2(r.out.contains(QStringLiteral("version 1.9")), qPrintable(describe(r)));
+
+    const Result info = cli({QStringLiteral("info"), path, QStringLiteral("--json")});
+    VERIFY_EXIT(info, 0);
+    QCOMPARE(QJsonDocument::fromJson(info.out.toUtf8()).object().value(QStringLiteral("version")).toString(),
+             QStringLiteral("1.9"));
+    QCOMPARE(RegisterFixture::scalar(
+                 path, QStringLiteral("SELECT group_concat(AdministratorName, '|') FROM "
+                                      "(SELECT AdministratorName FROM tblAdministrators ORDER BY 1)"))
+                 .toString(),
+             QStringLiteral("Ann \"Q\" Lee|Bob"));
+    QCOMPARE(RegisterFixture::scalar(path, QStringLiteral("SELECT group_concat(PartyName, '|') FROM "
+                                                          "(SELECT PartyName FROM tblPartys ORDER BY ID)"))
+                 .toString(),
+             QStringLiteral("Acme|ACME(1)"));
+
+    // The backup made before the first step holds the register as it was.
+    const QStringList backups =
+        QDir(m_dir->path()).entryList({QStringLiteral("*-old.pctdb")}, QDir::Files | QDir::Hidden);
+    QCOMPARE(backups.size(), 1);
+    const QString backupPath = m_dir->filePath(backups.first());
+    QCOMPARE(
+        RegisterFixture::scalar(backupPath, QStringLiteral("SELECT DBVersion FROM tblSettings")).toDouble(),
+        1.0);
+    QCOMPARE(RegisterFixture::scalar(backupPath, QStringLiteral("SELECT count(*) FROM tblContracts")).toInt(),
+             3);
+
+    // Up to date now: a second upgrade asks nothing and makes no backup.
+    const Result again = cli({QStringLiteral("upgrade"), path});
+    VERIFY_EXIT(again, 0);
+    QVERIFY2(!again.err.contains(QStringLiteral("Upgrade the database now?")), qPrintable(describe(again)));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+void TestCli::badInput_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("messages");
+
+    const QString notOpened = QStringLiteral("could not be opened.");
+    const QString notCompatible =
+        QStringLiteral("The database is not compatible with this version of Pactora.");
+    QTest::newRow("missing path") << "missing" << 1
+                                  << QStringList{notOpened, QStringLiteral("unable to open")};
+    QTest::newRow("missing non-ASCII path")
+        << "missing-nonascii" << 1 << QStringList{QStringLiteral("\"%1\" could not be opened.")};
+    QTest::newRow("a directory") << "directory" << 1 << QStringList{notOpened};
+    QTest::newRow("random bytes") << "random" << 1
+                                  << QStringList{notOpened, QStringLiteral("not a database")};
+    QTest::newRow("a text file") << "text" << 1 << QStringList{notOpened, QStringLiteral("not a database")};
+    QTest::newRow("0-byte file") << "empty-file" << 1
+                                 << QStringList{notOpened, QStringLiteral("tblSettings")};
+    QTest::newRow("truncated register") << "truncated" << 1 << QStringList{notOpened};
+    QTest::newRow("another application's SQLite file")
+        << "foreign" << 1 << QStringList{notOpened, QStringLiteral("tblSettings")};
+    QTest::newRow("newer version") << "newer" << 1
+                                   << QStringList{
+                                          QStringLiteral("The database version is newer than expected."),
+                                          QStringLiteral("Current Database Version   : 2.5"), notCompatible};
+    QTest::newRow("empty tblSettings") << "no-settings-row" << 1 << QStringList{notCompatible};
+    QTest::newRow("two tblSettings rows") << "two-settings-rows" << 0 << QStringList();
+    QTest::newRow("non-ASCII path") << "nonascii" << 0 << QStringList();
+}
+
+// Whatever lies at the path, `info` ends in one clear message and a plain exit
+// code, and the folder is left byte for byte as it was.
+void TestCli::badInput()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, messages);
+
+    const QString work = m_dir->filePath(QStringLiteral("work"));
+    QVERIFY(QDir().mkpath(work));
+    const QString source = makeRegister(QStringLiteral("source.pctdb"));
+    addContracts(source, 2000);
+
+    QString path = QDir(work).filePath(QStringLiteral("reg.pctdb"));
+    auto write = [&](const QByteArray &bytes) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    auto copySource = [&](const QStringList &statements) {
+        QVERIFY(QFile::copy(source, path));
+        RegisterFixture::exec(path, statements);
+    };
+    if (kind == QLatin1String("missing")) {
+    } else if (kind == QLatin1String("missing-nonascii")) {
+        QVERIFY(QDir().mkpath(QDir(work).filePath(QStringLiteral("Ordner é"))));
+        path = QDir(work).filePath(QStringLiteral("Ordner é/fehlt ü.pctdb"));
+    } else if (kind == QLatin1String("directory")) {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == QLatin1String("random")) {
+        QByteArray bytes(16384, Qt::Uninitialized);
+        for (char &c : bytes)
+            c = char(QRandomGenerator::global()->bounded(256));
+        write(bytes);
+    } else if (kind == QLatin1String("text")) {
+        write("Contracts to review:\nAcme lease, 2024-05-01\nCopier service, 2024-07-15\n");
+    } else if (kind == QLatin1String("empty-file")) {
+        write(QByteArray());
+    } else if (kind == QLatin1String("truncated")) {
+        const QByteArray whole = RegisterFixture::bytes(source);
+        QVERIFY(whole.size() > 64 * 1024);
+        write(whole.left(8192));
+    } else if (kind == QLatin1String("foreign")) {
+        RegisterFixture::exec(path,
+                              {QStringLiteral("CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT)"),
+                               QStringLiteral("INSERT INTO notes (body) VALUES ('remember the milk')")});
+    } else if (kind == QLatin1String("newer")) {
+        copySource({QStringLiteral("UPDATE tblSettings SET DBVersion = 2.5")});
+    } else if (kind == QLatin1String("no-settings-row")) {
+        copySource({QStringLiteral("DELETE FROM tblSettings")});
+    } else if (kind == QLatin1String("two-settings-rows")) {
+        copySource({QStringLiteral("INSERT INTO tblSettings SELECT * FROM tblSettings")});
+    } else if (kind == QLatin1String("nonascii")) {
+        QVERIFY(QDir().mkpath(QDir(work).filePath(QStringLiteral("Ordner é"))));
+        path = QDir(work).filePath(QStringLiteral("Ordner é/Verträge ü.pctdb"));
+        QVERIFY(QFile::copy(source, path));
+    } else {
+        QFAIL(qPrintable(kind));
+    }
+    for (QString &m : messages)
+        if (m.contains(QLatin1String("%1")))
+            m = m.arg(path);
+
+    const auto before = snapshot(work);
+    const Result r = cli({QStringLiteral("info"), path, QStringLiteral("--json")}, work);
+
+    VERIFY_EXIT(r, exitCode);
+    verifyNoQtNoise(r);
+    QCOMPARE(snapshot(work), before);
+    if (exitCode == 0) {
+        const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+        QCOMPARE(o.value(QStringLiteral("path")).toString(), path);
+        QCOMPARE(o.value(QStringLiteral("version")).toString(), QStringLiteral("1.9"));
+        return;
+    }
+    QVERIFY2(r.out.isEmpty(), qPrintable(describe(r)));
+    for (const QString &m : messages)
+        QVERIFY2(r.err.contains(m), qPrintable(QStringLiteral("missing \"%1\"\n").arg(m) + describe(r)));
+    // The failure is said once, not repeated by every layer it passed through.
+    QVERIFY2(r.err.count(QStringLiteral("could not be opened")) <= 1, qPrintable(describe(r)));
+    QVERIFY2(r.err.count(QStringLiteral("not compatible")) <= 1, qPrintable(describe(r)));
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
