@@ -2,6 +2,8 @@
 // the register the way the window does, so the version check, the upgrade
 // question and the access rights apply alike.
 #include "CliPrompter.h"
+#include "DemoCommand.h"
+#include "ListCommand.h"
 #include "Error.h"
 #include "access/UnixIdentity.h"
 #include "db/PCTSettings.h"
@@ -18,6 +20,7 @@
 #include <QJsonObject>
 #include <QLocale>
 
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -45,6 +48,17 @@ const char *usageText = "Usage: pactora-cli <command> [options]\n"
                         "  tables FILE                             the register's tables\n"
                         "  backup FILE                             time-stamped copy beside the file\n"
                         "  upgrade FILE [--yes]                    bring an older register up to date\n"
+                        "  list FILE [--status current|review|expired|none] [--category TEXT]\n"
+                        "            [--search TEXT] [--at YYYY-MM-DD[THH:MM[:SS]]]\n"
+                        "            [--columns KEY,...] [--format text|csv|json]\n"
+                        "                                          the contracts with their status, filtered\n"
+                        "                                          and searched as in the window; --at fixes\n"
+                        "                                          the present instant; KEY is a column's\n"
+                        "                                          storage key (ContractName, Status, ID, ...)\n"
+                        "  demo FILE [--contracts N] [--seed S] [--at YYYY-MM-DD] [--force]\n"
+                        "                                          a sample register (250 contracts, seed 1\n"
+                        "                                          unless told), dates spread around today\n"
+                        "                                          or the day given\n"
                         "\n"
                         "Without --yes and without a terminal, every question is answered No.\n";
 
@@ -118,8 +132,11 @@ int cmdCreate(const Command &cmd)
     if (parser.isSet(atVersion)) {
         bool ok = false;
         const double version = parser.value(atVersion).toDouble(&ok);
-        if (!ok || roundVersion(version) < 1.0 || roundVersion(version) > TfrmDataModule::RequiredDBVersion)
-            return usage(QStringLiteral("--at-version takes a version from 1.0 to %1")
+        // Registers only ever stand at a step: 1.0, 1.1, ... 1.9.
+        const double tenths = version * 10.0;
+        if (!ok || std::abs(tenths - std::round(tenths)) > 1e-9 || roundVersion(version) < 1.0 ||
+            roundVersion(version) > TfrmDataModule::RequiredDBVersion)
+            return usage(QStringLiteral("--at-version takes a version from 1.0 to %1 in steps of 0.1")
                              .arg(versionText(TfrmDataModule::RequiredDBVersion)));
         try {
             TfrmDataModule::CreateDatabaseAtVersion(file, roundVersion(version), appDir);
@@ -240,6 +257,7 @@ int cmdUpgrade(const Command &cmd)
 
 int main(int argc, char *argv[])
 {
+    pinLocalTimeZone();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pactora-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PACTORA_VERSION_TEXT));
@@ -264,6 +282,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("create"), cmdCreate}, {QStringLiteral("info"), cmdInfo},
         {QStringLiteral("tables"), cmdTables}, {QStringLiteral("backup"), cmdBackup},
         {QStringLiteral("upgrade"), cmdUpgrade},
+        {QStringLiteral("list"), [](const Command &c) { return runListCommand(c.args); }},
+        {QStringLiteral("demo"), [](const Command &c) { return runDemoCommand(c.args); }},
     };
     for (const auto &c : commands)
         if (c.first == cmd.name)

@@ -1,6 +1,16 @@
 #pragma once
 
 #include <QDateTime>
+#include <QtGlobal>
+
+// While TZ is unset glibc looks at /etc/localtime again at every local-time
+// conversion, and the contract list reads the clock once per row. Programs
+// call this first thing: they keep the zone they start in.
+inline void pinLocalTimeZone()
+{
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
+}
 
 // The present instant. Read afresh at every evaluation; tests fix it.
 class Clock
