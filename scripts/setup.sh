@@ -5,7 +5,8 @@ set -euo pipefail
 
 PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libqt6sql6-sqlite libsqlite3-dev sqlite3
+  qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libsqlite3-dev sqlite3 fonts-dejavu-core
+  xvfb xauth
   libxlsxwriter-dev libboost-stacktrace-dev
   clang libclang-rt-14-dev libbenchmark-dev
 )

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The desktop's "open": documents, web pages and mailto: texts go to the
+// program the user chose for them. The result is never checked; a failure is
+// the desktop's to report.
+class Shell
+{
+public:
+    virtual ~Shell() = default;
+    virtual void open(const QString &target) = 0;
+};
+
+// Records what would have been opened.
+class RecordingShell : public Shell
+{
+public:
+    QStringList opened;
+    void open(const QString &target) override { opened << target; }
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "CrashReport.h"
+#include "platform/Prompter.h"
+
+#include <QString>
+
+class QWidget;
+
+// A file to choose: the dialog's caption, the folder it starts in, the name it
+// proposes, the filter ("Database (*.pctdb *.db)") and the suffix a typed name
+// gets when it has none.
+struct FileRequest
+{
+    QString caption;
+    QString folder;
+    QString fileName;
+    QString filter;
+    QString defaultSuffix;
+};
+
+// Every modal box the window raises goes through here, so tests can answer
+// them by script instead of blocking on a real dialog.
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    // A message box of the kind with the buttons; the answer.
+    virtual Prompter::Answer message(QWidget *parent, Prompter::Kind kind, const QString &text,
+                                     Prompter::Buttons buttons) = 0;
+    // The chosen path, empty when cancelled.
+    virtual QString openFile(QWidget *parent, const FileRequest &request) = 0;
+    virtual QString saveFile(QWidget *parent, const FileRequest &request) = 0;
+    // The crash-report window, modal.
+    virtual void crashReport(QWidget *parent, const CrashReport &report) = 0;
+};
+
+class Shell;
+
+// The real boxes and file dialogs.
+class WidgetDialogs : public Dialogs
+{
+public:
+    explicit WidgetDialogs(Shell &shell) : m_shell(shell) {}
+
+    Prompter::Answer message(QWidget *parent, Prompter::Kind kind, const QString &text,
+                             Prompter::Buttons buttons) override;
+    QString openFile(QWidget *parent, const FileRequest &request) override;
+    QString saveFile(QWidget *parent, const FileRequest &request) override;
+    void crashReport(QWidget *parent, const CrashReport &report) override;
+
+    // Caption of the box of a kind: "Warning", "Error", "Information", "Confirm".
+    static QString kindCaption(Prompter::Kind kind);
+
+private:
+    Shell &m_shell;
+};

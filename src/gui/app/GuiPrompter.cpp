@@ -1,0 +1,29 @@
+#include "GuiPrompter.h"
+
+#include "Dialogs.h"
+#include "uFrmProgress.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+Prompter::Answer GuiPrompter::ask(Kind kind, const QString &text, Buttons buttons)
+{
+    return m_dialogs.message(m_owner.data(), kind, text, buttons);
+}
+
+void GuiPrompter::showProgress(const QString &operation, const QString &detail, double position)
+{
+    if (m_progress)
+        m_progress->ShowProgress(operation, detail, nullptr, position);
+}
+
+void GuiPrompter::hideProgress()
+{
+    if (m_progress)
+        m_progress->HideProgress();
+}
+
+void GuiPrompter::setClipboardText(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}

@@ -1,0 +1,148 @@
+#include "Startup.h"
+
+#include "AppInfo.h"
+#include "DesktopShell.h"
+#include "Dialogs.h"
+#include "Icons.h"
+#include "Splash.h"
+#include "access/UnixIdentity.h"
+#include "platform/Clock.h"
+#include "prefs/TdmSettings.h"
+#include "prefs/UserRegistry.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QStyleFactory>
+#include <QThread>
+#include <QTimer>
+#include <cstdio>
+
+PactoraForms::PactoraForms(const AppServices &services)
+    : errorReporter(services.dialogs, services.system, services.appVersion), prompter(services.dialogs),
+      frmMain(MainWindowServices{services.dmSettings, services.registry, services.dialogs, errorReporter,
+                                 services.appDir, services.appVersion},
+              frmDataModule, frmToolsModule, frmAbout),
+      frmDataModule(prompter, services.identity, services.clock, services.appDir), frmProgress(&frmMain),
+      frmToolsModule(services.shell, services.system, services.appVersion),
+      frmAbout(&frmMain, frmToolsModule, services.appDir, services.appVersion, services.system)
+{
+    errorReporter.setOwner(&frmMain);
+    prompter.setOwner(&frmMain);
+    prompter.setProgressWindow(&frmProgress);
+    // Rights are announced to the main window first; the other forms join
+    // with their issues, in their order.
+    frmDataModule.addRightsReceiver([this](quint8 code) { frmMain.ApplyAccessRights(code); });
+}
+
+void LaunchMainWindow(PactoraForms &forms, TfrmSplash *splash, const QString &startupFile)
+{
+    forms.frmMain.setStartupFile(startupFile);
+    forms.errorReporter.guard([&] { forms.frmMain.FormActivate(); });
+    if (splash)
+        splash->hide();
+    forms.frmMain.show();
+}
+
+PactoraApplication::PactoraApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool PactoraApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        if (m_reporter)
+            m_reporter->handleCurrentException();
+        return false;
+    }
+}
+
+namespace {
+
+// For the start-up benchmark: quit once the main window has painted.
+class QuitAfterFirstPaint : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            std::fprintf(stderr, "pactora: first paint of %s\n", qPrintable(watched->objectName()));
+            // Queued: the rest of the window paints in this same pass first.
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_seen = false;
+};
+
+} // namespace
+
+int RunPactora(PactoraApplication &app)
+{
+    QApplication::setApplicationName(QStringLiteral("Pactora"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Pactora"));
+    QApplication::setOrganizationName(QStringLiteral("Orvisk"));
+    QApplication::setDesktopFileName(QStringLiteral("pactora"));
+    QApplication::setWindowIcon(Icons::logo());
+    // One look on every desktop; skins are drawn on top of it.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Pactora, a register of contracts."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("register to open instead of the most recent one"),
+                                 QStringLiteral("[FILE]"));
+    const QString appVersion = AppInfo::AppVersion();
+    QApplication::setApplicationVersion(appVersion);
+    parser.process(app);
+    QString startupFile;
+    if (!parser.positionalArguments().isEmpty())
+        startupFile = QFileInfo(parser.positionalArguments().constFirst()).absoluteFilePath();
+
+    TdmSettings dmSettings;
+    UserRegistry registry;
+    DesktopShell shell;
+    WidgetDialogs dialogs(shell);
+    UnixIdentity identity;
+    SystemClock clock;
+
+    TfrmSplash splash(appVersion);
+    splash.show();
+    splash.repaint();
+    // Hidden switch for the start-up benchmark: measure the work, not the pause.
+    if (!qEnvironmentVariableIsSet("PACTORA_NO_SPLASH_HOLD")) {
+        while (!splash.SplashDone()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(100);
+        }
+    } else {
+        QCoreApplication::processEvents();
+    }
+
+    const AppServices services{dmSettings,
+                               registry,
+                               dialogs,
+                               shell,
+                               identity,
+                               clock,
+                               SystemInfo::current(),
+                               QCoreApplication::applicationDirPath(),
+                               appVersion};
+    PactoraForms forms(services);
+    app.setErrorReporter(&forms.errorReporter);
+
+    if (qEnvironmentVariableIsSet("PACTORA_EXIT_AFTER_PAINT"))
+        forms.frmMain.installEventFilter(new QuitAfterFirstPaint(&forms.frmMain));
+
+    LaunchMainWindow(forms, &splash, startupFile);
+    const int code = app.exec();
+    app.setErrorReporter(nullptr);
+    return code;
+}

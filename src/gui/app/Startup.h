@@ -1,0 +1,73 @@
+#pragma once
+
+#include "ErrorReporter.h"
+#include "GuiPrompter.h"
+#include "db/uDataModule.h"
+#include "email/uToolsModule.h"
+#include "platform/SystemInfo.h"
+#include "uFrmAbout.h"
+#include "uFrmProgress.h"
+#include "ufrmMain.h"
+
+#include <QApplication>
+#include <QPointer>
+
+class Clock;
+class Dialogs;
+class Identity;
+class Shell;
+class TdmSettings;
+class TfrmSplash;
+class UserRegistry;
+
+// What the program runs on: per-user stores, the dialogs, the desktop, who
+// the user is, the time, and where the program lives.
+struct AppServices
+{
+    TdmSettings &dmSettings;
+    UserRegistry &registry;
+    Dialogs &dialogs;
+    Shell &shell;
+    Identity &identity;
+    Clock &clock;
+    SystemInfo system;
+    QString appDir;
+    QString appVersion;
+};
+
+// The long-lived windows and data modules, created once in this order
+// (members are constructed as declared) and destroyed at exit. The error
+// reporter and the prompter come first: the forms report through them.
+class PactoraForms
+{
+public:
+    explicit PactoraForms(const AppServices &services);
+
+    ErrorReporter errorReporter;
+    GuiPrompter prompter;
+    TfrmMain frmMain;
+    TfrmDataModule frmDataModule;
+    TfrmProgress frmProgress;
+    TfrmToolsModule frmToolsModule;
+    TfrmAbout frmAbout;
+};
+
+// The end of start-up: the main window's first activation (questions the open
+// raises come now, with the splash still up and the window not yet shown),
+// then the splash goes and the window shows.
+void LaunchMainWindow(PactoraForms &forms, TfrmSplash *splash, const QString &startupFile);
+
+// Catches what slipped past every guard, so nothing unwinds through Qt.
+class PactoraApplication : public QApplication
+{
+public:
+    PactoraApplication(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+    void setErrorReporter(ErrorReporter *reporter) { m_reporter = reporter; }
+
+private:
+    ErrorReporter *m_reporter = nullptr;
+};
+
+// The whole program: start-up in order, the event loop, the exit code.
+int RunPactora(PactoraApplication &app);

@@ -1,0 +1,118 @@
+#include "uFrmProgress.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+
+namespace {
+
+const QColor bandColor(0x9B, 0xCD, 0xFF);
+
+QFont tahoma(int pixels)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixels);
+    return font;
+}
+
+// The band across the top: filled, outlined in grey.
+class BandShape : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), bandColor);
+        p.setPen(Qt::gray);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+} // namespace
+
+TfrmProgress::TfrmProgress(QWidget *mainWindow)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_mainWindow(mainWindow)
+{
+    setObjectName(QStringLiteral("frmProgress"));
+    setWindowTitle(QStringLiteral("Progress"));
+    setFixedSize(323, 132);
+    setFont(tahoma(11));
+    // Double buffering is Qt's own; the window paints its background itself.
+    setAutoFillBackground(true);
+
+    auto *box = new QFrame(this);
+    box->setObjectName(QStringLiteral("GroupBox1"));
+    box->setFrameShape(QFrame::NoFrame);
+    box->setGeometry(rect());
+
+    m_shape = new BandShape(box);
+    m_shape->setObjectName(QStringLiteral("Shape1"));
+    m_shape->setGeometry(0, 0, 323, 31);
+
+    m_operation = new QLabel(box);
+    m_operation->setObjectName(QStringLiteral("lbOperation"));
+    m_operation->setFont(tahoma(13));
+    m_operation->setAutoFillBackground(true);
+    m_operation->setGeometry(8, 8, 307, 17);
+    // The title sits on the band in the band's colour. Set now rather than on
+    // activation: a border-less tool window is seldom activated.
+    QPalette operationPalette = m_operation->palette();
+    operationPalette.setColor(QPalette::Window, bandColor);
+    m_operation->setPalette(operationPalette);
+
+    m_details = new QLabel(box);
+    m_details->setObjectName(QStringLiteral("lbDetails"));
+    m_details->setFont(tahoma(11));
+    m_details->setAlignment(Qt::AlignCenter);
+    m_details->setGeometry(8, 44, 309, 29);
+    QPalette detailPalette = m_details->palette();
+    detailPalette.setColor(QPalette::WindowText, Qt::blue);
+    m_details->setPalette(detailPalette);
+
+    m_bar = new QProgressBar(box);
+    m_bar->setObjectName(QStringLiteral("ProgressBar"));
+    m_bar->setRange(0, 100);
+    m_bar->setTextVisible(false);
+    m_bar->setGeometry(8, 76, 309, 18);
+    // A flat bar in the green the upgrade has always shown.
+    m_bar->setStyleSheet(QStringLiteral(
+        "QProgressBar { border: 1px solid #9A9A9A; background: #F4F4F4; }"
+        "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #5EE83A, stop:0.5 "
+        "#28D300, stop:1 #1FA800); }"));
+}
+
+void TfrmProgress::ShowProgress(const QString &operation, const QString &detail, QWidget *anchor,
+                                double position)
+{
+    m_operation->setText(operation);
+    m_details->setText(detail);
+    m_bar->setValue(qBound(0, int(position), 100));
+
+    QWidget *on = anchor ? anchor : m_mainWindow.data();
+    if (on) {
+        const QRect a = on->frameGeometry();
+        move(a.left() + a.width() / 2 - width() / 2, a.top() + a.height() / 2 - height() / 2);
+    }
+    const bool wasHidden = !isVisible();
+    show();
+    raise();
+    // The caller keeps the thread busy, so nothing waits for the event loop:
+    // a new window is mapped once, and the parts are painted now.
+    if (wasHidden)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_details->repaint();
+    m_operation->repaint();
+    m_bar->repaint();
+}
+
+void TfrmProgress::HideProgress()
+{
+    hide();
+}

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "FakeIdentity.h"
+#include "app/Dialogs.h"
+#include "app/Startup.h"
+#include "platform/Clock.h"
+#include "platform/Shell.h"
+#include "prefs/TdmSettings.h"
+#include "prefs/UserRegistry.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+// Message boxes, file dialogs and the crash-report window answered by script.
+// A question nobody scripted fails the running test.
+class ScriptedDialogs : public Dialogs
+{
+public:
+    struct Message
+    {
+        Prompter::Kind kind;
+        QString text;
+        Prompter::Buttons buttons;
+        bool ownerVisible; // was the main window on screen when it was asked?
+    };
+
+    QList<Prompter::Answer> answers;
+    QList<Message> messages;
+    QStringList openAnswers; // paths the open dialog returns, in order ("" = cancel)
+    QStringList saveAnswers;
+    QList<FileRequest> openRequests;
+    QList<FileRequest> saveRequests;
+    QList<CrashReport> crashReports;
+    QPointer<QWidget> mainWindow;
+    std::function<void(const Message &)> onMessage;
+
+    Prompter::Answer message(QWidget *, Prompter::Kind kind, const QString &text,
+                             Prompter::Buttons buttons) override
+    {
+        const Message m{kind, text, buttons, mainWindow && mainWindow->isVisible()};
+        messages.append(m);
+        if (onMessage)
+            onMessage(m);
+        if (buttons == Prompter::Buttons::Ok)
+            return Prompter::Answer::Ok;
+        if (answers.isEmpty()) {
+            QTest::qFail(qPrintable(QStringLiteral("Unexpected question: ") + text), __FILE__, __LINE__);
+            return Prompter::Answer::No;
+        }
+        return answers.takeFirst();
+    }
+    QString openFile(QWidget *, const FileRequest &request) override
+    {
+        openRequests.append(request);
+        return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+    }
+    QString saveFile(QWidget *, const FileRequest &request) override
+    {
+        saveRequests.append(request);
+        return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    }
+    void crashReport(QWidget *, const CrashReport &report) override { crashReports.append(report); }
+
+    QStringList texts() const
+    {
+        QStringList out;
+        for (const Message &m : messages)
+            out << m.text;
+        return out;
+    }
+};
+
+// The desktop program wired to doubles: stores, registers and skins in a
+// temporary folder, scripted dialogs, a recording shell, a fixed clock.
+struct GuiFixture
+{
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    RecordingShell shell;
+    FakeIdentity identity;
+    FixedClock clock{QDateTime(QDate(2024, 6, 1), QTime(9, 30, 15))};
+    SystemInfo system{QStringLiteral("Debian GNU/Linux 12 (bookworm)"), 6, 1, 0, QString()};
+    QString appDir = QStringLiteral(PACTORA_BIN_DIR);
+    std::unique_ptr<TdmSettings> dmSettings;
+    std::unique_ptr<UserRegistry> registry;
+    std::unique_ptr<PactoraForms> forms;
+
+    GuiFixture()
+    {
+        dmSettings = std::make_unique<TdmSettings>(dir.filePath(QStringLiteral("config")));
+        registry = std::make_unique<UserRegistry>(dir.filePath(QStringLiteral("registry.conf")));
+    }
+
+    static QString version() { return QStringLiteral("0.1.0.1"); }
+
+    // Creates the forms, as start-up does after the splash.
+    TfrmMain &create()
+    {
+        forms = std::make_unique<PactoraForms>(
+            AppServices{*dmSettings, *registry, dialogs, shell, identity, clock, system, appDir, version()});
+        dialogs.mainWindow = &forms->frmMain;
+        return forms->frmMain;
+    }
+    // Creates the forms and runs the end of start-up.
+    TfrmMain &start(const QString &startupFile = QString())
+    {
+        create();
+        LaunchMainWindow(*forms, nullptr, startupFile);
+        return forms->frmMain;
+    }
+
+    TfrmMain &main() { return forms->frmMain; }
+    TfrmDataModule &dm() { return forms->frmDataModule; }
+
+    QString path(const QString &name) const { return dir.filePath(name); }
+
+    // A register at a schema version in the temporary folder.
+    QString createRegister(const QString &name = QStringLiteral("Contracts.pctdb"),
+                           double version = 1.9) const
+    {
+        const QString p = path(name);
+        QFile::remove(p);
+        TfrmDataModule::CreateDatabaseAtVersion(p, version, QStringLiteral(PACTORA_BIN_DIR));
+        return p;
+    }
+
+    template <class T> T *find(const QString &objectName)
+    {
+        T *child = main().findChild<T *>(objectName);
+        if (!child)
+            QTest::qFail(qPrintable(QStringLiteral("no child named ") + objectName), __FILE__, __LINE__);
+        return child;
+    }
+    QString label(const QString &objectName) { return find<QLabel>(objectName)->text(); }
+    void trigger(const QString &actionName) { find<QAction>(actionName)->trigger(); }
+    void click(const QString &buttonName) { find<QToolButton>(buttonName)->click(); }
+
+    // Paths of the entries of a recent-register menu, in order.
+    static QStringList menuPaths(const QMenu *menu)
+    {
+        QStringList out;
+        for (const QAction *a : menu->actions())
+            out << a->data().toString();
+        return out;
+    }
+};

@@ -1,0 +1,270 @@
+// Skins: the shipped files, applying them, the fall-back to the default look,
+// the heading colours and what is stored. With PACTORA_SCREENSHOT_DIR set,
+// the window is also saved there for every tab and every skin, to look at.
+#include "GuiFixture.h"
+#include "app/CrashReportDialog.h"
+#include "app/Ribbon.h"
+#include "app/Skin.h"
+#include "app/Splash.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QStyle>
+#include <QtTest>
+
+namespace {
+
+const QColor darkHeading(0x28, 0x34, 0x3E);
+const QColor blueHeading(0x15, 0x40, 0x6A);
+
+// An application folder whose Skins folder holds the given files.
+QString appDirWithSkins(const QTemporaryDir &dir, const QMap<QString, QByteArray> &skins)
+{
+    const QString appDir = dir.filePath(QStringLiteral("app"));
+    QDir().mkpath(appDir + QStringLiteral("/Skins"));
+    for (auto it = skins.cbegin(); it != skins.cend(); ++it) {
+        QFile f(appDir + QStringLiteral("/Skins/") + it.key());
+        f.open(QIODevice::WriteOnly);
+        f.write(it.value());
+    }
+    return appDir;
+}
+
+QByteArray shipped(const QString &name)
+{
+    QFile f(QStringLiteral(PACTORA_BIN_DIR "/Skins/") + name + QStringLiteral(".skinres"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString storedSkin(GuiFixture &fx)
+{
+    TdmSettings reader(fx.dmSettings->SettingsFolder());
+    return reader.LoadSkinName();
+}
+
+} // namespace
+
+class TestSkins : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void shippedSkinsAreValid_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"Blue", "Silver", "Black", "Seven", "Glass"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void shippedSkinsAreValid()
+    {
+        QFETCH(QString, name);
+        QString error;
+        const auto skin = Skin::parse(QString::fromUtf8(shipped(name)), &error);
+        QVERIFY2(skin, qPrintable(error));
+        QVERIFY(skin->hasPalette);
+        QVERIFY(skin->styleSheet.contains(QStringLiteral("Ribbon")));
+    }
+
+    void brokenSkinTextIsRejected_data()
+    {
+        QTest::addColumn<QString>("text");
+        const QString good = QString::fromUtf8(shipped(QStringLiteral("Blue")));
+        QTest::newRow("empty") << QString();
+        QTest::newRow("plain style sheet") << "QWidget { color: red; }";
+        QTest::newRow("other format")
+            << QString(good).replace(QStringLiteral("Pactora Skin 1"), QStringLiteral("Pactora Skin 9"));
+        QTest::newRow("bad colour") << QString(good).replace(QStringLiteral("Window=#DFE9F5"),
+                                                             QStringLiteral("Window=#DFE9"));
+        QTest::newRow("unknown role")
+            << QString(good).replace(QStringLiteral("Window=#DFE9F5"), QStringLiteral("Wall=#DFE9F5"));
+        QTest::newRow("no sheet") << good.left(good.indexOf(QStringLiteral("[StyleSheet]")));
+        QTest::newRow("cut off") << good.left(good.size() - 40);
+    }
+    void brokenSkinTextIsRejected()
+    {
+        QFETCH(QString, text);
+        QString error;
+        QVERIFY(!Skin::parse(text, &error));
+        QVERIFY(!error.isEmpty());
+    }
+
+    void storedSkinIsAppliedAtCreation_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("checked");
+        QTest::addColumn<QColor>("heading");
+        QTest::newRow("nothing stored") << QString() << "Blue" << blueHeading;
+        QTest::newRow("Silver") << "Silver"
+                                << "Silver" << blueHeading;
+        QTest::newRow("Black") << "Black"
+                               << "Black" << darkHeading;
+        QTest::newRow("black in lower case") << "black"
+                                             << "Black" << darkHeading;
+        QTest::newRow("Glass") << "Glass"
+                               << "Glass" << blueHeading;
+    }
+    void storedSkinIsAppliedAtCreation()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, checked);
+        QFETCH(QColor, heading);
+        GuiFixture fx;
+        if (!stored.isEmpty())
+            fx.dmSettings->SaveSkinName(stored);
+        TfrmMain &w = fx.create();
+        QCOMPARE(w.checkedSkin(), checked);
+        QCOMPARE(w.headingColor(), heading);
+        QCOMPARE(QColor::fromRgb(fx.dmSettings->HeadingColor()), heading);
+        QVERIFY(!qApp->styleSheet().isEmpty());
+        QVERIFY(w.ribbon()->colorScheme().isEmpty()); // the skin styles the ribbon
+        QCOMPARE(storedSkin(fx), stored.isEmpty() ? QStringLiteral("Blue") : stored);
+    }
+
+    void unusableSkinFallsBackToTheDefaultLook_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("missing") << QByteArray();
+        QTest::newRow("garbage") << QByteArray("\x89PNG not a skin at all");
+        QByteArray damaged = shipped(QStringLiteral("Silver"));
+        damaged.truncate(damaged.lastIndexOf('}')); // cut off before its last brace
+        QTest::newRow("damaged") << damaged;
+    }
+    void unusableSkinFallsBackToTheDefaultLook()
+    {
+        QFETCH(QByteArray, content);
+        GuiFixture fx;
+        QMap<QString, QByteArray> skins{{QStringLiteral("Black.skinres"), shipped(QStringLiteral("Black"))}};
+        if (!content.isEmpty())
+            skins.insert(QStringLiteral("Silver.skinres"), content);
+        fx.appDir = appDirWithSkins(fx.dir, skins);
+        fx.dmSettings->SaveSkinName(QStringLiteral("Black"));
+
+        TfrmMain &w = fx.create();
+        QCOMPARE(w.headingColor(), darkHeading);
+        fx.find<QAction>(QStringLiteral("menSkinSilver"))->trigger();
+        QVERIFY(fx.dialogs.messages.isEmpty());
+        QVERIFY(qApp->styleSheet().isEmpty());
+        QCOMPARE(qApp->palette().color(QPalette::Window),
+                 qApp->style()->standardPalette().color(QPalette::Window));
+        QCOMPARE(w.ribbon()->colorScheme(), QStringLiteral("Blue"));
+        QCOMPARE(storedSkin(fx), QStringLiteral("Black")); // nothing stored
+        QCOMPARE(w.checkedSkin(), QStringLiteral("Silver"));
+
+        // A usable skin afterwards takes over again.
+        fx.find<QAction>(QStringLiteral("menSkinBlack"))->trigger();
+        QVERIFY(!qApp->styleSheet().isEmpty());
+        QVERIFY(w.ribbon()->colorScheme().isEmpty());
+    }
+
+    void applyingASkinKeepsTheCaption()
+    {
+        GuiFixture fx;
+        const QString reg = fx.createRegister();
+        TfrmMain &w = fx.start(reg);
+        const QString caption = w.windowTitle();
+        QVERIFY(caption.endsWith(reg));
+        fx.find<QAction>(QStringLiteral("menSkinBlack"))->trigger();
+        QCOMPARE(w.windowTitle(), caption);
+        QCOMPARE(w.headingColor(), darkHeading);
+    }
+
+    void closingStoresOnlyBlueSilverOrBlack_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("storedAfterClose");
+        QTest::newRow("Blue") << "Blue"
+                              << "Blue";
+        QTest::newRow("Silver") << "Silver"
+                                << "Silver";
+        QTest::newRow("Black") << "Black"
+                               << "Black";
+        QTest::newRow("Seven") << "Seven"
+                               << "Glass";
+    }
+    void closingStoresOnlyBlueSilverOrBlack()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, storedAfterClose);
+        GuiFixture fx;
+        // No skin files: applying stores nothing, so only closing can store.
+        fx.appDir = appDirWithSkins(fx.dir, {});
+        fx.dmSettings->SaveSkinName(QStringLiteral("Glass"));
+        TfrmMain &w = fx.start();
+        fx.find<QAction>(QStringLiteral("menSkin") + chosen)->trigger();
+        QCOMPARE(storedSkin(fx), QStringLiteral("Glass"));
+        QVERIFY(w.close());
+        QCOMPARE(storedSkin(fx), storedAfterClose);
+    }
+
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("PACTORA_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("set PACTORA_SCREENSHOT_DIR to save the window's pictures");
+        QDir().mkpath(folder);
+        GuiFixture fx;
+        const QString reg = fx.createRegister(QStringLiteral("Contracts.pctdb"));
+        fx.registry->writeDBPaths({reg, fx.createRegister(QStringLiteral("Suppliers.pctdb"))});
+        TfrmMain &w = fx.start();
+        w.resize(1100, 620);
+        for (const char *skin : {"Blue", "Silver", "Black", "Seven", "Glass"}) {
+            fx.find<QAction>(QStringLiteral("menSkin") + QLatin1String(skin))->trigger();
+            for (int tab : {TfrmMain::ContractsTab, TfrmMain::OptionsTab, TfrmMain::HelpTab}) {
+                w.ribbon()->setCurrentTab(tab);
+                QCoreApplication::processEvents();
+                const QString file =
+                    QStringLiteral("%1/%2-%3.png").arg(folder, QLatin1String(skin), w.ribbon()->tabText(tab));
+                QVERIFY(w.grab().save(file));
+            }
+        }
+        // The built-in look a missing skin falls back to.
+        QVERIFY(!w.ApplySkin(QStringLiteral("Missing")));
+        QCoreApplication::processEvents();
+        QVERIFY(w.grab().save(folder + QStringLiteral("/default-look.png")));
+        // The closed state, and the dialogs that matter most, light and dark.
+        fx.find<QAction>(QStringLiteral("menSkinBlue"))->trigger();
+        w.ShowClosedState();
+        QCoreApplication::processEvents();
+        QVERIFY(w.grab().save(folder + QStringLiteral("/Blue-closed.png")));
+        for (const char *skin : {"Blue", "Black"}) {
+            fx.find<QAction>(QStringLiteral("menSkin") + QLatin1String(skin))->trigger();
+            const QString prefix = folder + QLatin1Char('/') + QLatin1String(skin);
+            fx.forms->frmAbout.PlaceOver(&w);
+            fx.forms->frmAbout.FillDetails(1.9);
+            fx.forms->frmAbout.show();
+            QCoreApplication::processEvents();
+            QVERIFY(fx.forms->frmAbout.grab().save(prefix + QStringLiteral("-about.png")));
+            fx.forms->frmAbout.hide();
+            w.applicationMenu()->popup(w.mapToGlobal(QPoint(4, 28)));
+            QCoreApplication::processEvents();
+            QVERIFY(w.applicationMenu()->grab().save(prefix + QStringLiteral("-application-menu.png")));
+            w.applicationMenu()->close();
+            QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
+                            QStringLiteral("The database already exists.  Do you want to overwrite?"),
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            box.show();
+            QCoreApplication::processEvents();
+            QVERIFY(box.grab().save(prefix + QStringLiteral("-message.png")));
+        }
+        fx.forms->frmProgress.ShowProgress(QStringLiteral("Upgrade to Version 1.4"),
+                                           QStringLiteral("Processing : 1.4.sql"), nullptr, 40);
+        QVERIFY(fx.forms->frmProgress.grab().save(folder + QStringLiteral("/progress.png")));
+        fx.forms->frmProgress.HideProgress();
+        try {
+            w.RaiseTestError();
+        } catch (...) {
+            CrashReportDialog report(fx.forms->errorReporter.reportForCurrentException(), fx.dialogs,
+                                     fx.shell);
+            report.show();
+            QCoreApplication::processEvents();
+            QVERIFY(report.grab().save(folder + QStringLiteral("/crash-report.png")));
+        }
+        TfrmSplash splash(QStringLiteral("0.1.0.1"));
+        splash.show();
+        QVERIFY(splash.grab().save(folder + QStringLiteral("/splash.png")));
+    }
+};
+
+QTEST_MAIN(TestSkins)
+#include "tst_skins.moc"
