@@ -1,41 +1,26 @@
 #include "DemoCommand.h"
 
-#include "CliPrompter.h"
+#include "CliCommon.h"
 #include "Error.h"
-#include "access/UnixIdentity.h"
-#include "db/uDataModule.h"
 #include "demo/DemoRegister.h"
 #include "platform/Clock.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cstdio>
 
 namespace {
 
-enum Exit
-{
-    Success = 0,
-    Failure = 1,
-    Usage = 2
-};
+using namespace Cli;
 
 // More than any real register holds; beyond it the file is only a disk filler.
 constexpr int maxContracts = 10000000;
 
-void err(const QString &text)
-{
-    std::fputs((text + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
-}
-
 int usageError(const QString &problem)
 {
-    err(QStringLiteral("pactora-cli demo: %1\nTry \"pactora-cli --help\".").arg(problem));
-    return Usage;
+    return Cli::usageError(QStringLiteral("demo"), problem);
 }
 
 } // namespace
@@ -49,13 +34,9 @@ int runDemoCommand(const QStringList &args)
     const QCommandLineOption at(QStringLiteral("at"), QStringLiteral("the day the dates centre on"),
                                 QStringLiteral("DATE"));
     const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("replace an existing file"));
-    parser.addOptions({contracts, seed, at, force});
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("register file"));
-    if (!parser.parse(QStringList{QStringLiteral("pactora-cli")} + args))
-        return usageError(parser.errorText());
-    if (parser.positionalArguments().size() != 1)
-        return usageError(QStringLiteral("demo needs exactly one FILE"));
-    const QString file = parser.positionalArguments().constFirst();
+    QString file;
+    if (!parseFileCommand(parser, QStringLiteral("demo"), args, {contracts, seed, at, force}, file))
+        return Usage;
 
     DemoOptions options;
     if (parser.isSet(contracts)) {
@@ -83,29 +64,13 @@ int runDemoCommand(const QStringList &args)
                 QStringLiteral("--at takes a date YYYY-MM-DD, not \"%1\"").arg(parser.value(at)));
     }
 
-    if (QFileInfo::exists(file) || QFileInfo(file).isSymLink()) {
-        if (!parser.isSet(force)) {
-            err(QStringLiteral("The database already exists. Use --force to replace it: ") + file);
-            return Failure;
-        }
-        if (QFileInfo(file).isDir() || !QFile::remove(file)) {
-            err(QStringLiteral("Could not replace \"%1\".").arg(file));
-            return Failure;
-        }
-    }
-    const QString templatePath =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("DB/contracts.pctdb"));
-    if (!QFile::copy(templatePath, file)) {
-        err(QStringLiteral("Could not copy the template \"%1\" to \"%2\".").arg(templatePath, file));
+    if (!clearTarget(file, parser.isSet(force)) || !copyTemplate(file))
         return Failure;
-    }
-    QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
 
     DemoSummary summary;
     {
-        CliPrompter prompter(CliPrompter::Mode::AskTerminal);
-        UnixIdentity identity;
-        TfrmDataModule dm(prompter, identity, clock, QCoreApplication::applicationDirPath());
+        Session s(CliPrompter::Mode::AskTerminal, clock);
+        TfrmDataModule &dm = s.dm;
         bool filled = false;
         if (dm.OpenDatabase(file)) {
             try {

@@ -1,10 +1,8 @@
 #include "ListCommand.h"
 
-#include "CliPrompter.h"
+#include "CliCommon.h"
 #include "Error.h"
-#include "access/UnixIdentity.h"
 #include "contracts/ContractList.h"
-#include "db/uDataModule.h"
 #include "platform/Clock.h"
 
 #include <QCollator>
@@ -21,12 +19,8 @@
 
 namespace {
 
-enum Exit
-{
-    Success = 0,
-    Failure = 1,
-    Usage = 2
-};
+using namespace Cli;
+
 enum class Format
 {
     Text,
@@ -36,12 +30,7 @@ enum class Format
 
 int usageError(const QString &problem)
 {
-    std::fputs(QStringLiteral("pactora-cli list: %1\nTry \"pactora-cli --help\".\n")
-                   .arg(problem)
-                   .toLocal8Bit()
-                   .constData(),
-               stderr);
-    return Usage;
+    return Cli::usageError(QStringLiteral("list"), problem);
 }
 
 // The grid's column order, left to right.
@@ -525,13 +514,10 @@ int runListCommand(const QStringList &args)
                                            QStringLiteral("columns by storage key"), QStringLiteral("KEYS"));
     const QCommandLineOption format(QStringLiteral("format"), QStringLiteral("text, csv or json"),
                                     QStringLiteral("FORMAT"));
-    parser.addOptions({status, category, search, at, columnsOption, format});
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("register file"));
-    if (!parser.parse(QStringList{QStringLiteral("pactora-cli")} + args))
-        return usageError(parser.errorText());
-    if (parser.positionalArguments().size() != 1)
-        return usageError(QStringLiteral("list needs exactly one FILE"));
-    const QString file = parser.positionalArguments().constFirst();
+    QString file;
+    if (!parseFileCommand(parser, QStringLiteral("list"), args, {status, category, search, at, columnsOption, format},
+                          file))
+        return Usage;
 
     int statusChoice = StatusChoice::All;
     if (parser.isSet(status)) {
@@ -592,9 +578,8 @@ int runListCommand(const QStringList &args)
         }
     }
 
-    CliPrompter prompter(CliPrompter::Mode::AskTerminal);
-    UnixIdentity identity;
-    TfrmDataModule dm(prompter, identity, *clock, QCoreApplication::applicationDirPath());
+    Session session(CliPrompter::Mode::AskTerminal, *clock);
+    TfrmDataModule &dm = session.dm;
     if (!dm.OpenDatabase(file))
         return Failure;
 
@@ -612,7 +597,7 @@ int runListCommand(const QStringList &args)
         // Only the columns printed or searched are fetched.
         list.load(dm.ADOConnection, *clock, ContractList::Load::ListOnly, listFieldsForColumns(shown));
     } catch (const PctError &e) {
-        std::fputs((e.message() + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+        err(e.message());
         return Failure;
     }
 

@@ -1,19 +1,15 @@
 // pactora-cli: the register engine from the command line. Every command opens
 // the register the way the window does, so the version check, the upgrade
 // question and the access rights apply alike.
-#include "CliPrompter.h"
+#include "CliCommon.h"
 #include "DemoCommand.h"
-#include "ListCommand.h"
 #include "Error.h"
-#include "access/UnixIdentity.h"
+#include "ListCommand.h"
 #include "db/PCTSettings.h"
-#include "db/uDataModule.h"
 #include "platform/Clock.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,42 +21,25 @@
 
 namespace {
 
-enum Exit { Success = 0, Failure = 1, Usage = 2 };
+using namespace Cli;
 
-void out(const QString &text)
-{
-    std::fputs(text.toLocal8Bit().constData(), stdout);
-    std::fputc('\n', stdout);
-}
-
-void err(const QString &text)
-{
-    std::fputs(text.toLocal8Bit().constData(), stderr);
-    std::fputc('\n', stderr);
-}
-
-const char *usageText = "Usage: pactora-cli <command> [options]\n"
-                        "\n"
-                        "Commands:\n"
-                        "  create FILE [--force] [--at-version V]  make a new register (from the template,\n"
-                        "                                          or at an older schema version V)\n"
-                        "  info FILE [--json]                      version, rights, user and tables\n"
-                        "  tables FILE                             the register's tables\n"
-                        "  backup FILE                             time-stamped copy beside the file\n"
-                        "  upgrade FILE [--yes]                    bring an older register up to date\n"
-                        "  list FILE [--status current|review|expired|none] [--category TEXT]\n"
-                        "            [--search TEXT] [--at YYYY-MM-DD[THH:MM[:SS]]]\n"
-                        "            [--columns KEY,...] [--format text|csv|json]\n"
-                        "                                          the contracts with their status, filtered\n"
-                        "                                          and searched as in the window; --at fixes\n"
-                        "                                          the present instant; KEY is a column's\n"
-                        "                                          storage key (ContractName, Status, ID, ...)\n"
-                        "  demo FILE [--contracts N] [--seed S] [--at YYYY-MM-DD] [--force]\n"
-                        "                                          a sample register (250 contracts, seed 1\n"
-                        "                                          unless told), dates spread around today\n"
-                        "                                          or the day given\n"
-                        "\n"
-                        "Without --yes and without a terminal, every question is answered No.\n";
+const char *usageText =
+    "Usage: pactora-cli <command> [options]\n"
+    "\n"
+    "Commands:\n"
+    "  create FILE [--force] [--at-version V]  make a new register (from the template,\n"
+    "                                          or at an older schema version V)\n"
+    "  info FILE [--json]                      version, rights, user and tables\n"
+    "  tables FILE                             the register's tables\n"
+    "  backup FILE                             time-stamped copy beside the file\n"
+    "  upgrade FILE [--yes]                    bring an older register up to date\n"
+    "  list FILE [--status S] [--category TEXT] [--search TEXT]\n"
+    "       [--at YYYY-MM-DD[THH:MM[:SS]]] [--columns KEY,...] [--format text|csv|json]\n"
+    "                                          the contracts with their status\n"
+    "  demo FILE [--contracts N] [--seed S] [--at YYYY-MM-DD] [--force]\n"
+    "                                          a register filled with sample contracts\n"
+    "\n"
+    "Without --yes and without a terminal, every question is answered No.\n";
 
 int usage(const QString &problem = {})
 {
@@ -70,111 +49,83 @@ int usage(const QString &problem = {})
     return Usage;
 }
 
-struct Command
+// Registers only ever stand at a step: 1.0, 1.1, ... 1.9.
+bool isStepVersion(const QString &text, double &version)
 {
-    QString name;
-    QStringList args; // after the command name
-};
-
-// Parses the options of one command; returns false (after saying why) on bad usage.
-bool parseOptions(QCommandLineParser &parser, const Command &cmd, const QList<QCommandLineOption> &options,
-                  QString &file)
-{
-    parser.addOptions(options);
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("register file"));
-    if (!parser.parse(QStringList{QStringLiteral("pactora-cli")} + cmd.args)) {
-        usage(parser.errorText());
-        return false;
-    }
-    if (parser.positionalArguments().size() != 1) {
-        usage(QStringLiteral("%1 needs exactly one FILE").arg(cmd.name));
-        return false;
-    }
-    file = parser.positionalArguments().constFirst();
-    return true;
+    bool ok = false;
+    version = text.toDouble(&ok);
+    const double tenths = version * 10.0;
+    return ok && std::abs(tenths - std::round(tenths)) < 1e-9 && roundVersion(version) >= 1.0 &&
+           roundVersion(version) <= TfrmDataModule::RequiredDBVersion;
 }
 
-struct Session
-{
-    CliPrompter prompter;
-    UnixIdentity identity;
-    SystemClock clock;
-    TfrmDataModule dm;
-
-    explicit Session(CliPrompter::Mode mode)
-        : prompter(mode), dm(prompter, identity, clock, QCoreApplication::applicationDirPath())
-    {
-    }
-};
-
-int cmdCreate(const Command &cmd)
+int cmdCreate(const QStringList &args)
 {
     QCommandLineParser parser;
     QString file;
     const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("replace an existing file"));
     const QCommandLineOption atVersion(QStringLiteral("at-version"), QStringLiteral("schema version"),
                                        QStringLiteral("V"));
-    if (!parseOptions(parser, cmd, {force, atVersion}, file))
+    if (!parseFileCommand(parser, QStringLiteral("create"), args, {force, atVersion}, file))
         return Usage;
-
-    const QString appDir = QCoreApplication::applicationDirPath();
-    if (QFileInfo::exists(file) || QFileInfo(file).isSymLink()) {
-        if (!parser.isSet(force)) {
-            err(QStringLiteral("The database already exists. Use --force to replace it: ") + file);
-            return Failure;
-        }
-        if (QFileInfo(file).isDir() || !QFile::remove(file)) {
-            err(QStringLiteral("Could not replace \"%1\".").arg(file));
-            return Failure;
-        }
-    }
+    double version = TfrmDataModule::RequiredDBVersion;
+    if (parser.isSet(atVersion) && !isStepVersion(parser.value(atVersion), version))
+        return usageError(QStringLiteral("create"),
+                          QStringLiteral("--at-version takes a version from 1.0 to %1 in steps of 0.1")
+                              .arg(versionText(TfrmDataModule::RequiredDBVersion)));
+    if (!clearTarget(file, parser.isSet(force)))
+        return Failure;
 
     if (parser.isSet(atVersion)) {
-        bool ok = false;
-        const double version = parser.value(atVersion).toDouble(&ok);
-        // Registers only ever stand at a step: 1.0, 1.1, ... 1.9.
-        const double tenths = version * 10.0;
-        if (!ok || std::abs(tenths - std::round(tenths)) > 1e-9 || roundVersion(version) < 1.0 ||
-            roundVersion(version) > TfrmDataModule::RequiredDBVersion)
-            return usage(QStringLiteral("--at-version takes a version from 1.0 to %1 in steps of 0.1")
-                             .arg(versionText(TfrmDataModule::RequiredDBVersion)));
         try {
-            TfrmDataModule::CreateDatabaseAtVersion(file, roundVersion(version), appDir);
+            TfrmDataModule::CreateDatabaseAtVersion(file, roundVersion(version), appDir());
         } catch (const PctError &e) {
             err(QStringLiteral("The database \"%1\" could not be created.\nError : \"%2\"").arg(file, e.message()));
             return Failure;
         }
-        out(file);
-        return Success;
+    } else {
+        if (!copyTemplate(file))
+            return Failure;
+        SystemClock clock;
+        Session s(CliPrompter::Mode::AskTerminal, clock);
+        if (!s.dm.OpenDatabase(file))
+            return Failure;
     }
-
-    const QString templatePath = QDir(appDir).filePath(QStringLiteral("DB/contracts.pctdb"));
-    if (!QFile::copy(templatePath, file)) {
-        err(QStringLiteral("Could not copy the template \"%1\" to \"%2\".").arg(templatePath, file));
-        return Failure;
-    }
-    QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
-    Session s(CliPrompter::Mode::AskTerminal);
-    if (!s.dm.OpenDatabase(file))
-        return Failure;
     out(file);
     return Success;
 }
 
-int cmdInfo(const Command &cmd)
+// Opens FILE as the window would, then runs `body` on it; errors become messages.
+int withRegister(const QString &command, const QStringList &args, const QList<QCommandLineOption> &options,
+                 const std::function<int(Session &, const QCommandLineParser &)> &body,
+                 CliPrompter::Mode mode = CliPrompter::Mode::AskTerminal,
+                 const QCommandLineOption *yesOption = nullptr)
 {
     QCommandLineParser parser;
     QString file;
-    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("print JSON"));
-    if (!parseOptions(parser, cmd, {json}, file))
+    if (!parseFileCommand(parser, command, args, options, file))
         return Usage;
-    Session s(CliPrompter::Mode::AskTerminal);
+    if (yesOption && parser.isSet(*yesOption))
+        mode = CliPrompter::Mode::AnswerYes;
+    SystemClock clock;
+    Session s(mode, clock);
     if (!s.dm.OpenDatabase(file))
         return Failure;
     try {
+        return body(s, parser);
+    } catch (const PctError &e) {
+        err(e.message());
+        return Failure;
+    }
+}
+
+int cmdInfo(const QStringList &args)
+{
+    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("print JSON"));
+    return withRegister(QStringLiteral("info"), args, {json}, [&](Session &s, const QCommandLineParser &parser) {
         QStringList tables;
         s.dm.ListTables(tables);
-        const QString path = QFileInfo(file).absoluteFilePath();
+        const QString path = QFileInfo(s.dm.DatabasePath).absoluteFilePath();
         const QString version = versionText(s.dm.Settings.DBVersion);
         const QString rights = AccessRightsName(s.dm.CurrentRights);
         const QString sid = s.dm.CurrentUserSID();
@@ -193,64 +144,39 @@ int cmdInfo(const Command &cmd)
             out(QStringLiteral("User SID : ") + sid);
             out(QStringLiteral("Tables   : ") + tables.join(QStringLiteral(", ")));
         }
-    } catch (const PctError &e) {
-        err(e.message());
-        return Failure;
-    }
-    return Success;
+        return Success;
+    });
 }
 
-int cmdTables(const Command &cmd)
+int cmdTables(const QStringList &args)
 {
-    QCommandLineParser parser;
-    QString file;
-    if (!parseOptions(parser, cmd, {}, file))
-        return Usage;
-    Session s(CliPrompter::Mode::AskTerminal);
-    if (!s.dm.OpenDatabase(file))
-        return Failure;
-    try {
+    return withRegister(QStringLiteral("tables"), args, {}, [](Session &s, const QCommandLineParser &) {
         QStringList tables;
         s.dm.ListTables(tables);
         for (const QString &t : tables)
             out(t);
-    } catch (const PctError &e) {
-        err(e.message());
-        return Failure;
-    }
-    return Success;
+        return Success;
+    });
 }
 
-int cmdBackup(const Command &cmd)
+int cmdBackup(const QStringList &args)
 {
-    QCommandLineParser parser;
-    QString file;
-    if (!parseOptions(parser, cmd, {}, file))
-        return Usage;
-    Session s(CliPrompter::Mode::AskTerminal);
-    if (!s.dm.OpenDatabase(file))
-        return Failure;
-    try {
+    return withRegister(QStringLiteral("backup"), args, {}, [](Session &s, const QCommandLineParser &) {
         out(s.dm.BackupDatabase());
-    } catch (const PctError &e) {
-        err(QString(e.message()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-        return Failure;
-    }
-    return Success;
+        return Success;
+    });
 }
 
-int cmdUpgrade(const Command &cmd)
+int cmdUpgrade(const QStringList &args)
 {
-    QCommandLineParser parser;
-    QString file;
     const QCommandLineOption yes(QStringLiteral("yes"), QStringLiteral("answer Yes to the upgrade question"));
-    if (!parseOptions(parser, cmd, {yes}, file))
-        return Usage;
-    Session s(parser.isSet(yes) ? CliPrompter::Mode::AnswerYes : CliPrompter::Mode::AskTerminal);
-    if (!s.dm.OpenDatabase(file))
-        return Failure;
-    out(QStringLiteral("%1: version %2").arg(file, versionText(s.dm.Settings.DBVersion)));
-    return Success;
+    return withRegister(
+        QStringLiteral("upgrade"), args, {yes},
+        [](Session &s, const QCommandLineParser &) {
+            out(QStringLiteral("%1: version %2").arg(s.dm.DatabasePath, versionText(s.dm.Settings.DBVersion)));
+            return Success;
+        },
+        CliPrompter::Mode::AskTerminal, &yes);
 }
 
 } // namespace
@@ -276,17 +202,15 @@ int main(int argc, char *argv[])
         out(QStringLiteral(PACTORA_VERSION_TEXT));
         return Success;
     }
-    const Command cmd{args.first(), args.mid(1)};
-    using Handler = int (*)(const Command &);
+    using Handler = int (*)(const QStringList &);
     const QList<QPair<QString, Handler>> commands = {
         {QStringLiteral("create"), cmdCreate}, {QStringLiteral("info"), cmdInfo},
         {QStringLiteral("tables"), cmdTables}, {QStringLiteral("backup"), cmdBackup},
         {QStringLiteral("upgrade"), cmdUpgrade},
-        {QStringLiteral("list"), [](const Command &c) { return runListCommand(c.args); }},
-        {QStringLiteral("demo"), [](const Command &c) { return runDemoCommand(c.args); }},
+        {QStringLiteral("list"), runListCommand},     {QStringLiteral("demo"), runDemoCommand},
     };
     for (const auto &c : commands)
-        if (c.first == cmd.name)
-            return c.second(cmd);
-    return usage(QStringLiteral("unknown command \"%1\"").arg(cmd.name));
+        if (c.first == args.first())
+            return c.second(args.mid(1));
+    return usage(QStringLiteral("unknown command \"%1\"").arg(args.first()));
 }

@@ -1,0 +1,80 @@
+#include "CliCommon.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace Cli {
+
+void out(const QString &text)
+{
+    std::fputs((text + QLatin1Char('\n')).toLocal8Bit().constData(), stdout);
+}
+
+void err(const QString &text)
+{
+    QString t = text + QLatin1Char('\n');
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    std::fputs(t.toLocal8Bit().constData(), stderr);
+}
+
+int usageError(const QString &command, const QString &problem)
+{
+    err(QStringLiteral("pactora-cli %1: %2\nTry \"pactora-cli --help\".").arg(command, problem));
+    return Usage;
+}
+
+bool parseFileCommand(QCommandLineParser &parser, const QString &command, const QStringList &args,
+                      const QList<QCommandLineOption> &options, QString &file)
+{
+    parser.addOptions(options);
+    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("register file"));
+    if (!parser.parse(QStringList{QStringLiteral("pactora-cli")} + args)) {
+        usageError(command, parser.errorText());
+        return false;
+    }
+    if (parser.positionalArguments().size() != 1) {
+        usageError(command, QStringLiteral("%1 needs exactly one FILE").arg(command));
+        return false;
+    }
+    file = parser.positionalArguments().constFirst();
+    return true;
+}
+
+QString appDir()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+bool clearTarget(const QString &file, bool force)
+{
+    const QFileInfo info(file);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    if (!force) {
+        err(QStringLiteral("The database already exists. Use --force to replace it: ") + file);
+        return false;
+    }
+    if (info.isDir() || !QFile::remove(file)) {
+        err(QStringLiteral("Could not replace \"%1\".").arg(file));
+        return false;
+    }
+    return true;
+}
+
+bool copyTemplate(const QString &file)
+{
+    const QString templatePath = QDir(appDir()).filePath(QStringLiteral("DB/contracts.pctdb"));
+    if (!QFile::copy(templatePath, file)) {
+        err(QStringLiteral("Could not copy the template \"%1\" to \"%2\".").arg(templatePath, file));
+        return false;
+    }
+    // The installed template may be read-only; the copy is the user's to write.
+    QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+    return true;
+}
+
+} // namespace Cli

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "CliPrompter.h"
+#include "access/UnixIdentity.h"
+#include "db/uDataModule.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+// What every pactora-cli command shares: exit codes, output, option parsing,
+// making room for a new register, and a session on a register.
+namespace Cli {
+
+enum Exit { Success = 0, Failure = 1, Usage = 2 };
+
+void out(const QString &text); // a line on stdout
+void err(const QString &text); // a line on stderr, CR LF turned into LF
+
+// "pactora-cli <command>: <problem>" and a pointer to --help; returns Usage.
+int usageError(const QString &command, const QString &problem);
+
+// Parses the arguments after the command name: the options and exactly one
+// FILE. On bad usage it says why and returns false.
+bool parseFileCommand(QCommandLineParser &parser, const QString &command, const QStringList &args,
+                      const QList<QCommandLineOption> &options, QString &file);
+
+// The folder the program runs from: the template and the upgrade scripts lie below it.
+QString appDir();
+
+// Makes way for a new register at `file`: an existing one is refused unless
+// `force` is set, then removed. Says why when it returns false.
+bool clearTarget(const QString &file, bool force);
+
+// Copies the template register to `file`. Says why when it returns false.
+bool copyTemplate(const QString &file);
+
+// A register opened as the window opens it, with the terminal as prompter.
+struct Session
+{
+    CliPrompter prompter;
+    UnixIdentity identity;
+    TfrmDataModule dm;
+
+    Session(CliPrompter::Mode mode, Clock &clock) : prompter(mode), dm(prompter, identity, clock, appDir()) {}
+};
+
+} // namespace Cli
