@@ -869,7 +869,7 @@ void ContractList::load(Connection &connection, const Clock &clock, Load what, L
     m_localLinks = std::move(s.localLinks);
     m_otherLinks = std::move(s.otherLinks);
     sortOrder();
-    ApplyListFilter();
+    filterRows();
 }
 
 void ContractList::clear()
@@ -1035,6 +1035,33 @@ void ContractList::setColumns(const MainColumnFlags &columns)
 
 void ContractList::ApplyListFilter()
 {
+    m_commencementFilter.reset();
+    m_terminationFilter.reset();
+    filterRows();
+}
+
+void ContractList::setDateFilter(MainColumn column, std::optional<DateRange> range)
+{
+    if (column == MainColumn::CommencementDate)
+        m_commencementFilter = range;
+    else if (column == MainColumn::TerminationDate)
+        m_terminationFilter = range;
+    else
+        return;
+    filterRows();
+}
+
+std::optional<DateRange> ContractList::dateFilter(MainColumn column) const
+{
+    if (column == MainColumn::CommencementDate)
+        return m_commencementFilter;
+    if (column == MainColumn::TerminationDate)
+        return m_terminationFilter;
+    return std::nullopt;
+}
+
+void ContractList::filterRows()
+{
     const bool byStatus = m_statusChoice >= 0 && m_statusChoice <= 3;
     // The condition compares the untrimmed text; blanks alone are no filter.
     constexpr int anyCategory = INT_MIN, noCategory = INT_MIN + 1;
@@ -1050,6 +1077,12 @@ void ContractList::ApplyListFilter()
         if (byStatus && int(r.status) != m_statusChoice)
             continue;
         if (category != anyCategory && r.category != category)
+            continue;
+        if (m_commencementFilter && (r.isNull(ListField::CommencementDate) ||
+                                     !m_commencementFilter->contains(r.commencement)))
+            continue;
+        if (m_terminationFilter &&
+            (r.isNull(ListField::TerminationDate) || !m_terminationFilter->contains(r.termination)))
             continue;
         m_filtered.push_back(i);
     }
@@ -1136,7 +1169,7 @@ void ContractList::sortBy(MainColumn column, Qt::SortOrder order, const QCollato
     m_sortOrder = order;
     m_collator = collator;
     sortOrder();
-    ApplyListFilter();
+    filterRows();
 }
 
 void ContractList::sortOrder()

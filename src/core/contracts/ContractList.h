@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contracts/DatePeriod.h"
 #include "contracts/PctGlobal.h"
 
 #include <QCollator>
@@ -324,8 +325,14 @@ public:
     void setColumns(const MainColumnFlags &columns);
     const MainColumnFlags &columns() const { return m_columns; }
 
-    // Status and category conditions, then the search, over every row.
+    // Clears the date columns' header filters, then applies the status and
+    // category conditions and the search over every row.
     void ApplyListFilter();
+    // A date column's header filter (Commencement or Termination Date): only
+    // rows whose date lies in the range stay; a Null date never does. No
+    // range removes the column's filter. Loading and sorting keep them.
+    void setDateFilter(MainColumn column, std::optional<DateRange> range);
+    std::optional<DateRange> dateFilter(MainColumn column) const;
     // The search condition alone.
     bool FilterRecord(int row) const;
     // Trims the text, searches again and tells how the box should look.
@@ -363,6 +370,7 @@ public:
 
 private:
     struct Snapshot;
+    void filterRows();
     void search();
     void sortOrder();
     void orderByRanks(const std::vector<int> &ranks);
@@ -381,6 +389,8 @@ private:
 
     int m_statusChoice = StatusChoice::NoChoice;
     QString m_categoryFilter;
+    std::optional<DateRange> m_commencementFilter;
+    std::optional<DateRange> m_terminationFilter;
     QString m_searchText;
     QStringMatcher m_matcher;
     MainColumnFlags m_columns;

@@ -61,6 +61,17 @@ QString WidgetDialogs::kindCaption(Prompter::Kind kind)
     return QString();
 }
 
+Prompter::Answer WidgetDialogs::questionDefaultNo(QWidget *parent, const QString &title, const QString &text)
+{
+    Qt::WindowFlags extra;
+    QWidget *owner = visibleOwner(parent, extra);
+    QMessageBox box(QMessageBox::NoIcon, title, displayText(text), QMessageBox::Yes | QMessageBox::No, owner);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowFlags(box.windowFlags() | extra);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes ? Prompter::Answer::Yes : Prompter::Answer::No;
+}
+
 Prompter::Answer WidgetDialogs::message(QWidget *parent, Prompter::Kind kind, const QString &text,
                                         Prompter::Buttons buttons)
 {

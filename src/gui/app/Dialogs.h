@@ -29,6 +29,13 @@ public:
     // A message box of the kind with the buttons; the answer.
     virtual Prompter::Answer message(QWidget *parent, Prompter::Kind kind, const QString &text,
                                      Prompter::Buttons buttons) = 0;
+    // A titled question without icon, Yes and No with No the default. Doubles
+    // that only script message() answer it there, as a confirmation.
+    virtual Prompter::Answer questionDefaultNo(QWidget *parent, const QString &title, const QString &text)
+    {
+        Q_UNUSED(title)
+        return message(parent, Prompter::Kind::Confirmation, text, Prompter::Buttons::YesNo);
+    }
     // The chosen path, empty when cancelled.
     virtual QString openFile(QWidget *parent, const FileRequest &request) = 0;
     virtual QString saveFile(QWidget *parent, const FileRequest &request) = 0;
@@ -46,6 +53,7 @@ public:
 
     Prompter::Answer message(QWidget *parent, Prompter::Kind kind, const QString &text,
                              Prompter::Buttons buttons) override;
+    Prompter::Answer questionDefaultNo(QWidget *parent, const QString &title, const QString &text) override;
     QString openFile(QWidget *parent, const FileRequest &request) override;
     QString saveFile(QWidget *parent, const FileRequest &request) override;
     void crashReport(QWidget *parent, const CrashReport &report) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contracts/ContractList.h"
 #include "contracts/PctGlobal.h"
 #include "prefs/RecentDatabases.h"
 
@@ -9,11 +10,15 @@
 #include <QPointer>
 #include <QStringList>
 
+class Clock;
+class ContractGrid;
 class Dialogs;
 class ErrorReporter;
 class QAction;
 class QActionGroup;
 class QLabel;
+class QLineEdit;
+class QToolButton;
 class QListWidget;
 class QMenu;
 class QMenuBar;
@@ -32,6 +37,7 @@ struct MainWindowServices
     UserRegistry &registry;
     Dialogs &dialogs;
     ErrorReporter &errorReporter;
+    Clock &clock;
     QString appDir;
     QString appVersion;
 };
@@ -91,13 +97,32 @@ public:
 
     void ApplyAccessRights(quint8 code);
 
-    // ---- For the contract grid (a later issue fills these in) ----
+    // ---- The contract grid ----
     void OpenContractList();
+    void RefreshContracts();
+    void RefreshAll();
+    void ApplyListFilter();
+    void SearchContracts(const QString &text);
     void BuildCategoryMenu();
+    void ClearCategoryFilter();
+    void ClearFilters();
     void UpdateSelectionCommands();
     void RestoreStatusFilter();
     void ApplyColumnSet(const MainColumnFlags &flags);
     void SyncColumnChoosers();
+    int SelectedContractID() const;
+    void FocusContract(int id);
+    // The contract editor comes with its own issue; these are its entry points.
+    void NewContract();
+    void EditContract(int id);
+    void DeleteContract();
+    // Choosing an entry of the Status (0..3, 255) and Group by drop-downs.
+    void ChooseStatus(int choice);
+    void ChooseGroupBy(GroupBy by);
+    void ChooseCategory(const QString &category);
+    ContractGrid *grid() const { return m_grid; }
+    QMenu *gridMenu() const { return m_gridMenu; }
+    QMenu *listMenu() const { return m_listMenu; }
     // ---- For e-mail templates (a later issue fills this in) ----
     void FillEmailMenu();
 
@@ -136,6 +161,12 @@ private:
     QString skinFile(const QString &name) const;
     void openShellDocument(const QString &fileName);
     void addRecentItem(QMenu *menu, const QString &path);
+    void buildContractsTab();
+    void buildGridMenus();
+    QMenu *buildColumnChooser(const QString &objectName, const QString &entryPrefix, bool idFirst);
+    void columnChooserToggled(QMenu *chooser);
+    void showSearchState(SearchState state);
+    void updateGroupIcon();
 
     TdmSettings &m_dmSettings;
     UserRegistry &m_registry;
@@ -150,6 +181,7 @@ private:
     bool m_errorReportEnabled = false;
     bool m_firstActivationDone = false;
     QString m_startupFile;
+    Clock &m_clock;
     RecentDatabases m_recent;
     quint8 m_statusFilter = 255;
     QString m_categoryFilter;
@@ -167,7 +199,38 @@ private:
     QActionGroup *m_skinGroup = nullptr;
     QWidget *m_heading = nullptr;
     QColor m_headingColor;
-    QTreeView *m_grid = nullptr;
+    ContractGrid *m_grid = nullptr;
+    GroupBy m_groupBy = GroupBy::None;
+
+    // The Contracts tab and the grid's menus.
+    QAction *m_actNew = nullptr;
+    QAction *m_actViewEdit = nullptr;
+    QAction *m_actDelete = nullptr;
+    QAction *m_actSelectedContract = nullptr;
+    QAction *m_actRefresh = nullptr;
+    QAction *m_actClearFilters = nullptr;
+    QAction *m_actGo = nullptr;
+    QAction *m_actClearSearch = nullptr;
+    QAction *m_actDetailCards = nullptr;
+    QAction *m_menGridNew = nullptr;
+    QAction *m_menGridViewEdit = nullptr;
+    QAction *m_menGridDelete = nullptr;
+    QToolButton *m_btnGenerateEmail = nullptr;
+    QToolButton *m_btnStatus = nullptr;
+    QToolButton *m_btnCategory = nullptr;
+    QToolButton *m_btnGroupBy = nullptr;
+    QMenu *m_mnuGenerateEmail = nullptr;
+    QMenu *m_mnuStatus = nullptr;
+    QMenu *m_mnuCategory = nullptr;
+    QMenu *m_mnuGroupBy = nullptr;
+    QMenu *m_mnuColumns = nullptr;
+    QMenu *m_menColumns = nullptr;
+    QMenu *m_gridMenu = nullptr;
+    QMenu *m_listMenu = nullptr;
+    QActionGroup *m_statusGroup = nullptr;
+    QActionGroup *m_categoryGroup = nullptr;
+    QActionGroup *m_groupByGroup = nullptr;
+    QLineEdit *m_edtSearch = nullptr;
     QLabel *m_lblDatabase = nullptr;
     QLabel *m_lblAccessRights = nullptr;
 

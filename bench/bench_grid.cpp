@@ -1,0 +1,109 @@
+// The contract grid in a whole desktop process on a large register (offscreen
+// platform): start to the first painted grid, Refresh, a search, grouping by
+// status, and the peak memory. Each step ends with the window painted.
+//
+//   bench_grid REGISTER [SCREENSHOT_FOLDER]
+#include "access/UnixIdentity.h"
+#include "db/uDataModule.h"
+#include "app/DesktopShell.h"
+#include "app/Dialogs.h"
+#include "app/Startup.h"
+#include "contracts/ContractGrid.h"
+#include "platform/Clock.h"
+#include "prefs/TdmSettings.h"
+#include "prefs/UserRegistry.h"
+
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <cstdio>
+
+namespace {
+
+long peakKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+void paint(QWidget &w)
+{
+    w.repaint();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QElapsedTimer clock;
+    clock.start();
+    pinLocalTimeZone();
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    PactoraApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_grid REGISTER [SCREENSHOT_FOLDER]\n");
+        return 2;
+    }
+    const QString file = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    const QString shots = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    QTemporaryDir home;
+    TdmSettings dmSettings(home.filePath(QStringLiteral("config")));
+    UserRegistry registry(home.filePath(QStringLiteral("registry.conf")));
+    DesktopShell shell;
+    WidgetDialogs dialogs(shell);
+    UnixIdentity identity;
+    SystemClock now;
+    const AppServices services{dmSettings, registry, dialogs, shell, identity, now, SystemInfo::current(),
+                               QCoreApplication::applicationDirPath(), QStringLiteral("0.0.0.0")};
+    PactoraForms forms(services);
+    TfrmMain &w = forms.frmMain;
+    LaunchMainWindow(forms, nullptr, file);
+    paint(w);
+    const qint64 first = clock.elapsed();
+    auto shot = [&](const char *name) {
+        if (!shots.isEmpty())
+            w.grab().save(QDir(shots).filePath(QLatin1String(name) + QStringLiteral(".png")));
+    };
+    shot("grid");
+
+    auto timed = [&](const std::function<void()> &step) {
+        QElapsedTimer t;
+        t.start();
+        step();
+        paint(w);
+        return t.elapsed();
+    };
+    QElapsedTimer loadTimer;
+    loadTimer.start();
+    forms.frmMain.grid()->list().load(forms.frmDataModule.ADOConnection, now);
+    const qint64 loadOnly = loadTimer.elapsed();
+    const qint64 refresh = timed([&] { w.findChild<QAction *>(QStringLiteral("actRefresh"))->trigger(); });
+    auto *box = w.findChild<QLineEdit *>(QStringLiteral("edtSearch"));
+    box->setText(QStringLiteral("lease"));
+    const qint64 search = timed([&] { w.findChild<QAction *>(QStringLiteral("actGo"))->trigger(); });
+    shot("search");
+    box->clear();
+    w.findChild<QAction *>(QStringLiteral("actGo"))->trigger();
+    const qint64 group = timed([&] { w.findChild<QAction *>(QStringLiteral("menGroupStatus"))->trigger(); });
+    shot("grouped");
+    const int shown = w.grid()->list().shownCount();
+    std::printf("contracts shown        %d\n", shown);
+    std::printf("first painted grid     %lld ms (goal < 1000)\n", qint64(first));
+    std::printf("Refresh                %lld ms (goal < 500)\n", qint64(refresh));
+    std::printf("  of which the list    %lld ms\n", qint64(loadOnly));
+    std::printf("search                 %lld ms (goal < 100)\n", qint64(search));
+    std::printf("group by status        %lld ms (goal < 300)\n", qint64(group));
+    std::printf("peak memory            %ld MB (goal < 300)\n", peakKilobytes() / 1024);
+    return 0;
+}

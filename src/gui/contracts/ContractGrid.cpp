@@ -1,0 +1,256 @@
+#include "ContractGrid.h"
+
+#include "ContractGridModel.h"
+#include "ContractGridView.h"
+#include "DetailCards.h"
+
+#include <QItemSelectionModel>
+#include <QPainter>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+// ---- Footer
+
+GridFooter::GridFooter(ContractGridView *view, QWidget *parent) : QWidget(parent), m_view(view)
+{
+    setObjectName(QStringLiteral("pnlGridFooter"));
+    setFixedHeight(24);
+    QHeaderView *header = view->header();
+    connect(header, &QHeaderView::sectionResized, this, qOverload<>(&QWidget::update));
+    connect(header, &QHeaderView::sectionMoved, this, qOverload<>(&QWidget::update));
+    connect(header, &QHeaderView::geometriesChanged, this, qOverload<>(&QWidget::update));
+    connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+void GridFooter::setTexts(const QString &count, const QString &total)
+{
+    m_count = count;
+    m_total = total;
+    update();
+}
+
+QSize GridFooter::sizeHint() const
+{
+    return {200, 24};
+}
+
+void GridFooter::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0xE8, 0xF0, 0xFA));
+    p.setPen(QColor(0xBD, 0xD0, 0xE3));
+    p.drawLine(rect().topLeft(), rect().topRight());
+    p.setPen(palette().color(QPalette::WindowText));
+    const QHeaderView *header = m_view->header();
+    const int offset = m_view->viewport()->geometry().left();
+    auto put = [&](MainColumn column, const QString &text, Qt::Alignment align) {
+        const int section = GridColumn::sectionOf(column);
+        if (header->isSectionHidden(section))
+            return;
+        QRect cell(offset + header->sectionViewportPosition(section) + 4, 0, header->sectionSize(section) - 8,
+                   height());
+        // A figure wider than its column spills over rather than being cut.
+        const int need = p.fontMetrics().horizontalAdvance(text);
+        if (need > cell.width()) {
+            if (align & Qt::AlignRight)
+                cell.setLeft(cell.right() - need);
+            else
+                cell.setWidth(need);
+        }
+        p.drawText(cell, align | Qt::AlignVCenter, text);
+    };
+    put(MainColumn::ContractName, m_count, Qt::AlignLeft);
+    put(MainColumn::QTY, m_total, Qt::AlignRight);
+}
+
+// ---- Grid
+
+ContractGrid::ContractGrid(QWidget *parent)
+    : QWidget(parent), m_model(new ContractGridModel(this)), m_view(new ContractGridView(this)),
+      m_footer(new GridFooter(m_view, this)), m_cards(new DetailCards(this))
+{
+    setObjectName(QStringLiteral("pnlContractGrid"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_footer);
+    layout->addWidget(m_cards);
+    m_cards->hide();
+
+    m_view->setModel(m_model);
+    QHeaderView *header = m_view->header();
+    for (int s = 0; s < GridColumn::count; ++s) {
+        if (GridColumn::info(s).alwaysHidden)
+            m_view->setColumnHidden(s, true);
+    }
+    // Date columns filter by relative periods from their header.
+    m_view->gridHeader()->setFilterSections({GridColumn::sectionOf(MainColumn::CommencementDate),
+                                             GridColumn::sectionOf(MainColumn::TerminationDate)});
+    header->setSortIndicator(GridColumn::sectionOf(MainColumn::ContractName), Qt::AscendingOrder);
+    m_view->setSortingEnabled(true);
+    connect(header, &QHeaderView::sectionResized, this,
+            [this](int section, int, int size) { enforceMinimumWidth(section, size); });
+
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        emit selectionChanged();
+    });
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { updateCards(); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        updateFooter();
+        updateCards();
+        emit selectionChanged();
+    });
+    connect(m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+        const int position = m_model->shownPosition(index);
+        if (position >= 0)
+            emit contractActivated(m_model->list().contractIdAt(position));
+    });
+    connect(m_view, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { emit contextMenuRequested(m_view->viewport()->mapToGlobal(pos)); });
+    updateFooter();
+}
+
+ContractList &ContractGrid::list()
+{
+    return m_model->list();
+}
+
+void ContractGrid::refreshView()
+{
+    m_model->reset();
+    if (m_model->groupBy() != GroupBy::None)
+        m_view->expandAll();
+}
+
+void ContractGrid::setGroupBy(GroupBy by)
+{
+    // Rows of two heights only while group rows are there.
+    m_view->setUniformRowHeights(by == GroupBy::None);
+    m_view->setRootIsDecorated(false);
+    m_model->setGroupBy(by);
+    if (by != GroupBy::None)
+        m_view->expandAll();
+}
+
+void ContractGrid::fitColumns()
+{
+    // Measured over the first rows shown, as many as a screen or a few more:
+    // reading every row would cost a large list a second.
+    constexpr int sample = 1000;
+    QHeaderView *header = m_view->header();
+    const QFontMetrics cellFont(m_view->font());
+    QFont headerFont = header->font();
+    const QFontMetrics headerMetrics(headerFont);
+    const ContractList &l = m_model->list();
+    const int rows = std::min(sample, l.shownCount());
+    for (int s = 0; s < GridColumn::count; ++s) {
+        const GridColumn::Info &info = GridColumn::info(s);
+        if (info.alwaysHidden)
+            continue;
+        // Room for the sort mark and the filter button beside the caption.
+        int width = headerMetrics.horizontalAdvance(QString::fromLatin1(info.caption)) + 34;
+        if (info.field == ListField::ReviewReminder) {
+            width = std::max(width, 40);
+        } else {
+            for (int p = 0; p < rows; ++p) {
+                const int row = l.shownRows()[size_t(p)];
+                const QString text = info.column ? l.cellText(row, *info.column) : l.text(row, *info.field);
+                width = std::max(width, cellFont.horizontalAdvance(text) + (info.field ? 12 : 34));
+            }
+        }
+        if (info.column == MainColumn::QTY)
+            width = std::max(width, cellFont.horizontalAdvance(l.totalFooter()) + 12);
+        if (info.column == MainColumn::ContractName)
+            width = std::max(width, cellFont.horizontalAdvance(l.countFooter()) + 12);
+        width = std::max({width, info.width, info.minimumWidth});
+        header->resizeSection(s, width);
+    }
+}
+
+void ContractGrid::enforceMinimumWidth(int section, int size)
+{
+    const int minimum = GridColumn::info(section).minimumWidth;
+    if (minimum > 0 && size > 0 && size < minimum && !m_view->header()->isSectionHidden(section))
+        m_view->header()->resizeSection(section, minimum);
+}
+
+void ContractGrid::setColumnVisible(MainColumn column, bool visible)
+{
+    const int section = GridColumn::sectionOf(column);
+    if (m_view->isColumnHidden(section) == !visible)
+        return;
+    m_view->setColumnHidden(section, !visible);
+    if (visible && m_view->header()->sectionSize(section) < GridColumn::info(section).minimumWidth)
+        m_view->header()->resizeSection(section, std::max(GridColumn::info(section).width,
+                                                          GridColumn::info(section).minimumWidth));
+    m_footer->update();
+}
+
+int ContractGrid::selectedCount() const
+{
+    const QItemSelectionModel *selection = m_view->selectionModel();
+    if (!selection->hasSelection())
+        return 0;
+    int n = 0;
+    for (const QItemSelectionRange &range : selection->selection())
+        n += range.bottom() - range.top() + 1;
+    return n;
+}
+
+int ContractGrid::selectedContractId() const
+{
+    if (selectedCount() == 0)
+        return -1;
+    const int position = m_model->shownPosition(m_view->currentIndex());
+    return m_model->list().contractIdAt(position);
+}
+
+QString ContractGrid::selectedContractName() const
+{
+    const int position = m_model->shownPosition(m_view->currentIndex());
+    if (position < 0)
+        return {};
+    return m_model->list().row(m_model->list().shownRows()[size_t(position)]).name;
+}
+
+bool ContractGrid::focusContract(int contractId)
+{
+    const int position = m_model->list().shownIndexOf(contractId);
+    if (position < 0)
+        return false;
+    const QModelIndex index = m_model->indexOfShown(position);
+    if (index.parent().isValid())
+        m_view->expand(index.parent());
+    m_view->selectionModel()->setCurrentIndex(
+        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_view->scrollTo(index);
+    return true;
+}
+
+void ContractGrid::setCardsVisible(bool visible)
+{
+    m_cards->setVisible(visible);
+    updateCards();
+}
+
+bool ContractGrid::cardsVisible() const
+{
+    return !m_cards->isHidden();
+}
+
+void ContractGrid::updateFooter()
+{
+    const ContractList &l = m_model->list();
+    m_footer->setTexts(l.countFooter(), l.totalFooter());
+}
+
+void ContractGrid::updateCards()
+{
+    // Only a shown pane reads the details.
+    if (m_cards->isHidden())
+        return;
+    const int position = m_model->shownPosition(m_view->currentIndex());
+    m_cards->showContract(m_model->list(),
+                          position < 0 ? -1 : m_model->list().shownRows()[size_t(position)]);
+}

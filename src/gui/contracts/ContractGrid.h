@@ -1,0 +1,81 @@
+#pragma once
+
+#include "contracts/ContractList.h"
+
+#include <QWidget>
+
+class ContractGridModel;
+class ContractGridView;
+class DetailCards;
+class QLabel;
+
+// The line under the columns: "Count : n" under "Contract Name" and
+// "Total : n" under "QTY", following the columns as they move and resize.
+class GridFooter : public QWidget
+{
+    Q_OBJECT
+public:
+    GridFooter(ContractGridView *view, QWidget *parent = nullptr);
+
+    void setTexts(const QString &count, const QString &total);
+    QString countText() const { return m_count; }
+    QString totalText() const { return m_total; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    ContractGridView *m_view;
+    QString m_count;
+    QString m_total;
+};
+
+// The Contracts page's grid: the table, its footer and the detail cards of
+// the focused contract, over the model that holds the list snapshot.
+class ContractGrid : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit ContractGrid(QWidget *parent = nullptr);
+
+    ContractGridModel *model() const { return m_model; }
+    ContractGridView *view() const { return m_view; }
+    GridFooter *footer() const { return m_footer; }
+    DetailCards *cards() const { return m_cards; }
+    ContractList &list();
+
+    // The model starts over after the list changed: groups again, expands
+    // them, and brings the footer and the cards up to date.
+    void refreshView();
+    void setGroupBy(GroupBy by);
+    // Widths fitted to the content, never under a column's minimum.
+    void fitColumns();
+    void setColumnVisible(MainColumn column, bool visible);
+
+    int selectedCount() const;
+    // The focused row's contract ID; -1 without a selection or on a group row.
+    int selectedContractId() const;
+    // The focused row's contract name (empty on a group row).
+    QString selectedContractName() const;
+    // Focuses, selects and shows the contract; false when it is not shown.
+    bool focusContract(int contractId);
+
+    void setCardsVisible(bool visible);
+    bool cardsVisible() const;
+
+signals:
+    void selectionChanged();
+    void contractActivated(int contractId);
+    void contextMenuRequested(const QPoint &globalPos);
+
+private:
+    void updateFooter();
+    void updateCards();
+    void enforceMinimumWidth(int section, int size);
+
+    ContractGridModel *m_model;
+    ContractGridView *m_view;
+    GridFooter *m_footer;
+    DetailCards *m_cards;
+};

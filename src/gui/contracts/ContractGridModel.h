@@ -1,0 +1,85 @@
+#pragma once
+
+#include "contracts/ContractList.h"
+
+#include <QAbstractItemModel>
+#include <QCollator>
+
+#include <optional>
+#include <vector>
+
+// The grid's columns, left to right: the thirteen the user sees (some by
+// choice), then those loaded but never shown.
+namespace GridColumn {
+struct Info
+{
+    const char *caption;
+    std::optional<MainColumn> column; // a user column
+    std::optional<ListField> field;   // the field it shows; none for the status
+    int width;                        // 0: fitted to the content
+    int minimumWidth;
+    bool alwaysHidden;
+};
+constexpr int count = 21;
+const Info &info(int section);
+// The section that shows a user column.
+int sectionOf(MainColumn column);
+} // namespace GridColumn
+
+// A read-only tree model over the contract list snapshot. Ungrouped, the
+// top level holds the rows shown; grouped, it holds one group row per key
+// with the rows shown under it. Only the rows asked for are ever read.
+class ContractGridModel : public QAbstractItemModel
+{
+    Q_OBJECT
+public:
+    explicit ContractGridModel(QObject *parent = nullptr);
+
+    ContractList &list() { return m_list; }
+    const ContractList &list() const { return m_list; }
+
+    // Call after anything changed the list's rows shown (load, filter,
+    // search, sort): the model starts over and groups again.
+    void reset();
+    void setGroupBy(GroupBy by);
+    GroupBy groupBy() const { return m_groupBy; }
+    int groupCount() const { return int(m_groups.size()); }
+
+    bool isGroup(const QModelIndex &index) const;
+    // The shown position behind a contract row; -1 for a group row or none.
+    int shownPosition(const QModelIndex &index) const;
+    // The contract row at a shown position (column 0).
+    QModelIndex indexOfShown(int position) const;
+    QString groupText(int group) const;
+
+    QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
+    QModelIndex parent(const QModelIndex &child) const override;
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    bool hasChildren(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    static constexpr int dataRowHeight = 24;
+    static constexpr int groupRowHeight = 28;
+
+private:
+    struct Group
+    {
+        QString key;
+        ContractStatus status = ContractStatus::None;
+        int begin = 0; // into m_members
+        int end = 0;
+    };
+    void buildGroups();
+    QVariant cellData(int position, int section, int role) const;
+
+    ContractList m_list;
+    QCollator m_collator;
+    GroupBy m_groupBy = GroupBy::None;
+    std::vector<Group> m_groups;
+    std::vector<int> m_members;     // shown positions, group by group
+    std::vector<int> m_memberSlot;  // shown position -> index into m_members
+};

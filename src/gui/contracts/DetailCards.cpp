@@ -1,0 +1,98 @@
+#include "DetailCards.h"
+
+#include "contracts/ContractList.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+DetailCards::DetailCards(QWidget *parent) : QScrollArea(parent), m_strip(new QWidget)
+{
+    setObjectName(QStringLiteral("pnlDetailCards"));
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setFixedHeight(150);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_layout = new QHBoxLayout(m_strip);
+    m_layout->setContentsMargins(6, 6, 6, 6);
+    m_layout->setSpacing(6);
+    m_layout->addStretch(1);
+    setWidget(m_strip);
+}
+
+void DetailCards::addCard(const QString &title, const QStringList &lines)
+{
+    auto *card = new QFrame(m_strip);
+    card->setObjectName(QStringLiteral("card"));
+    card->setFrameShape(QFrame::StyledPanel);
+    card->setMinimumWidth(180);
+    auto *v = new QVBoxLayout(card);
+    v->setContentsMargins(6, 4, 6, 4);
+    v->setSpacing(2);
+    auto *caption = new QLabel(title, card);
+    caption->setObjectName(QStringLiteral("cardTitle"));
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    v->addWidget(caption);
+    auto *body = new QLabel(lines.join(QLatin1Char('\n')), card);
+    body->setObjectName(QStringLiteral("cardText"));
+    body->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    body->setTextFormat(Qt::PlainText);
+    v->addWidget(body);
+    v->addStretch(1);
+    m_layout->insertWidget(m_layout->count() - 1, card);
+}
+
+void DetailCards::showContract(const ContractList &list, int row)
+{
+    while (m_layout->count() > 1) {
+        QLayoutItem *item = m_layout->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    if (row < 0 || row >= list.rowCount())
+        return;
+    auto line = [](const QString &label, const QString &value, QStringList &out) {
+        if (!value.isEmpty())
+            out << label + QStringLiteral(" : ") + value;
+    };
+    if (const AdministratorRecord *a = list.administrator(row)) {
+        QStringList lines{a->name};
+        line(QStringLiteral("Phone"), a->phone, lines);
+        line(QStringLiteral("Mobile"), a->mobilePhone, lines);
+        line(QStringLiteral("Email"), a->email, lines);
+        line(QStringLiteral("Address"), a->address, lines);
+        addCard(QStringLiteral("Administrator"), lines);
+    }
+    auto parties = [&](const std::vector<const PartyRecord *> &found, const QString &title) {
+        for (const PartyRecord *p : found) {
+            QStringList lines{p->name};
+            line(QStringLiteral("Contact"), p->contactName, lines);
+            line(QStringLiteral("Phone"), p->phone, lines);
+            line(QStringLiteral("Email"), p->email, lines);
+            line(QStringLiteral("Address"), p->address, lines);
+            addCard(title, lines);
+        }
+    };
+    const int id = list.row(row).id;
+    parties(list.localParties(id), QStringLiteral("Local Party"));
+    parties(list.otherParties(id), QStringLiteral("Other Party"));
+}
+
+QStringList DetailCards::cardTitles() const
+{
+    QStringList out;
+    for (const QLabel *l : m_strip->findChildren<QLabel *>(QStringLiteral("cardTitle")))
+        out << l->text();
+    return out;
+}
+
+QStringList DetailCards::cardTexts() const
+{
+    QStringList out;
+    for (const QLabel *l : m_strip->findChildren<QLabel *>(QStringLiteral("cardText")))
+        out << l->text();
+    return out;
+}

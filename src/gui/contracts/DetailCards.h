@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QScrollArea>
+
+class ContractList;
+class QHBoxLayout;
+
+// The focused contract's administrator, local parties and other parties,
+// one card each, in a pane under the grid.
+class DetailCards : public QScrollArea
+{
+    Q_OBJECT
+public:
+    explicit DetailCards(QWidget *parent = nullptr);
+
+    // Shows the cards of the contract at `row` of the list; -1 clears them.
+    void showContract(const ContractList &list, int row);
+    // The cards' titles, in order ("Administrator", "Local Party", ...).
+    QStringList cardTitles() const;
+    QStringList cardTexts() const;
+
+private:
+    void addCard(const QString &title, const QStringList &lines);
+
+    QWidget *m_strip;
+    QHBoxLayout *m_layout;
+};
