@@ -97,42 +97,52 @@ void Query::setParam(const QString &name, const QVariant &value)
     m_params.insert(foldName(name), value);
 }
 
+QVariantList Query::boundValues(const Prepared &prepared) const
+{
+    QVariantList values;
+    values.reserve(prepared.parameters.size());
+    for (const QString &name : prepared.parameters) {
+        const auto it = m_params.constFind(name);
+        if (it == m_params.constEnd())
+            throw PctError(QStringLiteral("Parameter %1 has no value.").arg(name), ErrorType::database());
+        values.append(m_connection.dialect().toStorage(*it));
+    }
+    return values;
+}
+
 void Query::run(Mode mode, const std::function<void(const RowView &)> *onRow)
 {
     close();
     if (!m_connection.isOpen())
         throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
-    Prepared &prepared = preparedStatement();
-    QSqlQuery &statement = prepared.statement;
-    for (int i = 0; i < prepared.parameters.size(); ++i) {
-        const auto it = m_params.constFind(prepared.parameters.at(i));
-        if (it == m_params.constEnd())
-            throw PctError(QStringLiteral("Parameter %1 has no value.").arg(prepared.parameters.at(i)),
-                           ErrorType::database());
-        statement.bindValue(i, m_connection.dialect().toStorage(*it));
+    Prepared &prepared = preparedStatement(mode != Mode::Stream);
+    const QVariantList values = boundValues(prepared);
+
+    if (mode == Mode::Stream) {
+        m_connection.dialect().streamRows(
+            m_connection.database(), prepared.sql, values,
+            [this](const QList<SqlColumn> &columns) { readColumns(columns); }, *onRow);
+        return;
     }
+
+    QSqlQuery &statement = prepared.statement;
+    for (int i = 0; i < values.size(); ++i)
+        statement.bindValue(i, values.at(i));
     if (!statement.exec()) {
         const QString text = m_connection.errorText(statement.lastError());
         statement.finish();
         throw PctError(text, ErrorType::database());
     }
-    if (mode != Mode::Exec) {
-        readColumns(statement.record());
-        if (mode == Mode::Stream) {
-            const RowView view(statement);
-            try {
-                while (statement.next())
-                    (*onRow)(view);
-            } catch (...) {
-                statement.finish();
-                throw;
-            }
-        } else {
-            while (statement.next()) {
-                for (int c = 0; c < m_columnCount; ++c)
-                    m_values.append(statement.value(c));
-                ++m_rowCount;
-            }
+    if (mode == Mode::Snapshot) {
+        const QSqlRecord record = statement.record();
+        QList<SqlColumn> columns;
+        for (int c = 0; c < record.count(); ++c)
+            columns.append({record.fieldName(c), record.field(c).tableName()});
+        readColumns(columns);
+        while (statement.next()) {
+            for (int c = 0; c < m_columnCount; ++c)
+                m_values.append(statement.value(c));
+            ++m_rowCount;
         }
         if (statement.lastError().isValid()) {
             const QString text = m_connection.errorText(statement.lastError());
@@ -141,25 +151,38 @@ void Query::run(Mode mode, const std::function<void(const RowView &)> *onRow)
             m_rowCount = 0;
             throw PctError(text, ErrorType::database());
         }
-        m_isOpen = mode == Mode::Snapshot;
+        m_isOpen = true;
     }
     const int affected = mode == Mode::Exec ? statement.numRowsAffected() : 0;
     statement.finish();
     m_lastAffected = affected;
 }
 
-Query::Prepared &Query::preparedStatement()
+Query::Prepared &Query::preparedStatement(bool withQtStatement)
 {
     if (m_cacheGeneration != m_connection.generation()) {
         m_cache.clear();
         m_cacheGeneration = m_connection.generation();
     }
     auto it = m_cache.find(m_sql);
-    if (it != m_cache.end())
-        return it->second;
-    if (m_cache.size() >= MaxPrepared)
-        m_cache.clear();
+    if (it == m_cache.end()) {
+        if (m_cache.size() >= MaxPrepared)
+            m_cache.clear();
+        it = m_cache.emplace(m_sql, translate()).first;
+    }
+    Prepared &prepared = it->second;
+    if (withQtStatement && !prepared.prepared) {
+        prepared.statement = QSqlQuery(m_connection.database());
+        prepared.statement.setForwardOnly(true);
+        if (!prepared.statement.prepare(prepared.sql))
+            throw PctError(m_connection.errorText(prepared.statement.lastError()), ErrorType::database());
+        prepared.prepared = true;
+    }
+    return prepared;
+}
 
+Query::Prepared Query::translate() const
+{
     Prepared prepared;
     QString positional;
     const QString translated = m_connection.dialect().translate(m_sql);
@@ -171,24 +194,21 @@ Query::Prepared &Query::preparedStatement()
             positional += token.text;
         }
     }
-    prepared.statement = QSqlQuery(m_connection.database());
-    prepared.statement.setForwardOnly(true);
-    if (!prepared.statement.prepare(positional))
-        throw PctError(m_connection.errorText(prepared.statement.lastError()), ErrorType::database());
-    return m_cache.emplace(m_sql, std::move(prepared)).first->second;
+    prepared.sql = positional;
+    return prepared;
 }
 
-void Query::readColumns(const QSqlRecord &record)
+void Query::readColumns(const QList<SqlColumn> &columns)
 {
-    m_columnCount = record.count();
+    m_columnCount = int(columns.size());
     for (int c = 0; c < m_columnCount; ++c) {
-        const QSqlField f = record.field(c);
-        m_columnNames << f.name();
-        const QString bare = foldName(f.name());
+        const SqlColumn &column = columns.at(c);
+        m_columnNames << column.name;
+        const QString bare = foldName(column.name);
         if (!m_columnIndex.contains(bare))
             m_columnIndex.insert(bare, c);
-        if (!f.tableName().isEmpty())
-            m_columnIndex.insert(foldName(f.tableName()) + QLatin1Char('.') + bare, c);
+        if (!column.table.isEmpty())
+            m_columnIndex.insert(foldName(column.table) + QLatin1Char('.') + bare, c);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SqlDialect.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QSqlQuery>
@@ -50,16 +52,7 @@ public:
     // none: for large lists that are turned into their own structures.
     // Column indexes are those of fieldNames() (valid once the first row arrives,
     // and also after the call when there were no rows).
-    class RowView
-    {
-    public:
-        explicit RowView(const QSqlQuery &q) : m_q(q) {}
-        QVariant value(int column) const { return m_q.value(column); }
-        bool isNull(int column) const { return m_q.isNull(column); }
-
-    private:
-        const QSqlQuery &m_q;
-    };
+    using RowView = SqlRow;
     void forEachRow(const std::function<void(const RowView &)> &onRow);
     void close();
     bool isOpen() const { return m_isOpen; }
@@ -83,7 +76,7 @@ public:
 private:
     enum class Mode { Exec, Snapshot, Stream };
     void run(Mode mode, const std::function<void(const RowView &)> *onRow = nullptr);
-    void readColumns(const class QSqlRecord &record);
+    void readColumns(const QList<SqlColumn> &columns);
 
     Connection &m_connection;
     QString m_sql;
@@ -93,11 +86,15 @@ private:
     // alternating between a few statements does not prepare them again.
     struct Prepared
     {
-        QSqlQuery statement;
+        QString sql;            // translated, with ? marks
         QStringList parameters; // lower-case names in order of the ? marks
+        QSqlQuery statement;    // prepared on first use by Qt SQL
+        bool prepared = false;
     };
     static constexpr int MaxPrepared = 16;
-    Prepared &preparedStatement();
+    Prepared &preparedStatement(bool withQtStatement);
+    Prepared translate() const;
+    QVariantList boundValues(const Prepared &prepared) const;
     std::map<QString, Prepared> m_cache;
     quint64 m_cacheGeneration = 0;
 

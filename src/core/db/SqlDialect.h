@@ -5,7 +5,24 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
+
+// One row of a streamed result, read in place while the statement runs.
+class SqlRow
+{
+public:
+    virtual ~SqlRow() = default;
+    virtual QVariant value(int column) const = 0;
+    virtual bool isNull(int column) const = 0;
+};
+
+// A column of a result: its name and the table it comes from (empty for expressions).
+struct SqlColumn
+{
+    QString name;
+    QString table;
+};
 
 // One backend's way of speaking: how the register's SQL texts are rewritten,
 // how a connection is set up, and how the few backend-specific operations run.
@@ -40,6 +57,13 @@ public:
 
     // The text a failed call raises: the engine's own words, made plain where needed.
     virtual QString errorText(const QSqlError &error) const = 0;
+
+    // Runs a translated statement (? placeholders, `values` in order) and hands
+    // the columns, then every row, to the callbacks without keeping any row.
+    // This base version goes through Qt SQL; a backend may read more directly.
+    virtual void streamRows(QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                            const std::function<void(const QList<SqlColumn> &)> &onColumns,
+                            const std::function<void(const SqlRow &)> &onRow) const;
 };
 
 class SqliteDialect : public SqlDialect
@@ -57,6 +81,10 @@ public:
     QStringList userTables(QSqlDatabase &db) const override;
     void copyDatabaseTo(QSqlDatabase &db, const QString &target) const override;
     QString errorText(const QSqlError &error) const override;
+    // Steps SQLite's statement itself: only the columns a caller reads are converted.
+    void streamRows(QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                    const std::function<void(const QList<SqlColumn> &)> &onColumns,
+                    const std::function<void(const SqlRow &)> &onRow) const override;
 
     // Creates an empty SQLite file (the only place the engine makes a new file).
     static void createEmptyFile(const QString &path);

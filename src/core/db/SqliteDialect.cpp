@@ -9,6 +9,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QScopeGuard>
 #include <QUrl>
 
 #include <sqlite3.h>
@@ -42,15 +43,49 @@ int shortSleepBusyHandler(void *arg, int attempt)
     return 1;
 }
 
-QString sqliteErrorText(const QSqlError &error)
+QString sqliteErrorText(int code, const QString &text)
 {
-    const QString text = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
     // SQLITE_BUSY after the busy timeout: say what it means for a shared register.
-    if (error.nativeErrorCode() == QLatin1String("5"))
+    if (code == SQLITE_BUSY)
         return QStringLiteral("The register is busy: another user is writing to it. Try again in a moment. (%1)")
             .arg(text);
     return text;
 }
+
+QString sqliteErrorText(const QSqlError &error)
+{
+    return sqliteErrorText(error.nativeErrorCode().toInt(),
+                           error.databaseText().isEmpty() ? error.driverText() : error.databaseText());
+}
+
+class StatementRow : public SqlRow
+{
+public:
+    explicit StatementRow(sqlite3_stmt *statement) : m_statement(statement) {}
+    QVariant value(int column) const override
+    {
+        switch (sqlite3_column_type(m_statement, column)) {
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_column_int64(m_statement, column)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(m_statement, column));
+        case SQLITE_TEXT: {
+            const auto *text = static_cast<const char16_t *>(sqlite3_column_text16(m_statement, column));
+            return QVariant(QString::fromUtf16(text, sqlite3_column_bytes16(m_statement, column) / 2));
+        }
+        case SQLITE_BLOB: {
+            const auto *data = static_cast<const char *>(sqlite3_column_blob(m_statement, column));
+            return QVariant(QByteArray(data, sqlite3_column_bytes(m_statement, column)));
+        }
+        default:
+            return QVariant();
+        }
+    }
+    bool isNull(int column) const override { return sqlite3_column_type(m_statement, column) == SQLITE_NULL; }
+
+private:
+    sqlite3_stmt *m_statement;
+};
 
 void execOrThrow(QSqlDatabase &db, const QString &sql)
 {
@@ -127,6 +162,67 @@ SqliteDialect::~SqliteDialect() = default;
 QString SqliteDialect::errorText(const QSqlError &error) const
 {
     return sqliteErrorText(error);
+}
+
+void SqliteDialect::streamRows(QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                               const std::function<void(const QList<SqlColumn> &)> &onColumns,
+                               const std::function<void(const SqlRow &)> &onRow) const
+{
+    sqlite3 *handle = nativeHandle(db);
+    if (!handle)
+        return SqlDialect::streamRows(db, sql, values, onColumns, onRow);
+    auto fail = [&](int code) {
+        return PctError(sqliteErrorText(code, QString::fromUtf8(sqlite3_errmsg(handle))), ErrorType::database());
+    };
+
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray text = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(handle, text.constData(), int(text.size()), &statement, nullptr);
+    if (rc != SQLITE_OK)
+        throw fail(rc);
+    const auto finalize = qScopeGuard([&] { sqlite3_finalize(statement); });
+
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &v = values.at(i);
+        switch (v.typeId()) {
+        case QMetaType::UnknownType:
+            rc = sqlite3_bind_null(statement, i + 1);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_int64(statement, i + 1, v.toLongLong());
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(statement, i + 1, v.toDouble());
+            break;
+        default: {
+            if (v.isNull()) {
+                rc = sqlite3_bind_null(statement, i + 1);
+                break;
+            }
+            const QString s = v.toString();
+            rc = sqlite3_bind_text16(statement, i + 1, s.utf16(), int(s.size() * 2), SQLITE_TRANSIENT);
+        }
+        }
+        if (rc != SQLITE_OK)
+            throw fail(rc);
+    }
+
+    QList<SqlColumn> columns;
+    for (int c = 0, n = sqlite3_column_count(statement); c < n; ++c) {
+        const char *table = sqlite3_column_table_name(statement, c);
+        columns.append({QString::fromUtf8(sqlite3_column_name(statement, c)),
+                        table ? QString::fromUtf8(table) : QString()});
+    }
+    onColumns(columns);
+
+    const StatementRow row(statement);
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+        onRow(row);
+    if (rc != SQLITE_DONE)
+        throw fail(rc);
 }
 
 QVariant SqliteDialect::toStorage(const QVariant &value) const

@@ -1,0 +1,44 @@
+#include "SqlDialect.h"
+
+#include "Error.h"
+
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+class QtRow : public SqlRow
+{
+public:
+    explicit QtRow(const QSqlQuery &q) : m_q(q) {}
+    QVariant value(int column) const override { return m_q.value(column); }
+    bool isNull(int column) const override { return m_q.isNull(column); }
+
+private:
+    const QSqlQuery &m_q;
+};
+} // namespace
+
+void SqlDialect::streamRows(QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                            const std::function<void(const QList<SqlColumn> &)> &onColumns,
+                            const std::function<void(const SqlRow &)> &onRow) const
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw PctError(errorText(q.lastError()), ErrorType::database());
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    if (!q.exec())
+        throw PctError(errorText(q.lastError()), ErrorType::database());
+    const QSqlRecord record = q.record();
+    QList<SqlColumn> columns;
+    for (int c = 0; c < record.count(); ++c)
+        columns.append({record.fieldName(c), record.field(c).tableName()});
+    onColumns(columns);
+    const QtRow row(q);
+    while (q.next())
+        onRow(row);
+    if (q.lastError().isValid())
+        throw PctError(errorText(q.lastError()), ErrorType::database());
+}
