@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // What the program says about itself: its version and where its maker is.
@@ -49,6 +50,19 @@ inline QString Sales()
 inline QString Support()
 {
     return QStringLiteral("https://www.orvisk.example/support/");
+}
+
+// The "Online" entries in menu order: caption and address.
+struct Page
+{
+    QString caption;
+    QString url;
+};
+inline QList<Page> pages()
+{
+    return {{QStringLiteral("Pactora Home"), PactoraHome()}, {QStringLiteral("Orvisk Home"), OrviskHome()},
+            {QStringLiteral("Downloads"), Downloads()},      {QStringLiteral("Feedback"), Feedback()},
+            {QStringLiteral("Sales"), Sales()},              {QStringLiteral("Support"), Support()}};
 }
 } // namespace Web
 

@@ -253,20 +253,12 @@ void TfrmMain::buildRibbon()
                               QStringLiteral("btnChangeLog"));
     auto *online = new QMenu(this);
     online->setObjectName(QStringLiteral("mnuOnline"));
-    const QList<QPair<QString, QString>> pages = {
-        {QStringLiteral("Pactora Home"), AppInfo::Web::PactoraHome()},
-        {QStringLiteral("Orvisk Home"), AppInfo::Web::OrviskHome()},
-        {QStringLiteral("Downloads"), AppInfo::Web::Downloads()},
-        {QStringLiteral("Feedback"), AppInfo::Web::Feedback()},
-        {QStringLiteral("Sales"), AppInfo::Web::Sales()},
-        {QStringLiteral("Support"), AppInfo::Web::Support()},
-    };
-    for (const auto &page : pages) {
-        const QString url = page.second;
+    for (const AppInfo::Web::Page &page : AppInfo::Web::pages()) {
+        const QString url = page.url;
         QAction *entry = command(
-            page.first, QStringLiteral("btnOnline") + QString(page.first).remove(QLatin1Char(' ')),
+            page.caption, QStringLiteral("btnOnline") + QString(page.caption).remove(QLatin1Char(' ')),
             [this, url] { m_tools.OpenWithShell(url); }, Icons::online());
-        entry->setVisible(page.first != QLatin1String("Sales")); // the ribbon leaves Sales out
+        entry->setVisible(page.caption != QLatin1String("Sales")); // the ribbon leaves Sales out
         online->addAction(entry);
     }
     helpGroup->addSmallDropDown(QStringLiteral("Online"), Icons::online(), online,
@@ -337,18 +329,10 @@ void TfrmMain::buildMenuBar()
     help->addAction(helpEntry);
     QMenu *online = help->addMenu(Icons::online(), QStringLiteral("Online"));
     online->setObjectName(QStringLiteral("menOnline"));
-    const QList<QPair<QString, QString>> pages = {
-        {QStringLiteral("Pactora Home"), AppInfo::Web::PactoraHome()},
-        {QStringLiteral("Orvisk Home"), AppInfo::Web::OrviskHome()},
-        {QStringLiteral("Downloads"), AppInfo::Web::Downloads()},
-        {QStringLiteral("Feedback"), AppInfo::Web::Feedback()},
-        {QStringLiteral("Sales"), AppInfo::Web::Sales()},
-        {QStringLiteral("Support"), AppInfo::Web::Support()},
-    };
-    for (const auto &page : pages) {
-        const QString url = page.second;
-        online->addAction(command(page.first,
-                                  QStringLiteral("menOnline") + QString(page.first).remove(QLatin1Char(' ')),
+    for (const AppInfo::Web::Page &page : AppInfo::Web::pages()) {
+        const QString url = page.url;
+        online->addAction(command(page.caption,
+                                  QStringLiteral("menOnline") + QString(page.caption).remove(QLatin1Char(' ')),
                                   [this, url] { m_tools.OpenWithShell(url); }));
     }
     help->addAction(command(
