@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "contracts/ContractList.h"
 #include "contracts/PctGlobal.h"
 #include "prefs/RecentDatabases.h"
@@ -148,8 +150,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    template <class F>
-    QAction *command(const QString &caption, const QString &objectName, F handler, const QIcon &icon = {});
+    // An action whose handler runs guarded: no error escapes into the event loop.
+    QAction *command(const QString &caption, const QString &objectName, std::function<void()> handler,
+                     const QIcon &icon = {});
     void buildActions();
     void buildRibbon();
     void buildMenuBar();
