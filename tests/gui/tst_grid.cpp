@@ -275,6 +275,17 @@ private slots:
         QVERIFY(stored.id && !stored.qty && stored.contractName);
         TdmSettings settings(g.fx.dir.filePath("config"));
         QCOMPARE(settings.LoadMainColumns(), stored);
+
+        // The next start restores the choice into the grid and both choosers.
+        g.fx.forms.reset();
+        g.fx.start(g.reg);
+        view = g.fx.find<QTreeView>("grdContracts");
+        QVERIFY(!view->isColumnHidden(GridColumn::sectionOf(MainColumn::ID)));
+        QVERIFY(view->isColumnHidden(GridColumn::sectionOf(MainColumn::QTY)));
+        for (const char *chooser : {"btnColumn", "menColumn"}) {
+            QVERIFY(g.fx.find<QAction>(QString(chooser) + "ID")->isChecked());
+            QVERIFY(!g.fx.find<QAction>(QString(chooser) + "QTY")->isChecked());
+        }
     }
 
     void deleteAnsweredNoThenYes()
