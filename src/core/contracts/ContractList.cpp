@@ -853,12 +853,8 @@ void ContractList::load(Connection &connection, const Clock &clock, Load what, L
     QueryCloser closer{query};
     readContracts(query, fields, s.rows, s.categories, s.joined);
     computeStatuses(s.rows, clock);
-    if (what == Load::WithDetails) {
-        QHash<qint32, int> partyIndex;
-        readPartyLinks(query, ContractListSql::otherParties(), s.otherLinks, s.parties, partyIndex);
-        readPartyLinks(query, ContractListSql::localParties(), s.localLinks, s.parties, partyIndex);
-        readAdministrators(query, s.administrators, s.administratorIndex);
-    }
+    if (what == Load::WithDetails)
+        readDetails(query, s);
 
     m_rows = std::move(s.rows);
     m_categories = std::move(s.categories);
@@ -868,8 +864,31 @@ void ContractList::load(Connection &connection, const Clock &clock, Load what, L
     m_parties = std::move(s.parties);
     m_localLinks = std::move(s.localLinks);
     m_otherLinks = std::move(s.otherLinks);
+    m_hasDetails = what == Load::WithDetails;
     sortOrder();
     filterRows();
+}
+
+void ContractList::readDetails(Query &query, Snapshot &s)
+{
+    QHash<qint32, int> partyIndex;
+    readPartyLinks(query, ContractListSql::otherParties(), s.otherLinks, s.parties, partyIndex);
+    readPartyLinks(query, ContractListSql::localParties(), s.localLinks, s.parties, partyIndex);
+    readAdministrators(query, s.administrators, s.administratorIndex);
+}
+
+void ContractList::loadDetails(Connection &connection)
+{
+    Snapshot s;
+    Query query(connection);
+    QueryCloser closer{query};
+    readDetails(query, s);
+    m_administrators = std::move(s.administrators);
+    m_administratorIndex = std::move(s.administratorIndex);
+    m_parties = std::move(s.parties);
+    m_localLinks = std::move(s.localLinks);
+    m_otherLinks = std::move(s.otherLinks);
+    m_hasDetails = true;
 }
 
 void ContractList::clear()
@@ -882,6 +901,7 @@ void ContractList::clear()
     m_parties.clear();
     m_localLinks.clear();
     m_otherLinks.clear();
+    m_hasDetails = false;
     m_order.clear();
     m_filtered.clear();
     m_shown.clear();

@@ -17,6 +17,7 @@
 
 class Clock;
 class Connection;
+class Query;
 
 // The SQL texts the contract list issues.
 namespace ContractListSql {
@@ -287,6 +288,10 @@ public:
     // the same join then fetches only those, and the others read as Null.
     void load(Connection &connection, const Clock &clock, Load what = Load::WithDetails,
               ListFields fields = allListFields);
+    // The detail queries alone (other parties, local parties, administrators),
+    // for a list loaded without them whose detail cards are now wanted.
+    void loadDetails(Connection &connection);
+    bool hasDetails() const { return m_hasDetails; }
     // The list query for a set of fields: the window's "SELECT *" for all.
     static QString listSql(ListFields fields);
     void clear();
@@ -370,6 +375,7 @@ public:
 
 private:
     struct Snapshot;
+    static void readDetails(Query &query, Snapshot &s);
     void filterRows();
     void search();
     void sortOrder();
@@ -386,6 +392,7 @@ private:
     std::vector<PartyRecord> m_parties;
     std::vector<PartyLinkRecord> m_localLinks; // sorted by contract, query order kept
     std::vector<PartyLinkRecord> m_otherLinks;
+    bool m_hasDetails = false;
 
     int m_statusChoice = StatusChoice::NoChoice;
     QString m_categoryFilter;

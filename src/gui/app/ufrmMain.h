@@ -150,6 +150,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    ContractList::Load listLoad() const;
     // An action whose handler runs guarded: no error escapes into the event loop.
     QAction *command(const QString &caption, const QString &objectName, std::function<void()> handler,
                      const QIcon &icon = {});

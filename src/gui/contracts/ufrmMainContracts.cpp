@@ -159,7 +159,14 @@ void TfrmMain::buildContractsTab()
     m_actDetailCards->setObjectName(QStringLiteral("actDetailCards"));
     m_actDetailCards->setCheckable(true);
     connect(m_actDetailCards, &QAction::toggled, this,
-            [this](bool on) { m_errors.guard([&] { m_grid->setCardsVisible(on); }); });
+            [this](bool on) {
+                m_errors.guard([&] {
+                    // Details are read only while someone looks at them.
+                    if (on && m_dm.isOpen() && !m_grid->list().hasDetails())
+                        m_grid->list().loadDetails(m_dm.ADOConnection);
+                    m_grid->setCardsVisible(on);
+                });
+            });
     view->addSmallButton(m_actRefresh, QStringLiteral("btnRefresh"));
     view->addSmallButton(m_actClearFilters, QStringLiteral("btnClearFilters"));
     view->addSmallButton(m_actDetailCards, QStringLiteral("btnDetailCards"));
@@ -296,9 +303,16 @@ void TfrmMain::UpdateSelectionCommands()
         ApplyAccessRights(m_rightsCode);
 }
 
+// The detail queries run with the list while the detail cards are shown;
+// hidden cards read them when they are next shown.
+ContractList::Load TfrmMain::listLoad() const
+{
+    return m_actDetailCards->isChecked() ? ContractList::Load::WithDetails : ContractList::Load::ListOnly;
+}
+
 void TfrmMain::OpenContractList()
 {
-    m_grid->list().load(m_dm.ADOConnection, m_clock, ContractList::Load::WithDetails);
+    m_grid->list().load(m_dm.ADOConnection, m_clock, listLoad());
     m_grid->refreshView();
     m_grid->fitColumns();
 }
@@ -307,7 +321,7 @@ void TfrmMain::RefreshContracts()
 {
     if (!m_dm.isOpen())
         return;
-    m_grid->list().load(m_dm.ADOConnection, m_clock, ContractList::Load::WithDetails);
+    m_grid->list().load(m_dm.ADOConnection, m_clock, listLoad());
     m_grid->refreshView();
     showSearchState(m_grid->list().searchState() == SearchState::Normal || m_grid->list().searchText().isEmpty()
                         ? SearchState::Normal
