@@ -1,5 +1,8 @@
 #include "CliCommon.h"
 
+#include "Error.h"
+#include "db/RegisterTemplate.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -67,13 +70,13 @@ bool clearTarget(const QString &file, bool force)
 
 bool copyTemplate(const QString &file)
 {
-    const QString templatePath = QDir(appDir()).filePath(QStringLiteral("DB/contracts.pctdb"));
-    if (!QFile::copy(templatePath, file)) {
-        err(QStringLiteral("Could not copy the template \"%1\" to \"%2\".").arg(templatePath, file));
+    try {
+        CopyRegisterTemplate(appDir(), file);
+    } catch (const PctError &e) {
+        err(QStringLiteral("Could not copy the template \"%1\" to \"%2\": %3")
+                .arg(RegisterTemplatePath(appDir()), file, e.message()));
         return false;
     }
-    // The installed template may be read-only; the copy is the user's to write.
-    QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "Ribbon.h"
 #include "Skin.h"
 #include "db/PCTSettings.h"
+#include "db/RegisterTemplate.h"
 #include "db/uDataModule.h"
 #include "email/uToolsModule.h"
 #include "prefs/TdmSettings.h"
@@ -37,7 +38,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -712,17 +712,10 @@ void TfrmMain::CreateDatabaseFromTemplate(const QString &path)
                           Prompter::Buttons::YesNoCancel) != Prompter::Answer::Yes)
         return;
 
-    // Written whole under a temporary name, then put in place: an existing
-    // register is replaced only by a complete copy.
-    QFile source(QDir(m_appDir).filePath(QStringLiteral("DB/contracts.pctdb")));
-    QSaveFile target(path);
-    QString failure;
-    if (!source.open(QIODevice::ReadOnly))
-        failure = source.errorString();
-    else if (!target.open(QIODevice::WriteOnly) || target.write(source.readAll()) < 0 || !target.commit())
-        failure = target.errorString();
-    if (!failure.isEmpty()) {
-        m_dialogs.message(this, Prompter::Kind::Error, failure, Prompter::Buttons::Ok);
+    try {
+        CopyRegisterTemplate(m_appDir, path);
+    } catch (const PctError &e) {
+        m_dialogs.message(this, Prompter::Kind::Error, e.message(), Prompter::Buttons::Ok);
         return;
     }
     OpenDatabaseFile(path);
