@@ -84,11 +84,13 @@ int main(int argc, char **argv)
         paint(w);
         return t.elapsed();
     };
-    QElapsedTimer loadTimer;
-    loadTimer.start();
-    forms.frmMain.grid()->list().load(forms.frmDataModule.ADOConnection, now);
-    const qint64 loadOnly = loadTimer.elapsed();
-    const qint64 refresh = timed([&] { w.findChild<QAction *>(QStringLiteral("actRefresh"))->trigger(); });
+    QAction *refreshAction = w.findChild<QAction *>(QStringLiteral("actRefresh"));
+    const qint64 refresh = timed([&] { refreshAction->trigger(); });
+    // With the detail cards shown, Refresh also re-reads the three detail queries.
+    QAction *cards = w.findChild<QAction *>(QStringLiteral("actDetailCards"));
+    cards->setChecked(true);
+    const qint64 refreshWithCards = timed([&] { refreshAction->trigger(); });
+    cards->setChecked(false);
     auto *box = w.findChild<QLineEdit *>(QStringLiteral("edtSearch"));
     box->setText(QStringLiteral("lease"));
     const qint64 search = timed([&] { w.findChild<QAction *>(QStringLiteral("actGo"))->trigger(); });
@@ -101,7 +103,7 @@ int main(int argc, char **argv)
     std::printf("contracts shown        %d\n", shown);
     std::printf("first painted grid     %lld ms (goal < 1000)\n", qint64(first));
     std::printf("Refresh                %lld ms (goal < 500)\n", qint64(refresh));
-    std::printf("  of which the list    %lld ms\n", qint64(loadOnly));
+    std::printf("Refresh, cards shown   %lld ms\n", qint64(refreshWithCards));
     std::printf("search                 %lld ms (goal < 100)\n", qint64(search));
     std::printf("group by status        %lld ms (goal < 300)\n", qint64(group));
     std::printf("peak memory            %ld MB (goal < 300)\n", peakKilobytes() / 1024);
