@@ -132,6 +132,16 @@ private slots:
         c.rollback();
     }
 
+    // Text written by another program with a zone names an instant: it is read
+    // in local time, so writing it back keeps the same instant.
+    void storedTextWithZoneKeepsTheInstant()
+    {
+        const QDateTime read = DateText::fromStorage("2024-06-30T10:00:00+03:00");
+        QCOMPARE(read.timeSpec(), Qt::LocalTime);
+        QCOMPARE(read.toUTC(), QDateTime(QDate(2024, 6, 30), QTime(7, 0), Qt::UTC));
+        QCOMPARE(DateText::fromStorage(DateText::toStorage(read)), read);
+    }
+
     void rollbackUndoesDataAndDdl()
     {
         Connection c;

@@ -28,6 +28,10 @@ QDateTime fromStorage(const QString &text)
         if (d.isValid())
             dt = QDateTime(d, QTime(0, 0));
     }
+    // A text with a zone ("Z", "+03:00") names an instant; the register keeps
+    // local time, so the same instant is seen in local time.
+    if (dt.isValid() && dt.timeSpec() != Qt::LocalTime)
+        dt = dt.toLocalTime();
     return dt;
 }
 
