@@ -91,6 +91,7 @@ TfrmProgress::TfrmProgress(QWidget *mainWindow)
 void TfrmProgress::ShowProgress(const QString &operation, const QString &detail, QWidget *anchor,
                                 double position)
 {
+    const bool newOperation = operation != m_operation->text();
     m_operation->setText(operation);
     m_details->setText(detail);
     m_bar->setValue(qBound(0, int(position), 100));
@@ -101,15 +102,23 @@ void TfrmProgress::ShowProgress(const QString &operation, const QString &detail,
         move(a.left() + a.width() / 2 - width() / 2, a.top() + a.height() / 2 - height() / 2);
     }
     const bool wasHidden = !isVisible();
-    show();
-    raise();
-    // The caller keeps the thread busy, so nothing waits for the event loop:
-    // a new window is mapped once, and the parts are painted now.
-    if (wasHidden)
+    if (wasHidden) {
+        show();
+        raise();
+        // The caller keeps the thread busy, so nothing waits for the event
+        // loop: a new window is mapped once here.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    m_details->repaint();
-    m_operation->repaint();
-    m_bar->repaint();
+    }
+    // The parts are painted now rather than by the event loop. A migration
+    // reports every row, so between steps the window repaints at most every
+    // 40 ms: painting each of 100,000 rows would make the upgrade five
+    // times slower, while the eye sees no difference.
+    if (wasHidden || newOperation || !m_lastPaint.isValid() || m_lastPaint.elapsed() >= 40) {
+        m_details->repaint();
+        m_operation->repaint();
+        m_bar->repaint();
+        m_lastPaint.start();
+    }
 }
 
 void TfrmProgress::HideProgress()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -30,4 +31,5 @@ private:
     QLabel *m_operation;
     QLabel *m_details;
     QProgressBar *m_bar;
+    QElapsedTimer m_lastPaint;
 };
