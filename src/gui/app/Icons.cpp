@@ -1,5 +1,7 @@
 #include "Icons.h"
 
+#include "GlyphIcon.h"
+
 #include <QFont>
 #include <QLinearGradient>
 #include <QPainter>
@@ -11,40 +13,14 @@ namespace Icons {
 
 namespace {
 
-using Glyph = std::function<void(QPainter &)>;
-
-// Each glyph is drawn on a 32 x 32 grid and rendered at the sizes the window
-// uses, so small icons stay crisp instead of being scaled down from a big one.
-QIcon render(const Glyph &glyph)
-{
-    QIcon icon;
-    for (int size : {16, 24, 32, 48}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        p.scale(size / 32.0, size / 32.0);
-        glyph(p);
-        p.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
 QIcon cached(QIcon &slot, const Glyph &glyph)
 {
-    if (slot.isNull())
-        slot = render(glyph);
-    return slot;
+    return cachedGlyph(slot, glyph);
 }
 
 QPen outline(const QColor &color, qreal width = 1.2)
 {
-    QPen pen(color, width);
-    pen.setJoinStyle(Qt::RoundJoin);
-    pen.setCapStyle(Qt::RoundCap);
-    return pen;
+    return roundPen(color, width);
 }
 
 void drawCylinder(QPainter &p, const QRectF &r, const QColor &light, const QColor &dark)

@@ -1,5 +1,7 @@
 #include "GridIcons.h"
 
+#include "app/GlyphIcon.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -9,31 +11,9 @@ namespace GridIcons {
 
 namespace {
 
-using Glyph = std::function<void(QPainter &)>;
-
-// Drawn on a 32 x 32 grid at each size the window uses.
-QIcon render(const Glyph &glyph)
-{
-    QIcon icon;
-    for (int size : {16, 24, 32}) {
-        QPixmap pixmap(size, size);
-        pixmap.fill(Qt::transparent);
-        QPainter p(&pixmap);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(size / 32.0, size / 32.0);
-        glyph(p);
-        p.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
-}
-
 QPen pen(const QColor &color, qreal width = 2.0)
 {
-    QPen p(color, width);
-    p.setCapStyle(Qt::RoundCap);
-    p.setJoinStyle(Qt::RoundJoin);
-    return p;
+    return roundPen(color, width);
 }
 
 void funnel(QPainter &p, const QColor &fill)
@@ -64,9 +44,7 @@ void sheet(QPainter &p)
 QIcon cached(int slot, const Glyph &glyph)
 {
     static QIcon icons[32];
-    if (icons[slot].isNull())
-        icons[slot] = render(glyph);
-    return icons[slot];
+    return cachedGlyph(icons[slot], glyph);
 }
 
 } // namespace
