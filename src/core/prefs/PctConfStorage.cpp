@@ -139,6 +139,22 @@ QString PctConfStorage::unescapeString(const QString &text)
     return out;
 }
 
+namespace {
+// A file in another declared encoding can decode to half a surrogate pair,
+// which no UTF-8 file can hold; such halves read as U+FFFD, as they would
+// once written back.
+void replaceLoneSurrogates(QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+}
+} // namespace
+
 bool PctConfStorage::parse(const QByteArray &data)
 {
     m_sections.clear();
@@ -201,6 +217,14 @@ bool PctConfStorage::parse(const QByteArray &data)
     }
     if (xml.hasError() || !sawRoot)
         return false;
+    for (Section &section : sections) {
+        replaceLoneSurrogates(section.name);
+        for (Key &k : section.keys) {
+            replaceLoneSurrogates(k.name);
+            replaceLoneSurrogates(k.type);
+            replaceLoneSurrogates(k.text);
+        }
+    }
     m_sections = std::move(sections);
     return true;
 }
