@@ -693,27 +693,17 @@ void readContracts(Query &query, ListFields fields, ContractRows &rows, QVector<
         auto column = [&](ListField f) {
             return columns[int(f)] < 0 ? QVariant() : r.value(columns[int(f)]);
         };
-        auto readInt = [&](ListField f, qint32 &out) {
+        // A Null marks the field; anything else is converted into `out`.
+        auto read = [&](ListField f, auto &out, auto convert) {
             const QVariant v = column(f);
             if (v.isNull())
                 nulls |= bit(f);
             else
-                out = toInt(v);
+                out = convert(v);
         };
-        auto readText = [&](ListField f, QString &out) {
-            const QVariant v = column(f);
-            if (v.isNull())
-                nulls |= bit(f);
-            else
-                out = toText(v);
-        };
-        auto readBool = [&](ListField f, bool &out) {
-            const QVariant v = column(f);
-            if (v.isNull())
-                nulls |= bit(f);
-            else
-                out = toBool(v);
-        };
+        auto readInt = [&](ListField f, qint32 &out) { read(f, out, toInt); };
+        auto readText = [&](ListField f, QString &out) { read(f, out, toText); };
+        auto readBool = [&](ListField f, bool &out) { read(f, out, toBool); };
         // An unreadable date reads as Null: no status, and shown empty.
         auto readDate = [&](ListField f, qint64 &out) {
             const QVariant v = column(f);
