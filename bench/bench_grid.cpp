@@ -3,15 +3,15 @@
 // status, and the peak memory. Each step ends with the window painted.
 //
 //   bench_grid REGISTER [SCREENSHOT_FOLDER]
-#include "access/UnixIdentity.h"
-#include "db/uDataModule.h"
-#include "app/DesktopShell.h"
-#include "app/Dialogs.h"
-#include "app/Startup.h"
-#include "contracts/ContractGrid.h"
-#include "platform/Clock.h"
-#include "prefs/TdmSettings.h"
-#include "prefs/UserRegistry.h"
+#include "core/access/UnixIdentity.h"
+#include "core/db/uDataModule.h"
+#include "gui/app/DesktopShell.h"
+#include "gui/app/Dialogs.h"
+#include "gui/app/Startup.h"
+#include "gui/contracts/ContractGrid.h"
+#include "core/platform/Clock.h"
+#include "core/prefs/TdmSettings.h"
+#include "core/prefs/UserRegistry.h"
 
 #include <QAction>
 #include <QDir>

@@ -3,10 +3,10 @@
 // filter, a search and the first sort, each as the median of several runs.
 // Goals: statuses under 20 ms, a search under 30 ms.
 // Usage: bench_list [--contracts N] [--no-tz-pin] [Google Benchmark options]
-#include "contracts/ContractList.h"
-#include "db/Connection.h"
-#include "demo/DemoRegister.h"
-#include "platform/Clock.h"
+#include "core/contracts/ContractList.h"
+#include "core/db/Connection.h"
+#include "core/demo/DemoRegister.h"
+#include "core/platform/Clock.h"
 
 #include <QCollator>
 #include <QCoreApplication>

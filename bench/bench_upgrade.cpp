@@ -3,12 +3,12 @@
 //
 //   bench_upgrade [--contracts N] [--admins M] [--runs R] [--dir FOLDER]
 //   bench_upgrade --make FILE [--contracts N] [--admins M]   only build the 1.0 register
-#include "Error.h"
-#include "access/UnixIdentity.h"
-#include "db/PCTSettings.h"
-#include "db/uDataModule.h"
-#include "platform/Clock.h"
-#include "platform/Prompter.h"
+#include "core/Error.h"
+#include "core/access/UnixIdentity.h"
+#include "core/db/PCTSettings.h"
+#include "core/db/uDataModule.h"
+#include "core/platform/Clock.h"
+#include "core/platform/Prompter.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -6,11 +6,11 @@
 //
 // Prints "saves S errors E opens O longest-save-ms L" on stdout and every
 // error text on stderr, one line each.
-#include "Error.h"
-#include "access/UnixIdentity.h"
-#include "db/uDataModule.h"
-#include "platform/Clock.h"
-#include "platform/Prompter.h"
+#include "core/Error.h"
+#include "core/access/UnixIdentity.h"
+#include "core/db/uDataModule.h"
+#include "core/platform/Clock.h"
+#include "core/platform/Prompter.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

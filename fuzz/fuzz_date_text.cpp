@@ -1,7 +1,7 @@
 // Dates as a shared register stores them are untrusted text: reading must
 // never crash, and a date read and written again must read back the same.
-#include "contracts/ContractList.h"
-#include "db/DateText.h"
+#include "core/contracts/ContractList.h"
+#include "core/db/DateText.h"
 
 #include <QString>
 

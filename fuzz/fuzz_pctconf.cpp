@@ -1,7 +1,7 @@
 // pctconf.xml as untrusted bytes: reading must never crash, a rejected file
 // must leave nothing behind, and whatever is accepted must survive a rewrite
 // unchanged.
-#include "prefs/PctConfStorage.h"
+#include "core/prefs/PctConfStorage.h"
 
 #include <QString>
 

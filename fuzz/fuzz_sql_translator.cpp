@@ -1,6 +1,6 @@
 // libFuzzer target for the SQL dialect translator: register SQL texts come from
 // upgrade scripts and user-typed values, so the tokenizer must take anything.
-#include "db/SqlTranslator.h"
+#include "core/db/SqlTranslator.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // libFuzzer target for the upgrade-script parser: script files ship beside the
 // executable and may be edited by hand.
-#include "db/UpgradeScript.h"
+#include "core/db/UpgradeScript.h"
 
 #include <cstdint>
 #include <cstdio>

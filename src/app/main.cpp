@@ -1,7 +1,7 @@
 // pactora: the desktop program. Everything but the application object lives
 // in pactora_gui, where the tests reach it too.
-#include "app/Startup.h"
-#include "platform/Clock.h"
+#include "gui/app/Startup.h"
+#include "core/platform/Clock.h"
 
 int main(int argc, char **argv)
 {

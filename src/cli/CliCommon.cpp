@@ -1,7 +1,7 @@
-#include "CliCommon.h"
+#include "cli/CliCommon.h"
 
-#include "Error.h"
-#include "db/RegisterTemplate.h"
+#include "core/Error.h"
+#include "core/db/RegisterTemplate.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CliPrompter.h"
-#include "access/UnixIdentity.h"
-#include "db/uDataModule.h"
+#include "cli/CliPrompter.h"
+#include "core/access/UnixIdentity.h"
+#include "core/db/uDataModule.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

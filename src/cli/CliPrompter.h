@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Prompter.h"
+#include "core/platform/Prompter.h"
 
 // The terminal face of the prompter: messages on stderr, questions read from
 // the terminal. Without a terminal (or with --yes) questions are answered

@@ -1,9 +1,9 @@
-#include "DemoCommand.h"
+#include "cli/DemoCommand.h"
 
-#include "CliCommon.h"
-#include "Error.h"
-#include "demo/DemoRegister.h"
-#include "platform/Clock.h"
+#include "cli/CliCommon.h"
+#include "core/Error.h"
+#include "core/demo/DemoRegister.h"
+#include "core/platform/Clock.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
-#include "ListCommand.h"
+#include "cli/ListCommand.h"
 
-#include "CliCommon.h"
-#include "Error.h"
-#include "contracts/ContractList.h"
-#include "platform/Clock.h"
+#include "cli/CliCommon.h"
+#include "core/Error.h"
+#include "core/contracts/ContractList.h"
+#include "core/platform/Clock.h"
 
 #include <QCollator>
 #include <QCommandLineParser>

@@ -1,12 +1,12 @@
 // pactora-cli: the register engine from the command line. Every command opens
 // the register the way the window does, so the version check, the upgrade
 // question and the access rights apply alike.
-#include "CliCommon.h"
-#include "DemoCommand.h"
-#include "Error.h"
-#include "ListCommand.h"
-#include "db/PCTSettings.h"
-#include "platform/Clock.h"
+#include "cli/CliCommon.h"
+#include "cli/DemoCommand.h"
+#include "core/Error.h"
+#include "cli/ListCommand.h"
+#include "core/db/PCTSettings.h"
+#include "core/platform/Clock.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

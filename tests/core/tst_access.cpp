@@ -1,5 +1,5 @@
 // Rights from the access-control list of a register, and how they reach the forms.
-#include "Error.h"
+#include "core/Error.h"
 #include "RegisterFixture.h"
 
 #include <QtTest>

@@ -2,9 +2,9 @@
 // its boundaries, filters and search, the category menu, footer, sort,
 // details and deleting a contract.
 #include "RegisterFixture.h"
-#include "contracts/ContractList.h"
-#include "contracts/DayNumber.h"
-#include "demo/DemoRegister.h"
+#include "core/contracts/ContractList.h"
+#include "core/contracts/DayNumber.h"
+#include "core/demo/DemoRegister.h"
 
 #include <QtTest>
 

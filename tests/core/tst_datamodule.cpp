@@ -1,5 +1,5 @@
 // Opening, refusing, closing and backing up registers through the data module.
-#include "Error.h"
+#include "core/Error.h"
 #include "RegisterFixture.h"
 
 #include <QScopeGuard>

@@ -1,10 +1,10 @@
 // The query object and connection on a real register file: what every form
 // relies on from the engine.
-#include "Error.h"
+#include "core/Error.h"
 #include "RegisterFixture.h"
-#include "db/Connection.h"
-#include "db/DateText.h"
-#include "db/Query.h"
+#include "core/db/Connection.h"
+#include "core/db/DateText.h"
+#include "core/db/Query.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "FakeIdentity.h"
-#include "access/Sid.h"
-#include "access/UnixIdentity.h"
+#include "core/access/Sid.h"
+#include "core/access/UnixIdentity.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
-#include "contracts/DayNumber.h"
-#include "contracts/PctGlobal.h"
-#include "platform/Clock.h"
+#include "core/contracts/DayNumber.h"
+#include "core/contracts/PctGlobal.h"
+#include "core/platform/Clock.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
-#include "Error.h"
-#include "prefs/PctConfStorage.h"
-#include "prefs/RecentDatabases.h"
-#include "prefs/TdmSettings.h"
-#include "prefs/UserRegistry.h"
+#include "core/Error.h"
+#include "core/prefs/PctConfStorage.h"
+#include "core/prefs/RecentDatabases.h"
+#include "core/prefs/TdmSettings.h"
+#include "core/prefs/UserRegistry.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "db/SqlTranslator.h"
+#include "core/db/SqlTranslator.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

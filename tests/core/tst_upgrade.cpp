@@ -1,6 +1,6 @@
 // Bringing older registers up to date: the question, the backup, the steps
 // with their data moves, and what a failure leaves behind.
-#include "Error.h"
+#include "core/Error.h"
 #include "RegisterFixture.h"
 
 #include <QSqlRecord>

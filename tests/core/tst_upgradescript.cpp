@@ -1,4 +1,4 @@
-#include "db/UpgradeScript.h"
+#include "core/db/UpgradeScript.h"
 
 #include <QtTest>
 

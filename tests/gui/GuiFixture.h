@@ -1,12 +1,12 @@
 #pragma once
 
 #include "FakeIdentity.h"
-#include "app/Dialogs.h"
-#include "app/Startup.h"
-#include "platform/Clock.h"
-#include "platform/Shell.h"
-#include "prefs/TdmSettings.h"
-#include "prefs/UserRegistry.h"
+#include "gui/app/Dialogs.h"
+#include "gui/app/Startup.h"
+#include "core/platform/Clock.h"
+#include "core/platform/Shell.h"
+#include "core/prefs/TdmSettings.h"
+#include "core/prefs/UserRegistry.h"
 
 #include <QAction>
 #include <QDir>

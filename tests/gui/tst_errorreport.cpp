@@ -1,9 +1,9 @@
 // Error reporting: the two switches, the crash-report window, the plain box,
 // and the safety net that keeps exceptions out of Qt's event loop.
 #include "GuiFixture.h"
-#include "app/CrashReportDialog.h"
-#include "app/DesktopShell.h"
-#include "app/ErrorReporter.h"
+#include "gui/app/CrashReportDialog.h"
+#include "gui/app/DesktopShell.h"
+#include "gui/app/ErrorReporter.h"
 
 #include <QClipboard>
 #include <QPlainTextEdit>

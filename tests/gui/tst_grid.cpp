@@ -2,11 +2,11 @@
 // footer, columns, delete and the rights that narrow its commands.
 #include "GuiFixture.h"
 #include "RegisterFixture.h"
-#include "app/Ribbon.h"
-#include "contracts/ContractGrid.h"
-#include "contracts/ContractGridModel.h"
-#include "contracts/ContractGridView.h"
-#include "contracts/DetailCards.h"
+#include "gui/app/Ribbon.h"
+#include "gui/contracts/ContractGrid.h"
+#include "gui/contracts/ContractGridModel.h"
+#include "gui/contracts/ContractGridView.h"
+#include "gui/contracts/DetailCards.h"
 
 #include <QLineEdit>
 #include <QTreeView>

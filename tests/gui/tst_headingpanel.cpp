@@ -1,5 +1,5 @@
 // TovHeadingPanel: the gradient rule, the layout of its parts and its click.
-#include "app/ovHeadingPanel.h"
+#include "gui/app/ovHeadingPanel.h"
 
 #include <QLabel>
 #include <QtTest>

@@ -2,8 +2,8 @@
 // help and documents, and the about box.
 #include "GuiFixture.h"
 #include "RegisterFixture.h"
-#include "app/AppInfo.h"
-#include "app/Ribbon.h"
+#include "gui/app/AppInfo.h"
+#include "gui/app/Ribbon.h"
 
 #include <QListWidget>
 #include <QPushButton>

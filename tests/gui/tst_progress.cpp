@@ -1,8 +1,8 @@
 // The progress window: where it shows, what it says, and its use by the
 // upgrade through the desktop prompter.
 #include "GuiFixture.h"
-#include "app/GuiPrompter.h"
-#include "app/uFrmProgress.h"
+#include "gui/app/GuiPrompter.h"
+#include "gui/app/uFrmProgress.h"
 
 #include <QClipboard>
 #include <QLabel>

@@ -2,10 +2,10 @@
 // the heading colours and what is stored. With PACTORA_SCREENSHOT_DIR set,
 // the window is also saved there for every tab and every skin, to look at.
 #include "GuiFixture.h"
-#include "app/CrashReportDialog.h"
-#include "app/Ribbon.h"
-#include "app/Skin.h"
-#include "app/Splash.h"
+#include "gui/app/CrashReportDialog.h"
+#include "gui/app/Ribbon.h"
+#include "gui/app/Skin.h"
+#include "gui/app/Splash.h"
 
 #include <QApplication>
 #include <QMessageBox>

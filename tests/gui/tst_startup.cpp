@@ -2,9 +2,9 @@
 // and the questions that come before the window shows.
 #include "GuiFixture.h"
 #include "RegisterFixture.h"
-#include "app/AppInfo.h"
-#include "app/Ribbon.h"
-#include "app/Splash.h"
+#include "gui/app/AppInfo.h"
+#include "gui/app/Ribbon.h"
+#include "gui/app/Splash.h"
 
 #include <QtTest>
 

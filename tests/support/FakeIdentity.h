@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Identity.h"
+#include "core/platform/Identity.h"
 
 // An identity that presents whoever a test needs: a user SID, group SIDs with
 // their enabled flags, and a small account table for the look-ups. It records

@@ -2,8 +2,8 @@
 
 #include "FakeIdentity.h"
 #include "ScriptedPrompter.h"
-#include "db/uDataModule.h"
-#include "platform/Clock.h"
+#include "core/db/uDataModule.h"
+#include "core/platform/Clock.h"
 
 #include <QCoreApplication>
 #include <QDir>

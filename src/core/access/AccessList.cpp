@@ -1,6 +1,6 @@
-#include "AccessList.h"
+#include "core/access/AccessList.h"
 
-#include "db/Query.h"
+#include "core/db/Query.h"
 
 QString AccessRightsName(int code)
 {

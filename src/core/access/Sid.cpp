@@ -1,6 +1,6 @@
-#include "access/Sid.h"
+#include "core/access/Sid.h"
 
-#include "Error.h"
+#include "core/Error.h"
 
 #include <QStringView>
 #include <QtEndian>

@@ -1,4 +1,4 @@
-#include "access/UnixIdentity.h"
+#include "core/access/UnixIdentity.h"
 
 #include <cerrno>
 #include <grp.h>

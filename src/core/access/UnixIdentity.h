@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Identity.h"
+#include "core/platform/Identity.h"
 
 // Unix accounts seen as SIDs the way Samba maps them, so that a register file
 // shared with Samba clients names the same people: user <uid> is S-1-22-1-<uid>

@@ -1,11 +1,11 @@
-#include "ContractList.h"
+#include "core/contracts/ContractList.h"
 
-#include "Error.h"
-#include "contracts/DayNumber.h"
-#include "db/Connection.h"
-#include "db/DateText.h"
-#include "db/Query.h"
-#include "platform/Clock.h"
+#include "core/Error.h"
+#include "core/contracts/DayNumber.h"
+#include "core/db/Connection.h"
+#include "core/db/DateText.h"
+#include "core/db/Query.h"
+#include "core/platform/Clock.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "contracts/DatePeriod.h"
-#include "contracts/PctGlobal.h"
+#include "core/contracts/DatePeriod.h"
+#include "core/contracts/PctGlobal.h"
 
 #include <QCollator>
 #include <QHash>

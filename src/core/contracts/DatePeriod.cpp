@@ -1,6 +1,6 @@
-#include "contracts/DatePeriod.h"
+#include "core/contracts/DatePeriod.h"
 
-#include "contracts/DayNumber.h"
+#include "core/contracts/DayNumber.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "DayNumber.h"
+#include "core/contracts/DayNumber.h"
 
 #include <cmath>
 

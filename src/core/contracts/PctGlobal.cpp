@@ -1,7 +1,7 @@
-#include "PctGlobal.h"
+#include "core/contracts/PctGlobal.h"
 
-#include "DayNumber.h"
-#include "platform/Clock.h"
+#include "core/contracts/DayNumber.h"
+#include "core/platform/Clock.h"
 
 QString contractStatusWord(ContractStatus status)
 {

@@ -1,6 +1,6 @@
-#include "Connection.h"
+#include "core/db/Connection.h"
 
-#include "Error.h"
+#include "core/Error.h"
 
 #include <QAtomicInt>
 #include <QSqlError>

@@ -1,4 +1,4 @@
-#include "DateText.h"
+#include "core/db/DateText.h"
 
 namespace DateText {
 

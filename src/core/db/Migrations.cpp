@@ -1,9 +1,9 @@
-#include "Migrations.h"
+#include "core/db/Migrations.h"
 
-#include "Error.h"
-#include "PCTSettings.h"
-#include "Query.h"
-#include "platform/Prompter.h"
+#include "core/Error.h"
+#include "core/db/PCTSettings.h"
+#include "core/db/Query.h"
+#include "core/platform/Prompter.h"
 
 #include <QHash>
 #include <QSet>

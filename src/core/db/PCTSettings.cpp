@@ -1,7 +1,7 @@
-#include "PCTSettings.h"
+#include "core/db/PCTSettings.h"
 
-#include "Error.h"
-#include "Query.h"
+#include "core/Error.h"
+#include "core/db/Query.h"
 
 #include <QLocale>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "Query.h"
+#include "core/db/Query.h"
 
-#include "Connection.h"
-#include "DateText.h"
-#include "Error.h"
-#include "SqlTranslator.h"
+#include "core/db/Connection.h"
+#include "core/db/DateText.h"
+#include "core/Error.h"
+#include "core/db/SqlTranslator.h"
 
 #include <QSqlError>
 #include <QSqlField>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SqlDialect.h"
+#include "core/db/SqlDialect.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -1,6 +1,6 @@
-#include "RegisterTemplate.h"
+#include "core/db/RegisterTemplate.h"
 
-#include "Error.h"
+#include "core/Error.h"
 
 #include <QDir>
 #include <QFile>

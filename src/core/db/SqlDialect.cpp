@@ -1,6 +1,6 @@
-#include "SqlDialect.h"
+#include "core/db/SqlDialect.h"
 
-#include "Error.h"
+#include "core/Error.h"
 
 #include <QSqlField>
 #include <QSqlQuery>

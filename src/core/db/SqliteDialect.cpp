@@ -1,7 +1,7 @@
-#include "DateText.h"
-#include "Error.h"
-#include "SqlDialect.h"
-#include "SqlTranslator.h"
+#include "core/db/DateText.h"
+#include "core/Error.h"
+#include "core/db/SqlDialect.h"
+#include "core/db/SqlTranslator.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,11 +1,11 @@
-#include "uDataModule.h"
+#include "core/db/uDataModule.h"
 
-#include "Error.h"
-#include "Migrations.h"
-#include "UpgradeScript.h"
-#include "platform/Clock.h"
-#include "platform/Identity.h"
-#include "platform/Prompter.h"
+#include "core/Error.h"
+#include "core/db/Migrations.h"
+#include "core/db/UpgradeScript.h"
+#include "core/platform/Clock.h"
+#include "core/platform/Identity.h"
+#include "core/platform/Prompter.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Connection.h"
-#include "PCTSettings.h"
-#include "Query.h"
-#include "access/AccessList.h"
+#include "core/db/Connection.h"
+#include "core/db/PCTSettings.h"
+#include "core/db/Query.h"
+#include "core/access/AccessList.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "DemoRegister.h"
+#include "core/demo/DemoRegister.h"
 
-#include "Error.h"
-#include "db/Connection.h"
-#include "db/DateText.h"
-#include "db/Query.h"
+#include "core/Error.h"
+#include "core/db/Connection.h"
+#include "core/db/DateText.h"
+#include "core/db/Query.h"
 
 #include <QSet>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Error.h"
-#include "access/Sid.h"
+#include "core/Error.h"
+#include "core/access/Sid.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
-#include "PctConfStorage.h"
+#include "core/prefs/PctConfStorage.h"
 
-#include "Error.h"
+#include "core/Error.h"
 
 #include <QFile>
 #include <QSaveFile>

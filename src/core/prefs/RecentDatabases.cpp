@@ -1,6 +1,6 @@
-#include "RecentDatabases.h"
+#include "core/prefs/RecentDatabases.h"
 
-#include "UserRegistry.h"
+#include "core/prefs/UserRegistry.h"
 
 #include <QFileInfo>
 

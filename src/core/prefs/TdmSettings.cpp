@@ -1,4 +1,4 @@
-#include "TdmSettings.h"
+#include "core/prefs/TdmSettings.h"
 
 #include <QDir>
 #include <QStandardPaths>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PctConfStorage.h"
-#include "contracts/PctGlobal.h"
+#include "core/prefs/PctConfStorage.h"
+#include "core/contracts/PctGlobal.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "UserRegistry.h"
+#include "core/prefs/UserRegistry.h"
 
-#include "Error.h"
+#include "core/Error.h"
 
 #include <QSettings>
 

@@ -1,4 +1,4 @@
-#include "AppInfo.h"
+#include "gui/app/AppInfo.h"
 
 #include <QStringList>
 

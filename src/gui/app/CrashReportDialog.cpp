@@ -1,9 +1,9 @@
-#include "CrashReportDialog.h"
+#include "gui/app/CrashReportDialog.h"
 
-#include "AppInfo.h"
-#include "Dialogs.h"
-#include "Icons.h"
-#include "platform/Shell.h"
+#include "gui/app/AppInfo.h"
+#include "gui/app/Dialogs.h"
+#include "gui/app/Icons.h"
+#include "core/platform/Shell.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>

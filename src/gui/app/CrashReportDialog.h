@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CrashReport.h"
+#include "gui/app/CrashReport.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "DesktopShell.h"
+#include "gui/app/DesktopShell.h"
 
 #include <QDesktopServices>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Shell.h"
+#include "core/platform/Shell.h"
 
 // Opens through the desktop (xdg-open and friends): URLs as they are, anything
 // else as a local file.

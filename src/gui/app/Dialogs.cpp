@@ -1,6 +1,6 @@
-#include "Dialogs.h"
+#include "gui/app/Dialogs.h"
 
-#include "CrashReportDialog.h"
+#include "gui/app/CrashReportDialog.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CrashReport.h"
-#include "platform/Prompter.h"
+#include "gui/app/CrashReport.h"
+#include "core/platform/Prompter.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "GlyphIcon.h"
+#include "gui/app/GlyphIcon.h"
 
 #include <QPainter>
 #include <QPixmap>

@@ -1,7 +1,7 @@
-#include "GuiPrompter.h"
+#include "gui/app/GuiPrompter.h"
 
-#include "Dialogs.h"
-#include "uFrmProgress.h"
+#include "gui/app/Dialogs.h"
+#include "gui/app/uFrmProgress.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

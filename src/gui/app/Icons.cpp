@@ -1,6 +1,6 @@
-#include "Icons.h"
+#include "gui/app/Icons.h"
 
-#include "GlyphIcon.h"
+#include "gui/app/GlyphIcon.h"
 
 #include <QFont>
 #include <QLinearGradient>

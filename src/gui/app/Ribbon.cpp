@@ -1,6 +1,6 @@
-#include "Ribbon.h"
+#include "gui/app/Ribbon.h"
 
-#include "Icons.h"
+#include "gui/app/Icons.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

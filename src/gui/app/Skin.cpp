@@ -1,4 +1,4 @@
-#include "Skin.h"
+#include "gui/app/Skin.h"
 
 #include <QFile>
 #include <QHash>

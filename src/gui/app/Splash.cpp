@@ -1,6 +1,6 @@
-#include "Splash.h"
+#include "gui/app/Splash.h"
 
-#include "Icons.h"
+#include "gui/app/Icons.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>

@@ -1,14 +1,14 @@
-#include "Startup.h"
+#include "gui/app/Startup.h"
 
-#include "AppInfo.h"
-#include "DesktopShell.h"
-#include "Dialogs.h"
-#include "Icons.h"
-#include "Splash.h"
-#include "access/UnixIdentity.h"
-#include "platform/Clock.h"
-#include "prefs/TdmSettings.h"
-#include "prefs/UserRegistry.h"
+#include "gui/app/AppInfo.h"
+#include "gui/app/DesktopShell.h"
+#include "gui/app/Dialogs.h"
+#include "gui/app/Icons.h"
+#include "gui/app/Splash.h"
+#include "core/access/UnixIdentity.h"
+#include "core/platform/Clock.h"
+#include "core/prefs/TdmSettings.h"
+#include "core/prefs/UserRegistry.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>

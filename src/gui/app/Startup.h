@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ErrorReporter.h"
-#include "GuiPrompter.h"
-#include "db/uDataModule.h"
-#include "email/uToolsModule.h"
-#include "platform/SystemInfo.h"
-#include "uFrmAbout.h"
-#include "uFrmProgress.h"
-#include "ufrmMain.h"
+#include "gui/app/ErrorReporter.h"
+#include "gui/app/GuiPrompter.h"
+#include "core/db/uDataModule.h"
+#include "gui/email/uToolsModule.h"
+#include "core/platform/SystemInfo.h"
+#include "gui/app/uFrmAbout.h"
+#include "gui/app/uFrmProgress.h"
+#include "gui/app/ufrmMain.h"
 
 #include <QApplication>
 #include <QPointer>

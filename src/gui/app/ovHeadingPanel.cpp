@@ -1,4 +1,4 @@
-#include "ovHeadingPanel.h"
+#include "gui/app/ovHeadingPanel.h"
 
 #include <QChildEvent>
 #include <QLabel>

@@ -1,9 +1,9 @@
-#include "uFrmAbout.h"
+#include "gui/app/uFrmAbout.h"
 
-#include "AppInfo.h"
-#include "Icons.h"
-#include "db/PCTSettings.h"
-#include "email/uToolsModule.h"
+#include "gui/app/AppInfo.h"
+#include "gui/app/Icons.h"
+#include "core/db/PCTSettings.h"
+#include "gui/email/uToolsModule.h"
 
 #include <QDir>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "uFrmProgress.h"
+#include "gui/app/uFrmProgress.h"
 
 #include <QCoreApplication>
 #include <QFrame>

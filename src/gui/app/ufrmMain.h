@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "contracts/ContractList.h"
-#include "contracts/PctGlobal.h"
-#include "prefs/RecentDatabases.h"
+#include "core/contracts/ContractList.h"
+#include "core/contracts/PctGlobal.h"
+#include "core/prefs/RecentDatabases.h"
 
 #include <QColor>
 #include <QList>

@@ -1,8 +1,8 @@
-#include "ContractGrid.h"
+#include "gui/contracts/ContractGrid.h"
 
-#include "ContractGridModel.h"
-#include "ContractGridView.h"
-#include "DetailCards.h"
+#include "gui/contracts/ContractGridModel.h"
+#include "gui/contracts/ContractGridView.h"
+#include "gui/contracts/DetailCards.h"
 
 #include <QItemSelectionModel>
 #include <QPainter>

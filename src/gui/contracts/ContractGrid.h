@@ -1,6 +1,6 @@
 #pragma once
 
-#include "contracts/ContractList.h"
+#include "core/contracts/ContractList.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "ContractGridModel.h"
+#include "gui/contracts/ContractGridModel.h"
 
-#include "GridIcons.h"
+#include "gui/contracts/GridIcons.h"
 
 #include <QBrush>
 #include <QColor>

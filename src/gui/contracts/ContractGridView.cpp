@@ -1,6 +1,6 @@
-#include "ContractGridView.h"
+#include "gui/contracts/ContractGridView.h"
 
-#include "ContractGridModel.h"
+#include "gui/contracts/ContractGridModel.h"
 
 #include <QActionGroup>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "contracts/DatePeriod.h"
+#include "core/contracts/DatePeriod.h"
 
 #include <QHeaderView>
 #include <QStyledItemDelegate>

@@ -1,6 +1,6 @@
-#include "DetailCards.h"
+#include "gui/contracts/DetailCards.h"
 
-#include "contracts/ContractList.h"
+#include "core/contracts/ContractList.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

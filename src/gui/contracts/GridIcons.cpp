@@ -1,6 +1,6 @@
-#include "GridIcons.h"
+#include "gui/contracts/GridIcons.h"
 
-#include "app/GlyphIcon.h"
+#include "gui/app/GlyphIcon.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "contracts/PctGlobal.h"
+#include "core/contracts/PctGlobal.h"
 
 #include <QIcon>
 

@@ -1,21 +1,21 @@
 // The main window's Contracts page: its ribbon tab, the list's menus and the
 // commands on the contract list (filters, search, grouping, columns, delete).
-#include "app/ufrmMain.h"
+#include "gui/app/ufrmMain.h"
 
-#include "ContractGrid.h"
-#include "ContractGridModel.h"
-#include "ContractGridView.h"
-#include "GridIcons.h"
-#include "Error.h"
-#include "app/Dialogs.h"
-#include "app/ErrorReporter.h"
-#include "app/Icons.h"
-#include "app/Ribbon.h"
-#include "db/Connection.h"
-#include "db/uDataModule.h"
-#include "platform/Clock.h"
-#include "prefs/TdmSettings.h"
-#include "prefs/UserRegistry.h"
+#include "gui/contracts/ContractGrid.h"
+#include "gui/contracts/ContractGridModel.h"
+#include "gui/contracts/ContractGridView.h"
+#include "gui/contracts/GridIcons.h"
+#include "core/Error.h"
+#include "gui/app/Dialogs.h"
+#include "gui/app/ErrorReporter.h"
+#include "gui/app/Icons.h"
+#include "gui/app/Ribbon.h"
+#include "core/db/Connection.h"
+#include "core/db/uDataModule.h"
+#include "core/platform/Clock.h"
+#include "core/prefs/TdmSettings.h"
+#include "core/prefs/UserRegistry.h"
 
 #include <QAction>
 #include <QActionGroup>

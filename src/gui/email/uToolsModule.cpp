@@ -1,7 +1,7 @@
-#include "uToolsModule.h"
+#include "gui/email/uToolsModule.h"
 
-#include "app/AppInfo.h"
-#include "platform/Shell.h"
+#include "gui/app/AppInfo.h"
+#include "core/platform/Shell.h"
 
 TfrmToolsModule::TfrmToolsModule(Shell &shell, SystemInfo system, QString appVersion)
     : m_shell(shell), m_system(std::move(system)), m_appVersion(std::move(appVersion))

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/SystemInfo.h"
+#include "core/platform/SystemInfo.h"
 
 #include <QString>
 
