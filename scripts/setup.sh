@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libsqlite3-dev sqlite3 fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth ccache
   libxlsxwriter-dev libboost-stacktrace-dev
   clang libclang-rt-14-dev libbenchmark-dev
 )
@@ -25,6 +25,8 @@ install_missing_packages() {
 }
 
 build_pactora() {
+  # ccache, when present, shares compiled objects between build trees.
+  if command -v ccache >/dev/null; then export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD} CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1} CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-ccache} CMAKE_C_COMPILER_LAUNCHER=${CMAKE_C_COMPILER_LAUNCHER:-ccache}; fi
   local dir=${BUILD_DIR:-build}
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-RelWithDebInfo} "$@"
   cmake --build "$dir" -j"$(nproc)"

@@ -1,5 +1,8 @@
 #include "core/contracts/ContractList.h"
 
+#include "core/access/Rights.h"
+#include "core/db/Transaction.h"
+
 #include "core/Error.h"
 #include "core/contracts/DayNumber.h"
 #include "core/db/Connection.h"
@@ -600,6 +603,7 @@ void BuildCategoryMenu(Connection &connection, const QString &categoryFilter, Ca
 
 void DeleteContractRows(Connection &connection, int contractId)
 {
+    RequireChangeRights(connection);
     const QString id = QString::number(contractId);
     static const char *const statements[] = {
         "DELETE FROM tblLinkedFiles WHERE ContractID = ",
@@ -607,22 +611,12 @@ void DeleteContractRows(Connection &connection, int contractId)
         "DELETE FROM tblContracts WHERE ID = ",
     };
     Query query(connection);
-    connection.beginTransaction();
-    try {
-        for (const char *statement : statements) {
-            query.setSql(QLatin1String(statement) + id);
-            query.execSql();
-        }
-        connection.commit();
-    } catch (...) {
-        try {
-            connection.rollback();
-        } catch (const PctError &) {
-            // The first failure is the one to report; the engine undoes an
-            // unfinished transaction when the connection goes.
-        }
-        throw;
+    Transaction transaction(connection);
+    for (const char *statement : statements) {
+        query.setSql(QLatin1String(statement) + id);
+        query.execSql();
     }
+    transaction.commit();
 }
 
 QString deleteContractTitle()

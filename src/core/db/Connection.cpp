@@ -60,6 +60,7 @@ void Connection::close()
 {
     if (!m_db.isOpen())
         return;
+    m_rights = 255;
     if (m_transactionDepth > 0) {
         QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
         m_transactionDepth = 0;

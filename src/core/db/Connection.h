@@ -39,6 +39,11 @@ public:
     quint64 generation() const { return m_generation; }
     const SqlDialect &dialect() const { return *m_dialect; }
 
+    // The current user's rights on this register (AccessRightsCode), set by
+    // whoever computed them at open; writers check them through core/access/Rights.h.
+    quint8 rights() const { return m_rights; }
+    void setRights(quint8 code) { m_rights = code; }
+
     // Raised text for a failed Qt SQL call.
     QString errorText(const QSqlError &error) const;
 
@@ -52,4 +57,5 @@ private:
     int m_busyTimeoutMs = 10000;
     int m_transactionDepth = 0;
     quint64 m_generation = 0;
+    quint8 m_rights = 255;
 };

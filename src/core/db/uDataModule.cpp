@@ -337,6 +337,7 @@ void TfrmDataModule::CreateDatabaseAtVersion(const QString &path, double version
 
 void TfrmDataModule::notifyRights(quint8 code)
 {
+    ADOConnection.setRights(code);
     for (const auto &receiver : m_rightsReceivers)
         receiver(code);
 }
