@@ -3,7 +3,7 @@
 #include "core/Error.h"
 #include "RegisterFixture.h"
 #include "core/db/Connection.h"
-#include "core/db/DateText.h"
+#include "core/dates/DateText.h"
 #include "core/db/Query.h"
 
 #include <QtTest>

@@ -4,15 +4,14 @@
 #include "core/db/Transaction.h"
 
 #include "core/Error.h"
-#include "core/contracts/DayNumber.h"
+#include "core/dates/DateText.h"
+#include "core/dates/DayNumber.h"
 #include "core/db/Connection.h"
-#include "core/db/DateText.h"
 #include "core/db/Query.h"
 #include "core/platform/Clock.h"
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <exception>
 #include <numeric>
 
@@ -72,14 +71,6 @@ constexpr quint16 bit(ListField field)
     return quint16(1u << int(field));
 }
 
-qint64 floorDiv(qint64 a, qint64 b)
-{
-    qint64 q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
-}
-
 // Conversions as Field does them, with the common storage types first: the
 // list reads two million values from a large register.
 qint32 toInt(const QVariant &v)
@@ -106,7 +97,7 @@ QString toText(const QVariant &v)
 bool toDate(const QVariant &v, qint64 *msecs)
 {
     if (v.typeId() == QMetaType::QString)
-        return ListDate::parse(v.toString(), msecs);
+        return DateText::parse(v.toString(), msecs);
     const QDateTime dt = Field(v).asDateTime();
     if (!dt.isValid())
         return false;
@@ -375,171 +366,6 @@ std::optional<ListField> listFieldForColumn(MainColumn column)
     }
     return std::nullopt;
 }
-
-// ---- Dates
-
-namespace ListDate {
-
-namespace {
-// Proleptic Gregorian calendar as QDate keeps it, by H. Hinnant's day
-// algorithms; days count from 1899-12-30 (25569 days before 1970-01-01).
-constexpr qint64 originToEpoch = 25569;
-
-qint64 daysFromCivil(qint64 y, int m, int d)
-{
-    y -= m <= 2;
-    const qint64 era = (y >= 0 ? y : y - 399) / 400;
-    const qint64 yoe = y - era * 400;
-    const qint64 doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const qint64 doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468 + originToEpoch;
-}
-
-void civilFromDays(qint64 days, qint64 *year, int *month, int *day)
-{
-    const qint64 z = days - originToEpoch + 719468;
-    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
-    const qint64 doe = z - era * 146097;
-    const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const qint64 mp = (5 * doy + 2) / 153;
-    *day = int(doy - (153 * mp + 2) / 5 + 1);
-    *month = int(mp < 10 ? mp + 3 : mp - 9);
-    *year = yoe + era * 400 + (*month <= 2);
-}
-
-int daysInMonth(qint64 y, int m)
-{
-    static constexpr int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    return m == 2 && leap ? 29 : days[m - 1];
-}
-
-// The stored form, read by hand: QDateTime::fromString costs microseconds and
-// a large list holds two dates per row.
-bool parseFixed(QStringView t, qint64 *msecs)
-{
-    const qsizetype n = t.size();
-    if (n != 10 && n != 19)
-        return false;
-    int value[6] = {0, 0, 0, 0, 0, 0};
-    // Digit runs and the separators between them.
-    static constexpr int starts[6] = {0, 5, 8, 11, 14, 17};
-    static constexpr int lengths[6] = {4, 2, 2, 2, 2, 2};
-    static constexpr char separators[5] = {'-', '-', ' ', ':', ':'};
-    const int parts = n == 10 ? 3 : 6;
-    for (int p = 0; p < parts; ++p) {
-        for (int i = starts[p]; i < starts[p] + lengths[p]; ++i) {
-            const char16_t c = t[i].unicode();
-            if (c < u'0' || c > u'9')
-                return false;
-            value[p] = value[p] * 10 + (c - u'0');
-        }
-        if (p + 1 < parts && t[starts[p] + lengths[p]].unicode() != char16_t(separators[p]))
-            return false;
-    }
-    if (value[0] == 0 || value[1] < 1 || value[1] > 12 || value[2] < 1 ||
-        value[2] > daysInMonth(value[0], value[1]) || value[3] > 23 || value[4] > 59 || value[5] > 59)
-        return false;
-    *msecs = daysFromCivil(value[0], value[1], value[2]) * DayNumber::msecsPerDay +
-             ((value[3] * 60 + value[4]) * 60 + value[5]) * qint64(1000);
-    return true;
-}
-
-template <typename Char> void putDigits(Char *out, int value, int width)
-{
-    for (int i = width - 1; i >= 0; --i) {
-        out[i] = Char('0' + value % 10);
-        value /= 10;
-    }
-}
-
-// "yyyy-MM-dd[ HH:mm:ss]" for the years 1000 to 9999; 0 for the others.
-template <typename Char> int formatFixed(qint64 msecs, Char *buf)
-{
-    const qint64 days = floorDiv(msecs, DayNumber::msecsPerDay);
-    const int msOfDay = int(msecs - days * DayNumber::msecsPerDay);
-    qint64 y = 0;
-    int m = 0, d = 0;
-    civilFromDays(days, &y, &m, &d);
-    if (y < 1000 || y > 9999)
-        return 0;
-    putDigits(buf, int(y), 4);
-    buf[4] = Char('-');
-    putDigits(buf + 5, m, 2);
-    buf[7] = Char('-');
-    putDigits(buf + 8, d, 2);
-    if (msOfDay == 0)
-        return 10;
-    const int secs = msOfDay / 1000;
-    buf[10] = Char(' ');
-    putDigits(buf + 11, secs / 3600, 2);
-    buf[13] = Char(':');
-    putDigits(buf + 14, secs / 60 % 60, 2);
-    buf[16] = Char(':');
-    putDigits(buf + 17, secs % 60, 2);
-    return 19;
-}
-
-QString formatAnyYear(qint64 msecs)
-{
-    const qint64 days = floorDiv(msecs, DayNumber::msecsPerDay);
-    const int msOfDay = int(msecs - days * DayNumber::msecsPerDay);
-    QString text = DayNumber::origin().addDays(days).toString(QStringLiteral("yyyy-MM-dd"));
-    if (msOfDay != 0)
-        text +=
-            QLatin1Char(' ') + QTime::fromMSecsSinceStartOfDay(msOfDay).toString(QStringLiteral("HH:mm:ss"));
-    return text;
-}
-} // namespace
-
-bool parse(const QString &text, qint64 *msecs)
-{
-    if (parseFixed(text, msecs))
-        return true;
-    const QDateTime dt = DateText::fromStorage(text);
-    if (!dt.isValid())
-        return false;
-    *msecs = DayNumber::msecsFromDateTime(dt);
-    return true;
-}
-
-void appendTo(QString &out, qint64 msecs)
-{
-    char16_t buf[19];
-    const int length = formatFixed(msecs, buf);
-    if (length == 0)
-        out += formatAnyYear(msecs);
-    else
-        out.append(reinterpret_cast<const QChar *>(buf), length);
-}
-
-int formatAscii(qint64 msecs, char *out)
-{
-    const int length = formatFixed(msecs, out);
-    if (length > 0)
-        return length;
-    const QByteArray text = formatAnyYear(msecs).toLatin1().left(31);
-    std::memcpy(out, text.constData(), size_t(text.size()));
-    return int(text.size());
-}
-
-QString format(qint64 msecs)
-{
-    QString text;
-    appendTo(text, msecs);
-    return text;
-}
-
-QDateTime toDateTime(qint64 msecs)
-{
-    const qint64 days = floorDiv(msecs, DayNumber::msecsPerDay);
-    const int msOfDay = int(msecs - days * DayNumber::msecsPerDay);
-    return QDateTime(DayNumber::origin().addDays(days), QTime::fromMSecsSinceStartOfDay(msOfDay),
-                     Qt::LocalTime);
-}
-
-} // namespace ListDate
 
 // ---- Small rules
 
@@ -951,9 +777,9 @@ QVariant ContractList::value(int row, ListField field) const
     case ListField::Notes:
         return r.notes;
     case ListField::CommencementDate:
-        return ListDate::toDateTime(r.commencement);
+        return DayNumber::dateTimeFromMsecs(r.commencement);
     case ListField::TerminationDate:
-        return ListDate::toDateTime(r.termination);
+        return DayNumber::dateTimeFromMsecs(r.termination);
     case ListField::ReviewReminder:
         return r.reviewReminder;
     case ListField::ReminderDaysBefore:
@@ -989,9 +815,9 @@ QString ContractList::text(int row, ListField field) const
         return {};
     switch (field) {
     case ListField::CommencementDate:
-        return ListDate::format(m_rows[size_t(row)].commencement);
+        return DateText::format(m_rows[size_t(row)].commencement);
     case ListField::TerminationDate:
-        return ListDate::format(m_rows[size_t(row)].termination);
+        return DateText::format(m_rows[size_t(row)].termination);
     case ListField::Active:
     case ListField::ReviewReminder:
         return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/contracts/DatePeriod.h"
+#include "core/dates/DatePeriod.h"
 #include "core/contracts/PctGlobal.h"
 
 #include <QCollator>
@@ -71,20 +71,6 @@ constexpr ListFields allListFields = (ListFields(1) << listFieldCount) - 1;
 ListFields listFieldsForColumns(const MainColumnFlags &columns);
 // The field a list column shows; none for the derived status.
 std::optional<ListField> listFieldForColumn(MainColumn column);
-
-// Date-times in memory: whole milliseconds of local wall-clock time since
-// 1899-12-30 00:00 (the exact form of a day number, see DayNumber.h).
-namespace ListDate {
-// Stored text ("yyyy-MM-dd HH:mm:ss", a date alone, or another form
-// DateText reads) to milliseconds; false when unreadable.
-bool parse(const QString &text, qint64 *msecs);
-// "yyyy-MM-dd", with " HH:mm:ss" when the time is not midnight.
-QString format(qint64 msecs);
-void appendTo(QString &out, qint64 msecs);
-// The same in ASCII into out (room for 32 characters); returns the length.
-int formatAscii(qint64 msecs, char *out);
-QDateTime toDateTime(qint64 msecs);
-} // namespace ListDate
 
 // One administrator row, as the join or the administrators query gives it.
 struct AdministratorRecord
@@ -161,7 +147,7 @@ struct ContractRow
     QString name;
     QString serial;
     QString notes;
-    qint64 commencement = 0; // see ListDate
+    qint64 commencement = 0; // milliseconds, see DayNumber.h
     qint64 termination = 0;
     qint32 id = 0;
     qint32 qty = 0;
@@ -317,7 +303,7 @@ public:
         const int a = m_rows[size_t(row)].administrator;
         return a < 0 ? nullptr : &m_joined[size_t(a)];
     }
-    // The text a list column shows for the row (status word, dates as ListDate).
+    // The text a list column shows for the row (status word, dates as DateText::format).
     QString cellText(int row, MainColumn column) const;
 
     // Filter state of the window.

@@ -1,6 +1,6 @@
 #include "core/contracts/PctGlobal.h"
 
-#include "core/contracts/DayNumber.h"
+#include "core/dates/DayNumber.h"
 #include "core/platform/Clock.h"
 
 QString contractStatusWord(ContractStatus status)

@@ -1,7 +1,7 @@
 #include "core/db/Query.h"
 
 #include "core/db/Connection.h"
-#include "core/db/DateText.h"
+#include "core/dates/DateText.h"
 #include "core/Error.h"
 #include "core/db/SqlTranslator.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/Error.h"
 #include "core/db/Connection.h"
-#include "core/db/DateText.h"
+#include "core/dates/DateText.h"
 #include "core/db/Query.h"
 
 #include <QSet>
