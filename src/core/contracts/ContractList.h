@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/dates/DatePeriod.h"
+#include "core/contracts/Grouping.h"
 #include "core/contracts/PctGlobal.h"
 
 #include <QCollator>
@@ -192,15 +193,6 @@ private:
     size_t m_size = 0;
 };
 
-// What the list is grouped by.
-enum class GroupBy
-{
-    None,
-    Status,
-    Administrator,
-    Category
-};
-
 // Outcome of a search, for the search box colour.
 enum class SearchState
 {
@@ -282,8 +274,8 @@ public:
     static QString listSql(ListFields fields);
     void clear();
 
-    // The list's status rule on every row; the present instant is read from
-    // the clock afresh for each row.
+    // The list's status rule (listContractStatus) on every row; the present
+    // instant is read from the clock afresh for each row.
     void ComputeStatuses(const Clock &clock);
     static ContractStatus listStatus(const ContractRow &row, qint64 nowMsecs);
 
