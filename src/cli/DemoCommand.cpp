@@ -2,6 +2,7 @@
 
 #include "cli/CliCommon.h"
 #include "core/Error.h"
+#include "core/dates/DateText.h"
 #include "core/demo/DemoRegister.h"
 #include "core/platform/Clock.h"
 
@@ -58,7 +59,7 @@ int runDemoCommand(const QStringList &args)
     SystemClock clock;
     options.today = clock.now().date();
     if (parser.isSet(at)) {
-        options.today = QDate::fromString(parser.value(at), QStringLiteral("yyyy-MM-dd"));
+        options.today = DateText::dateFromIso(parser.value(at));
         if (!options.today.isValid())
             return usageError(
                 QStringLiteral("--at takes a date YYYY-MM-DD, not \"%1\"").arg(parser.value(at)));

@@ -2,14 +2,15 @@
 
 #include "cli/CliCommon.h"
 #include "core/Error.h"
+#include "core/contracts/Collation.h"
 #include "core/contracts/ContractList.h"
+#include "core/dates/DateText.h"
 #include "core/platform/Clock.h"
 
 #include <QCollator>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QLocale>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cstdio>
@@ -56,24 +57,6 @@ QString validKeys()
     for (int i = 0; i < mainColumnCount; ++i)
         keys << mainColumnKey(MainColumn(i));
     return keys.join(QStringLiteral(", "));
-}
-
-bool parseAt(const QString &text, QDateTime *at)
-{
-    static const QRegularExpression shape(
-        QStringLiteral("^(\\d{4}-\\d{2}-\\d{2})(?:T(\\d{2}:\\d{2}(?::\\d{2})?))?$"));
-    const QRegularExpressionMatch m = shape.match(text);
-    if (!m.hasMatch())
-        return false;
-    const QDate date = QDate::fromString(m.captured(1), QStringLiteral("yyyy-MM-dd"));
-    QTime time(0, 0);
-    if (m.capturedLength(2) > 0)
-        time = QTime::fromString(m.captured(2), m.capturedLength(2) == 5 ? QStringLiteral("HH:mm")
-                                                                         : QStringLiteral("HH:mm:ss"));
-    if (!date.isValid() || !time.isValid())
-        return false;
-    *at = QDateTime(date, time, Qt::LocalTime);
-    return at->isValid();
 }
 
 enum class Kind
@@ -126,7 +109,7 @@ QStringView cell(const ContractList &list, int r, MainColumn column, QString &sc
             return {};
         }
         scratch.resize(0);
-        ListDate::appendTo(scratch, value);
+        DateText::appendTo(scratch, value);
         return scratch;
     };
     switch (column) {
@@ -202,7 +185,7 @@ public:
     void date(qint64 msecs)
     {
         char text[32];
-        latin1(text, size_t(ListDate::formatAscii(msecs, text)));
+        latin1(text, size_t(DateText::formatAscii(msecs, text)));
     }
     // Writes the text as UTF-8, unless it holds a character `stop` refuses:
     // then nothing is written and the answer is false.
@@ -543,8 +526,8 @@ int runListCommand(const QStringList &args)
 
     std::unique_ptr<Clock> clock;
     if (parser.isSet(at)) {
-        QDateTime when;
-        if (!parseAt(parser.value(at), &when))
+        const QDateTime when = DateText::dateTimeFromIso(parser.value(at));
+        if (!when.isValid())
             return usageError(
                 QStringLiteral("--at takes YYYY-MM-DD, YYYY-MM-DDTHH:MM or YYYY-MM-DDTHH:MM:SS, not \"%1\"")
                     .arg(parser.value(at)));
@@ -588,11 +571,9 @@ int runListCommand(const QStringList &args)
     list.setStatusChoice(statusChoice);
     list.setCategoryFilter(parser.value(category));
     list.SearchContracts(parser.value(search));
-    // The grid's first sort: Contract Name ascending, by the user's collation
-    // ignoring case; equal names keep the register's order.
-    QCollator collator{QLocale::system()};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    list.sortBy(MainColumn::ContractName, Qt::AscendingOrder, collator);
+    // The grid's first sort: Contract Name ascending, by the names' collation;
+    // equal names keep the register's order.
+    list.sortBy(MainColumn::ContractName, Qt::AscendingOrder, NameCollator());
     try {
         // Only the columns printed or searched are fetched.
         list.load(dm.ADOConnection, *clock, ContractList::Load::ListOnly, listFieldsForColumns(shown));

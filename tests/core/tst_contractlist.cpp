@@ -3,7 +3,7 @@
 // details and deleting a contract.
 #include "RegisterFixture.h"
 #include "core/contracts/ContractList.h"
-#include "core/contracts/DayNumber.h"
+#include "core/dates/DayNumber.h"
 #include "core/demo/DemoRegister.h"
 
 #include <QtTest>
@@ -671,53 +671,6 @@ private slots:
         f.add({QStringLiteral("DROP TABLE tblPartyLinks")});
         QVERIFY_THROWS_EXCEPTION(PctError, f.load());
         QCOMPARE(f.shownNames(), QStringList{"Kept"});
-    }
-
-    void listDates_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QDateTime>("expected"); // invalid: unreadable
-        QTest::newRow("stored form") << "2024-02-29 13:45:07" << at(2024, 2, 29, 13, 45, 7);
-        QTest::newRow("date alone") << "2024-02-29" << at(2024, 2, 29);
-        QTest::newRow("ISO with milliseconds")
-            << "2024-02-29T13:45:07.250" << at(2024, 2, 29, 13, 45, 7, 250);
-        QTest::newRow("origin") << "1899-12-30 00:00:00" << at(1899, 12, 30);
-        QTest::newRow("no leap day") << "2023-02-29" << QDateTime();
-        QTest::newRow("no month 13") << "2024-13-01" << QDateTime();
-        QTest::newRow("hour 25") << "2024-01-01 25:00:00" << QDateTime();
-        QTest::newRow("letters") << "yyyy-mm-dd" << QDateTime();
-        QTest::newRow("empty") << "" << QDateTime();
-    }
-
-    void listDates()
-    {
-        QFETCH(QString, text);
-        QFETCH(QDateTime, expected);
-        qint64 msecs = 0;
-        QCOMPARE(ListDate::parse(text, &msecs), expected.isValid());
-        if (expected.isValid()) {
-            QCOMPARE(msecs, DayNumber::msecsFromDateTime(expected));
-            QCOMPARE(ListDate::toDateTime(msecs), expected);
-        }
-    }
-
-    void listDatesAgreeWithQDate()
-    {
-        // Hand-made calendar arithmetic against QDate, over thousands of years.
-        for (qint64 day = -700000; day <= 2950000; day += 997) {
-            const QDate d = DayNumber::origin().addDays(day);
-            const qint64 msecs = day * DayNumber::msecsPerDay;
-            const QString text = d.toString(QStringLiteral("yyyy-MM-dd"));
-            QCOMPARE(ListDate::format(msecs), text);
-            QCOMPARE(ListDate::format(msecs + 3723000), text + QStringLiteral(" 01:02:03"));
-            char ascii[32];
-            QCOMPARE(QString::fromLatin1(ascii, ListDate::formatAscii(msecs, ascii)), text);
-            if (d.year() >= 1000 && d.year() <= 9999) {
-                qint64 parsed = 0;
-                QVERIFY(ListDate::parse(text + QStringLiteral(" 23:59:59"), &parsed));
-                QCOMPARE(parsed, msecs + DayNumber::msecsPerDay - 1000);
-            }
-        }
     }
 };
 

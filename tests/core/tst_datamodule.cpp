@@ -151,7 +151,7 @@ private slots:
         QVERIFY(fx.dm->OpenDatabase(path));
         QCOMPARE(fx.dm->Settings.DefContractLifeDays, 100);
         fx.dm->Settings.DefReminderTimeDays = 12;
-        fx.dm->Settings.Save(fx.dm->ADOQuery);
+        fx.dm->Settings.Save(fx.dm->ADOConnection);
         QCOMPARE(RegisterFixture::scalar(path, QStringLiteral("SELECT count(*) FROM tblSettings WHERE "
                                                               "DefReminderTimeDays = 12 AND DefContractLifeDays = 100"))
                      .toInt(),
@@ -168,9 +168,9 @@ private slots:
         QVERIFY(fx.dm->Settings.DefReminderState);
         QCOMPARE(fx.dm->Settings.DefReminderTimeDays, 30);
         fx.dm->Settings.DefContractLifeDays = 700;
-        fx.dm->Settings.Save(fx.dm->ADOQuery);
+        fx.dm->Settings.Save(fx.dm->ADOConnection);
         TPCTSettings reread;
-        reread.Load(fx.dm->ADOQuery);
+        reread.Load(fx.dm->ADOConnection);
         QCOMPARE(reread.DefContractLifeDays, 700);
         QCOMPARE(reread.DefAdminName, QStringLiteral("Ann"));
         QCOMPARE(reread.DefAdminFAX, QStringLiteral("9"));
@@ -203,7 +203,7 @@ private slots:
         QCOMPARE(RegisterFixture::bytes(backup), first);
         // The register stays open and usable, and no partial copy is left behind.
         QVERIFY(fx.dm->isOpen());
-        fx.dm->Settings.Load(fx.dm->ADOQuery);
+        fx.dm->Settings.Load(fx.dm->ADOConnection);
         QCOMPARE(QDir(fx.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 
         fx.dm->CloseDatabase();

@@ -3,7 +3,7 @@
 #include "core/Error.h"
 #include "RegisterFixture.h"
 #include "core/db/Connection.h"
-#include "core/db/DateText.h"
+#include "core/dates/DateText.h"
 #include "core/db/Query.h"
 
 #include <QtTest>
@@ -140,6 +140,32 @@ private slots:
         QCOMPARE(read.timeSpec(), Qt::LocalTime);
         QCOMPARE(read.toUTC(), QDateTime(QDate(2024, 6, 30), QTime(7, 0), Qt::UTC));
         QCOMPARE(DateText::fromStorage(DateText::toStorage(read)), read);
+    }
+
+    void preparedStatementsOutliveTheirQuery()
+    {
+        Connection c;
+        c.open(file);
+        const QString sql = QStringLiteral("SELECT Name FROM tblContracts WHERE ID = :ID;");
+        for (int id = 1; id <= 2; ++id) {
+            Query q(c); // short-lived, as stores make them
+            q.setSql(sql);
+            q.setParam(QStringLiteral("ID"), id);
+            q.open();
+            QCOMPARE(q.field(QStringLiteral("Name")).asString(),
+                     id == 1 ? QStringLiteral("Lease") : QStringLiteral("Ölwartung"));
+            QCOMPARE(c.preparedCount(), 1);
+        }
+        // A reopened register starts without them: the old ones belong to the old file.
+        c.open(file);
+        QCOMPARE(c.preparedCount(), 0);
+        Query q(c);
+        q.setSql(sql);
+        q.setParam(QStringLiteral("ID"), 1);
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+        c.close();
+        QCOMPARE(c.preparedCount(), 0);
     }
 
     void rollbackUndoesDataAndDdl()

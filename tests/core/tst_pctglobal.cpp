@@ -1,4 +1,4 @@
-#include "core/contracts/DayNumber.h"
+#include "core/dates/DayNumber.h"
 #include "core/contracts/PctGlobal.h"
 #include "core/platform/Clock.h"
 

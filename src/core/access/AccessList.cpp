@@ -38,10 +38,9 @@ bool sameSid(const QString &a, const QString &b)
 }
 
 
-void runStatement(Query &query, const QString &sql, const QList<QPair<QString, QVariant>> &params)
+void runStatement(Connection &connection, const QString &sql, const QList<QPair<QString, QVariant>> &params)
 {
-    query.close();
-    QueryCloser closer{query};
+    Query query(connection);
     query.setSql(sql);
     for (const auto &p : params)
         query.setParam(p.first, p.second);
@@ -61,11 +60,10 @@ quint8 RightsForSID(const AccessList &list, const QString &userSid)
     return rights;
 }
 
-void LoadAccessList(Query &query, AccessList &list)
+void LoadAccessList(Connection &connection, AccessList &list)
 {
     list.clear();
-    query.close();
-    QueryCloser closer{query};
+    Query query(connection);
     query.setSql(QStringLiteral("SELECT * FROM tblAccessControl;"));
     query.open();
     for (query.first(); !query.eof(); query.next())
@@ -73,25 +71,25 @@ void LoadAccessList(Query &query, AccessList &list)
                      query.field(QStringLiteral("AccessRights")).asInteger()});
 }
 
-void AddAccessEntry(Query &query, const QString &sid, int code)
+void AddAccessEntry(Connection &connection, const QString &sid, int code)
 {
-    runStatement(query, QStringLiteral("INSERT INTO tblAccessControl (SID, AccessRights) VALUES (:SID,:AccessRights);"),
+    runStatement(connection, QStringLiteral("INSERT INTO tblAccessControl (SID, AccessRights) VALUES (:SID,:AccessRights);"),
                  {{QStringLiteral("SID"), sid}, {QStringLiteral("AccessRights"), code}});
 }
 
-void SetAccessEntryRights(Query &query, const QString &sid, int code)
+void SetAccessEntryRights(Connection &connection, const QString &sid, int code)
 {
-    runStatement(query, QStringLiteral("UPDATE tblAccessControl SET AccessRights = :AccessRights WHERE SID = :SID;"),
+    runStatement(connection, QStringLiteral("UPDATE tblAccessControl SET AccessRights = :AccessRights WHERE SID = :SID;"),
                  {{QStringLiteral("SID"), sid}, {QStringLiteral("AccessRights"), code}});
 }
 
-void RemoveAccessEntry(Query &query, const QString &sid)
+void RemoveAccessEntry(Connection &connection, const QString &sid)
 {
-    runStatement(query, QStringLiteral("DELETE FROM tblAccessControl WHERE SID = :SID;"),
+    runStatement(connection, QStringLiteral("DELETE FROM tblAccessControl WHERE SID = :SID;"),
                  {{QStringLiteral("SID"), sid}});
 }
 
-void ClearAccessList(Query &query)
+void ClearAccessList(Connection &connection)
 {
-    runStatement(query, QStringLiteral("DELETE FROM tblAccessControl;"), {});
+    runStatement(connection, QStringLiteral("DELETE FROM tblAccessControl;"), {});
 }

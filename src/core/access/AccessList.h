@@ -3,7 +3,7 @@
 #include <QList>
 #include <QString>
 
-class Query;
+class Connection;
 
 // Names of the rights codes: 0 No Access, 1 Read-Only, 2 Change, 3 Super-User.
 enum AccessRightsCode : quint8 {
@@ -28,9 +28,9 @@ using AccessList = QList<AccessEntry>;
 // the last entry whose SID matches (ASCII case-blind, no trimming), else No Access.
 quint8 RightsForSID(const AccessList &list, const QString &userSid);
 
-// The list statements; each closes the query again, also on failure.
-void LoadAccessList(Query &query, AccessList &list);
-void AddAccessEntry(Query &query, const QString &sid, int code);
-void SetAccessEntryRights(Query &query, const QString &sid, int code);
-void RemoveAccessEntry(Query &query, const QString &sid);
-void ClearAccessList(Query &query);
+// The list statements on the register's connection.
+void LoadAccessList(Connection &connection, AccessList &list);
+void AddAccessEntry(Connection &connection, const QString &sid, int code);
+void SetAccessEntryRights(Connection &connection, const QString &sid, int code);
+void RemoveAccessEntry(Connection &connection, const QString &sid);
+void ClearAccessList(Connection &connection);

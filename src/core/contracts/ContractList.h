@@ -1,6 +1,8 @@
 #pragma once
 
-#include "core/contracts/DatePeriod.h"
+#include "core/dates/DatePeriod.h"
+#include "core/contracts/Grouping.h"
+#include "core/contracts/ListFilter.h"
 #include "core/contracts/PctGlobal.h"
 
 #include <QCollator>
@@ -71,20 +73,6 @@ constexpr ListFields allListFields = (ListFields(1) << listFieldCount) - 1;
 ListFields listFieldsForColumns(const MainColumnFlags &columns);
 // The field a list column shows; none for the derived status.
 std::optional<ListField> listFieldForColumn(MainColumn column);
-
-// Date-times in memory: whole milliseconds of local wall-clock time since
-// 1899-12-30 00:00 (the exact form of a day number, see DayNumber.h).
-namespace ListDate {
-// Stored text ("yyyy-MM-dd HH:mm:ss", a date alone, or another form
-// DateText reads) to milliseconds; false when unreadable.
-bool parse(const QString &text, qint64 *msecs);
-// "yyyy-MM-dd", with " HH:mm:ss" when the time is not midnight.
-QString format(qint64 msecs);
-void appendTo(QString &out, qint64 msecs);
-// The same in ASCII into out (room for 32 characters); returns the length.
-int formatAscii(qint64 msecs, char *out);
-QDateTime toDateTime(qint64 msecs);
-} // namespace ListDate
 
 // One administrator row, as the join or the administrators query gives it.
 struct AdministratorRecord
@@ -161,7 +149,7 @@ struct ContractRow
     QString name;
     QString serial;
     QString notes;
-    qint64 commencement = 0; // see ListDate
+    qint64 commencement = 0; // milliseconds, see DayNumber.h
     qint64 termination = 0;
     qint32 id = 0;
     qint32 qty = 0;
@@ -206,61 +194,6 @@ private:
     size_t m_size = 0;
 };
 
-// What the list is grouped by.
-enum class GroupBy
-{
-    None,
-    Status,
-    Administrator,
-    Category
-};
-
-// Outcome of a search, for the search box colour.
-enum class SearchState
-{
-    Normal,
-    NoneFound,
-    Found
-};
-// The box's text colour (0xRRGGBB); none for Normal, which keeps the palette's.
-std::optional<quint32> searchStateColor(SearchState state);
-
-// The status choices of the list: 0..3 show one status, All shows every row,
-// NoChoice means no entry is checked (no status condition either).
-namespace StatusChoice {
-constexpr int All = 255;
-constexpr int AllWithoutApplying = 254; // stored value only
-constexpr int NoChoice = -1;
-} // namespace StatusChoice
-
-// What restoring a stored StatusFilter at start-up does.
-struct StatusFilterRestore
-{
-    bool check = false; // check `choice` and show its icon
-    int choice = StatusChoice::NoChoice;
-    bool apply = false; // apply it as if the user had chosen it
-};
-StatusFilterRestore RestoreStatusFilter(int storedStatusFilter);
-
-// The entries of the category drop-down.
-struct CategoryMenu
-{
-    enum class Icon
-    {
-        Unchanged,
-        FilterActive,
-        NoFilter
-    };
-    QStringList entries; // categories as stored; "All" follows them
-    int checked = -1;    // index into entries, entries.size() for "All", -1 for none
-    Icon icon = Icon::Unchanged;
-
-    bool allChecked() const { return checked == int(entries.size()); }
-};
-// Fills menu from the register's categories; `menu` ends with "All" handled
-// also when the query fails, and the failure is raised afterwards.
-void BuildCategoryMenu(Connection &connection, const QString &categoryFilter, CategoryMenu &menu);
-
 // Deletes the contract's linked files, party links and row, in one
 // transaction; on failure rolls back and raises the engine's error.
 void DeleteContractRows(Connection &connection, int contractId);
@@ -296,8 +229,8 @@ public:
     static QString listSql(ListFields fields);
     void clear();
 
-    // The list's status rule on every row; the present instant is read from
-    // the clock afresh for each row.
+    // The list's status rule (listContractStatus) on every row; the present
+    // instant is read from the clock afresh for each row.
     void ComputeStatuses(const Clock &clock);
     static ContractStatus listStatus(const ContractRow &row, qint64 nowMsecs);
 
@@ -317,7 +250,7 @@ public:
         const int a = m_rows[size_t(row)].administrator;
         return a < 0 ? nullptr : &m_joined[size_t(a)];
     }
-    // The text a list column shows for the row (status word, dates as ListDate).
+    // The text a list column shows for the row (status word, dates as DateText::format).
     QString cellText(int row, MainColumn column) const;
 
     // Filter state of the window.

@@ -19,6 +19,7 @@ Connection::Connection() : m_name(nextConnectionName()), m_dialect(std::make_uni
 Connection::~Connection()
 {
     close();
+    m_prepared.clear();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_name);
 }
@@ -42,6 +43,7 @@ void Connection::open(const QString &location)
         throw PctError(QStringLiteral("The database driver %1 is not available.").arg(m_dialect->driverName()),
                        ErrorType::database());
     ++m_generation;
+    m_prepared.clear();
     m_dialect->configure(m_db, location, m_busyTimeoutMs);
     if (!m_db.open()) {
         const QString text = errorText(m_db.lastError());
@@ -58,6 +60,7 @@ void Connection::open(const QString &location)
 
 void Connection::close()
 {
+    m_prepared.clear();
     if (!m_db.isOpen())
         return;
     m_rights = 255;
@@ -105,6 +108,21 @@ void Connection::rollback()
         return;
     m_transactionDepth = 0;
     execRaw(QStringLiteral("ROLLBACK"));
+}
+
+PreparedStatement *Connection::findPrepared(const QString &sql)
+{
+    const auto it = m_prepared.find(sql);
+    return it == m_prepared.end() ? nullptr : &it->second;
+}
+
+PreparedStatement &Connection::addPrepared(const QString &sql, PreparedStatement &&statement)
+{
+    // A few statements alternate in any one task: start over rather than
+    // keep every statement ever run.
+    if (m_prepared.size() >= MaxPrepared)
+        m_prepared.clear();
+    return m_prepared.insert_or_assign(sql, std::move(statement)).first->second;
 }
 
 QStringList Connection::tables()

@@ -3,8 +3,20 @@
 #include "core/db/SqlDialect.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
+#include <QStringList>
+#include <map>
 #include <memory>
+
+// A statement prepared on a connection, kept by its SQL text.
+struct PreparedStatement
+{
+    QString sql;            // translated, with ? marks
+    QStringList parameters; // lower-case names in order of the ? marks
+    QSqlQuery statement;    // prepared on first use by Qt SQL
+    bool prepared = false;
+};
 
 // The one connection to a register. Opening never creates a file; write
 // transactions take the write lock up front so a second user waits for the
@@ -44,6 +56,13 @@ public:
     quint8 rights() const { return m_rights; }
     void setRights(quint8 code) { m_rights = code; }
 
+    // Statements already prepared on this connection, by SQL text: every
+    // Query on it shares them, so a short-lived Query does not prepare again.
+    // Emptied at open and close.
+    PreparedStatement *findPrepared(const QString &sql);
+    PreparedStatement &addPrepared(const QString &sql, PreparedStatement &&statement);
+    int preparedCount() const { return int(m_prepared.size()); }
+
     // Raised text for a failed Qt SQL call.
     QString errorText(const QSqlError &error) const;
 
@@ -58,4 +77,6 @@ private:
     int m_transactionDepth = 0;
     quint64 m_generation = 0;
     quint8 m_rights = 255;
+    static constexpr int MaxPrepared = 16;
+    std::map<QString, PreparedStatement> m_prepared;
 };

@@ -17,10 +17,9 @@ QString versionText(double version)
     return QString::number(version, 'g', QLocale::FloatingPointShortest);
 }
 
-void TPCTSettings::Load(Query &query)
+void TPCTSettings::Load(Connection &connection)
 {
-    query.close();
-    QueryCloser closer{query};
+    Query query(connection);
     query.setSql(QStringLiteral("SELECT * FROM tblSettings"));
     query.open();
     query.first();
@@ -47,20 +46,18 @@ void TPCTSettings::Load(Query &query)
     EmailReminderTemplate = f("EmailReminderTemplate").asString();
 }
 
-void TPCTSettings::SaveVersion(Query &query, double version)
+void TPCTSettings::SaveVersion(Connection &connection, double version)
 {
     DBVersion = version;
-    query.close();
-    QueryCloser closer{query};
+    Query query(connection);
     query.setSql(QStringLiteral("UPDATE tblSettings SET DBVersion = :DBVersion;"));
     query.setParam(QStringLiteral("DBVersion"), version);
     query.execSql();
 }
 
-void TPCTSettings::Save(Query &query)
+void TPCTSettings::Save(Connection &connection)
 {
-    query.close();
-    QueryCloser closer{query};
+    Query query(connection);
     query.setSql(QStringLiteral(
         "UPDATE tblSettings SET DBVersion = :DBVersion,DefContractLifeDays = :DefContractLifeDays,"
         "DefReminderState = :DefReminderState,DefReminderTimeDays = :DefReminderTimeDays,"

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-class Query;
+class Connection;
 
 // Rounds to two decimals, exact halves to even: how versions are compared.
 double roundVersion(double version);
@@ -25,7 +25,7 @@ public:
     QString EmailReminderSubject;
     QString EmailReminderTemplate;
 
-    void Load(Query &query);
-    void SaveVersion(Query &query, double version);
-    void Save(Query &query);
+    void Load(Connection &connection);
+    void SaveVersion(Connection &connection, double version);
+    void Save(Connection &connection);
 };

@@ -1,7 +1,7 @@
 #include "core/db/Query.h"
 
 #include "core/db/Connection.h"
-#include "core/db/DateText.h"
+#include "core/dates/DateText.h"
 #include "core/Error.h"
 #include "core/db/SqlTranslator.h"
 
@@ -97,7 +97,7 @@ void Query::setParam(const QString &name, const QVariant &value)
     m_params.insert(foldName(name), value);
 }
 
-QVariantList Query::boundValues(const Prepared &prepared) const
+QVariantList Query::boundValues(const PreparedStatement &prepared) const
 {
     QVariantList values;
     values.reserve(prepared.parameters.size());
@@ -115,12 +115,14 @@ void Query::run(Mode mode, const std::function<void(const RowView &)> *onRow)
     close();
     if (!m_connection.isOpen())
         throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
-    Prepared &prepared = preparedStatement(mode != Mode::Stream);
+    PreparedStatement &prepared = preparedStatement(mode != Mode::Stream);
     const QVariantList values = boundValues(prepared);
 
     if (mode == Mode::Stream) {
+        // A copy: the rows' receiver may run statements that renew the cache.
+        const QString sql = prepared.sql;
         m_connection.dialect().streamRows(
-            m_connection.database(), prepared.sql, values,
+            m_connection.database(), sql, values,
             [this](const QList<SqlColumn> &columns) { readColumns(columns); }, *onRow);
         return;
     }
@@ -158,19 +160,10 @@ void Query::run(Mode mode, const std::function<void(const RowView &)> *onRow)
     m_lastAffected = affected;
 }
 
-Query::Prepared &Query::preparedStatement(bool withQtStatement)
+PreparedStatement &Query::preparedStatement(bool withQtStatement)
 {
-    if (m_cacheGeneration != m_connection.generation()) {
-        m_cache.clear();
-        m_cacheGeneration = m_connection.generation();
-    }
-    auto it = m_cache.find(m_sql);
-    if (it == m_cache.end()) {
-        if (m_cache.size() >= MaxPrepared)
-            m_cache.clear();
-        it = m_cache.emplace(m_sql, translate()).first;
-    }
-    Prepared &prepared = it->second;
+    PreparedStatement *found = m_connection.findPrepared(m_sql);
+    PreparedStatement &prepared = found ? *found : m_connection.addPrepared(m_sql, translate());
     if (withQtStatement && !prepared.prepared) {
         prepared.statement = QSqlQuery(m_connection.database());
         prepared.statement.setForwardOnly(true);
@@ -181,9 +174,9 @@ Query::Prepared &Query::preparedStatement(bool withQtStatement)
     return prepared;
 }
 
-Query::Prepared Query::translate() const
+PreparedStatement Query::translate() const
 {
-    Prepared prepared;
+    PreparedStatement prepared;
     QString positional;
     const QString translated = m_connection.dialect().translate(m_sql);
     for (const SqlToken &token : tokenizeSql(translated)) {

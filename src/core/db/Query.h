@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/Connection.h"
 #include "core/db/SqlDialect.h"
 
 #include <QDateTime>
@@ -10,9 +11,7 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
-#include <map>
 
-class Connection;
 
 // One field of the current row. Null reads as empty text, 0 and false.
 class Field
@@ -33,8 +32,9 @@ private:
 
 // A statement with :Name parameters on a connection. open() reads every row
 // into memory and finishes the statement, so no read lock outlives the call.
-// The prepared statement is kept while the SQL text stays the same, so
-// repeating a statement with new parameters costs only the execution.
+// Prepared statements belong to the connection and are kept by SQL text, so
+// repeating a statement with new parameters, from this Query or another,
+// costs only the execution.
 class Query
 {
 public:
@@ -82,21 +82,9 @@ private:
     QString m_sql;
     QHash<QString, QVariant> m_params; // keyed by lower-case name
 
-    // Statements already prepared on this connection, by SQL text, so that
-    // alternating between a few statements does not prepare them again.
-    struct Prepared
-    {
-        QString sql;            // translated, with ? marks
-        QStringList parameters; // lower-case names in order of the ? marks
-        QSqlQuery statement;    // prepared on first use by Qt SQL
-        bool prepared = false;
-    };
-    static constexpr int MaxPrepared = 16;
-    Prepared &preparedStatement(bool withQtStatement);
-    Prepared translate() const;
-    QVariantList boundValues(const Prepared &prepared) const;
-    std::map<QString, Prepared> m_cache;
-    quint64 m_cacheGeneration = 0;
+    PreparedStatement &preparedStatement(bool withQtStatement);
+    PreparedStatement translate() const;
+    QVariantList boundValues(const PreparedStatement &prepared) const;
 
     bool m_isOpen = false;
     QStringList m_columnNames;

@@ -1,4 +1,4 @@
-#include "core/db/DateText.h"
+#include "core/dates/DateText.h"
 #include "core/Error.h"
 #include "core/db/SqlDialect.h"
 #include "core/db/SqlTranslator.h"

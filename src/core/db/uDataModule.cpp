@@ -56,7 +56,7 @@ bool TfrmDataModule::OpenDatabase(const QString &path)
     DatabasePath = path;
     try {
         ADOConnection.open(path);
-        Settings.Load(ADOQuery);
+        Settings.Load(ADOConnection);
         if (roundVersion(Settings.DBVersion) < RequiredDBVersion) {
             // The access list may not exist yet; whoever opens an old file may upgrade it.
             CurrentRights = SuperUser;
@@ -205,7 +205,7 @@ struct UpgradeStep
 void scriptThenSave(TfrmDataModule &dm, double v)
 {
     dm.RunUpgradeScript(v);
-    dm.Settings.SaveVersion(dm.ADOQuery, v);
+    dm.Settings.SaveVersion(dm.ADOConnection, v);
 }
 
 const UpgradeStep upgradeSteps[] = {
@@ -213,7 +213,7 @@ const UpgradeStep upgradeSteps[] = {
      [](TfrmDataModule &dm, double v) {
          dm.RunUpgradeScript(v);
          InsertReminderTemplate(dm.ADOQuery, dm.Settings);
-         dm.Settings.SaveVersion(dm.ADOQuery, v);
+         dm.Settings.SaveVersion(dm.ADOConnection, v);
      }},
     {1.2, scriptThenSave},
     {1.3,
@@ -231,13 +231,13 @@ const UpgradeStep upgradeSteps[] = {
      [](TfrmDataModule &dm, double v) {
          dm.RunUpgradeScript(v);
          RenameTemplateVariables(dm.ADOQuery, dm.ADOUpgradeQuery, dm.prompter(), TemplateRenaming::First);
-         dm.Settings.SaveVersion(dm.ADOQuery, v);
+         dm.Settings.SaveVersion(dm.ADOConnection, v);
      }},
     {1.7, scriptThenSave},
     {1.8,
      [](TfrmDataModule &dm, double v) {
          RenameTemplateVariables(dm.ADOQuery, dm.ADOUpgradeQuery, dm.prompter(), TemplateRenaming::Second);
-         dm.Settings.SaveVersion(dm.ADOQuery, v);
+         dm.Settings.SaveVersion(dm.ADOConnection, v);
      }},
     {1.9, scriptThenSave},
 };
@@ -260,7 +260,7 @@ void TfrmDataModule::RunUpgradeSteps(double target, const std::function<void(dou
 
 bool TfrmDataModule::CheckVersionAndUpgrade()
 {
-    Settings.Load(ADOQuery);
+    Settings.Load(ADOConnection);
     const double current = roundVersion(Settings.DBVersion);
     const QString required = versionText(RequiredDBVersion);
     if (RequiredDBVersion > current) {
@@ -301,7 +301,7 @@ bool TfrmDataModule::CheckVersionAndUpgrade()
                            QStringLiteral("Expected Database Version : ") + required);
     }
     m_prompter.hideProgress();
-    Settings.Load(ADOQuery);
+    Settings.Load(ADOConnection);
     return roundVersion(Settings.DBVersion) == RequiredDBVersion;
 }
 
@@ -323,7 +323,7 @@ void TfrmDataModule::CreateDatabaseAtVersion(const QString &path, double version
         dm.BeginTransaction();
         dm.executeScriptFile(QDir(appDir).filePath(QStringLiteral("upgrade/%1/base.sql").arg(dm.ADOConnection.dialect().name())));
         dm.CommitTransaction();
-        dm.Settings.Load(dm.ADOQuery);
+        dm.Settings.Load(dm.ADOConnection);
         dm.RunUpgradeSteps(version);
         dm.CloseDatabase();
     } catch (...) {
@@ -360,27 +360,27 @@ quint8 TfrmDataModule::ComputeAccessRights()
 
 void TfrmDataModule::LoadAccessList(AccessList &list)
 {
-    ::LoadAccessList(ADOQuery, list);
+    ::LoadAccessList(ADOConnection, list);
 }
 
 void TfrmDataModule::AddAccessEntry(const QString &sid, int code)
 {
-    ::AddAccessEntry(ADOQuery, sid, code);
+    ::AddAccessEntry(ADOConnection, sid, code);
 }
 
 void TfrmDataModule::SetAccessEntryRights(const QString &sid, int code)
 {
-    ::SetAccessEntryRights(ADOQuery, sid, code);
+    ::SetAccessEntryRights(ADOConnection, sid, code);
 }
 
 void TfrmDataModule::RemoveAccessEntry(const QString &sid)
 {
-    ::RemoveAccessEntry(ADOQuery, sid);
+    ::RemoveAccessEntry(ADOConnection, sid);
 }
 
 void TfrmDataModule::ClearAccessList()
 {
-    ::ClearAccessList(ADOQuery);
+    ::ClearAccessList(ADOConnection);
 }
 
 void TfrmDataModule::EnableAccessControl()

@@ -66,13 +66,7 @@ public:
     static constexpr int groupRowHeight = 28;
 
 private:
-    struct Group
-    {
-        QString key;
-        ContractStatus status = ContractStatus::None;
-        int begin = 0; // into m_members
-        int end = 0;
-    };
+    using Group = ListGroup;
     void buildGroups();
     QVariant cellData(int position, int section, int role) const;
 

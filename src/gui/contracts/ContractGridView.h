@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/contracts/DatePeriod.h"
+#include "core/dates/DatePeriod.h"
 
 #include <QHeaderView>
 #include <QStyledItemDelegate>

@@ -27,7 +27,7 @@ constexpr int datePeriodCount = 11;
 QString datePeriodCaption(DatePeriod period);
 
 // Half-open range [from, to) of list date-times (milliseconds since
-// 1899-12-30, see ListDate); open ends are the limits of qint64.
+// 1899-12-30, see DayNumber.h); open ends are the limits of qint64.
 struct DateRange
 {
     qint64 from = 0;

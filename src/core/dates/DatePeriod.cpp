@@ -1,6 +1,6 @@
-#include "core/contracts/DatePeriod.h"
+#include "core/dates/DatePeriod.h"
 
-#include "core/contracts/DayNumber.h"
+#include "core/dates/DayNumber.h"
 
 #include <limits>
 

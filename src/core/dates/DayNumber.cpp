@@ -1,4 +1,4 @@
-#include "core/contracts/DayNumber.h"
+#include "core/dates/DayNumber.h"
 
 #include <cmath>
 
@@ -8,14 +8,6 @@ namespace {
 // Far beyond any date a register holds (about ±27,000 years); keeps the
 // millisecond arithmetic well inside 64 bits.
 constexpr double maxAbsDays = 1.0e7;
-
-qint64 floorDiv(qint64 a, qint64 b)
-{
-    qint64 q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
-}
 } // namespace
 
 QDate origin()
@@ -52,14 +44,18 @@ bool msecsFromDayNumber(double dayNumber, qint64 *msecs)
     return true;
 }
 
+QDateTime dateTimeFromMsecs(qint64 msecs)
+{
+    return QDateTime(origin().addDays(dayOf(msecs)), QTime::fromMSecsSinceStartOfDay(msecsOfDay(msecs)),
+                     Qt::LocalTime);
+}
+
 QDateTime toDateTime(double dayNumber)
 {
     qint64 msecs = 0;
     if (!msecsFromDayNumber(dayNumber, &msecs))
         return {};
-    const qint64 days = floorDiv(msecs, msecsPerDay);
-    const int msOfDay = int(msecs - days * msecsPerDay);
-    return QDateTime(origin().addDays(days), QTime::fromMSecsSinceStartOfDay(msOfDay), Qt::LocalTime);
+    return dateTimeFromMsecs(msecs);
 }
 
 } // namespace DayNumber

@@ -1,0 +1,76 @@
+#include "core/contracts/Status.h"
+
+#include "core/dates/DayNumber.h"
+#include "core/platform/Clock.h"
+
+QString contractStatusWord(ContractStatus status)
+{
+    switch (status) {
+    case ContractStatus::Current:
+        return QStringLiteral("Current");
+    case ContractStatus::Review:
+        return QStringLiteral("Review");
+    case ContractStatus::Expired:
+        return QStringLiteral("Expired");
+    case ContractStatus::None:
+        break;
+    }
+    return QStringLiteral("None");
+}
+
+quint32 contractStatusColor(ContractStatus status)
+{
+    switch (status) {
+    case ContractStatus::Current:
+        return 0x003500;
+    case ContractStatus::Review:
+        return 0xCE0000;
+    case ContractStatus::Expired:
+        return 0x5E0000;
+    case ContractStatus::None:
+        break;
+    }
+    return 0x002D59;
+}
+
+ContractStatus contractStatusFromCode(int code)
+{
+    if (code >= 0 && code <= 2)
+        return ContractStatus(code);
+    return ContractStatus::None;
+}
+
+ContractStatus GetContractStatus(bool reminderEnabled, int reminderDays, double termination,
+                                 const Clock &clock)
+{
+    // Full date-times on both sides: the present is never truncated to the
+    // day, so a contract ending today is Expired from just after midnight.
+    if (termination < 1.0)
+        return ContractStatus::None;
+    const double now = DayNumber::fromDateTime(clock.now());
+    if (termination < now)
+        return ContractStatus::Expired;
+    if (reminderEnabled && termination - double(reminderDays) < now)
+        return ContractStatus::Review;
+    return ContractStatus::Current;
+}
+
+ContractStatus GetContractStatus(bool reminderEnabled, int reminderDays, const QDateTime &termination,
+                                 const Clock &clock)
+{
+    return GetContractStatus(reminderEnabled, reminderDays, DayNumber::fromDateTime(termination), clock);
+}
+
+ContractStatus listContractStatus(std::optional<qint64> termination, std::optional<bool> reminderEnabled,
+                                  std::optional<qint32> reminderDays, qint64 now)
+{
+    if (!termination)
+        return ContractStatus::None;
+    if (*termination <= now)
+        return ContractStatus::Expired;
+    if (!reminderEnabled || !*reminderEnabled || !reminderDays)
+        return ContractStatus::Current;
+    if (*termination < now + qint64(*reminderDays) * DayNumber::msecsPerDay)
+        return ContractStatus::Review;
+    return ContractStatus::Current;
+}
