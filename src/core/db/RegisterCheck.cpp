@@ -33,6 +33,30 @@ private:
     qsizetype m_count = 0;
 };
 
+// The stored form "yyyy-MM-dd HH:mm:ss" read without the general parser, which
+// is slow over hundreds of thousands of dates; anything else takes the long way.
+bool readsAsDate(const QString &text)
+{
+    if (text.size() == 19 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-') &&
+        text.at(10) == QLatin1Char(' ') && text.at(13) == QLatin1Char(':') && text.at(16) == QLatin1Char(':')) {
+        auto number = [&](int from, int length) {
+            int value = 0;
+            for (int i = from; i < from + length; ++i) {
+                const char16_t c = text.at(i).unicode();
+                if (c < u'0' || c > u'9')
+                    return -1;
+                value = value * 10 + (c - u'0');
+            }
+            return value;
+        };
+        const int y = number(0, 4), mo = number(5, 2), d = number(8, 2);
+        const int h = number(11, 2), mi = number(14, 2), sec = number(17, 2);
+        if (y >= 0 && mo >= 0 && d >= 0 && h >= 0 && mi >= 0 && sec >= 0)
+            return QDate::isValid(y, mo, d) && QTime::isValid(h, mi, sec);
+    }
+    return DateText::fromStorage(text).isValid();
+}
+
 // Runs `sql`, handing each row to `onRow`; a statement that fails is itself a problem.
 void eachRow(Connection &connection, QStringList &problems, const QString &what, const QString &sql,
              const std::function<void(const Query::RowView &)> &onRow)
@@ -75,7 +99,7 @@ void checkData(Connection &connection, QStringList &problems)
                         if (r.isNull(column))
                             continue;
                         const QString text = r.value(column).toString();
-                        if (!text.trimmed().isEmpty() && !DateText::fromStorage(text).isValid())
+                        if (!text.trimmed().isEmpty() && !readsAsDate(text))
                             dates.add(Msg::unreadableDate(r.value(0).toLongLong(),
                                                           column == 1 ? QStringLiteral("CommencementDate")
                                                                       : QStringLiteral("TerminationDate")));
