@@ -32,7 +32,7 @@ sleep_ms() { sleep "$(printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)))"; }
 partials() { find "$work" -maxdepth 1 -name '.*.partial*' | wc -l; }
 partial_bytes() { find "$work" -maxdepth 1 -name '.*.partial*' -printf '%s\n' | awk '{s += $1} END {print s + 0}'; }
 # Backups are named to the second: let the second of the last one pass.
-next_second() { sleep_ms $((1000 - $(date +%N | cut -c1-3) + 20)); }
+next_second() { sleep_ms $((1000 - 10#$(date +%N) / 1000000 + 20)); }
 backup_ok() {
     [[ -f $1 && $(sqlite3 "$1" "PRAGMA integrity_check") == ok &&
         $(sqlite3 "$1" "SELECT count(*) FROM tblContracts") == "$stored" ]]
@@ -46,6 +46,7 @@ rm -f "$first"
 echo "register: $contracts contracts, $size_mb MB; one backup takes $duration ms; $kills kills within it"
 
 failures=0
+cleaned=0
 left_behind=0
 left_bytes=0
 for k in $(seq 1 "$kills"); do
@@ -70,7 +71,7 @@ for k in $(seq 1 "$kills"); do
         "$cli" info "$reg" >/dev/null 2>"$work/err" || problems+=("open failed: $(tr '\n' ' ' <"$work/err")")
     fi
     after=$(partials)
-    [[ $after -eq 0 ]] || problems+=("$after partial files still there")
+    [[ $after -eq 0 ]] && cleaned=$((cleaned + 1)) || problems+=("$after partial files still there")
     [[ $(sqlite3 "$reg" "PRAGMA integrity_check") == ok ]] || problems+=("register fails integrity_check")
     status=ok
     if [[ ${#problems[@]} -gt 0 ]]; then
@@ -83,6 +84,7 @@ done
 
 # A running backup's copy is not a leftover: opens during it must leave it be.
 beside=5
+sound_beside=0
 for i in $(seq 1 "$beside"); do
     next_second
     "$cli" backup "$reg" >"$work/live.out" 2>"$work/live.err" &
@@ -94,10 +96,12 @@ for i in $(seq 1 "$beside"); do
     if [[ $rc -ne 0 ]] || ! backup_ok "$(cat "$work/live.out")"; then
         echo "backup beside an open $i: FAIL: exit $rc $(tr '\n' ' ' <"$work/live.err")"
         failures=$((failures + 1))
+    else
+        sound_beside=$((sound_beside + 1))
     fi
     find "$work" -maxdepth 1 -name '[0-9]*-reg.pctdb' -delete
 done
 
-echo "kills: $kills, partial files left by the kills: $left_behind ($((left_bytes / 1048576)) MB), left after the next backup or open: 0 unless failed; backups beside an open: $beside; failures: $failures"
-[[ $failures -eq 0 ]] && echo PASS || echo FAIL
-exit $((failures > 0))
+echo "kills: $kills, partial files left by the kills: $left_behind ($((left_bytes / 1048576)) MB), kills cleaned up by the next backup or open: $cleaned of $kills; sound backups beside an open: $sound_beside of $beside; failures: $failures"
+[[ $failures -eq 0 && $cleaned -eq $kills && $sound_beside -eq $beside ]] && echo PASS || echo FAIL
+[[ $failures -eq 0 && $cleaned -eq $kills && $sound_beside -eq $beside ]]
