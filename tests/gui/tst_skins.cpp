@@ -113,8 +113,8 @@ private slots:
         if (!stored.isEmpty())
             fx.dmSettings->SaveSkinName(stored);
         TfrmMain &w = fx.create();
-        QCOMPARE(w.checkedSkin(), checked);
-        QCOMPARE(w.headingColor(), heading);
+        QCOMPARE(w.skins().checkedSkin(), checked);
+        QCOMPARE(w.skins().headingColor(), heading);
         QCOMPARE(QColor::fromRgb(fx.dmSettings->HeadingColor()), heading);
         QVERIFY(!qApp->styleSheet().isEmpty());
         QVERIFY(w.ribbon()->colorScheme().isEmpty()); // the skin styles the ribbon
@@ -141,7 +141,7 @@ private slots:
         fx.dmSettings->SaveSkinName(QStringLiteral("Black"));
 
         TfrmMain &w = fx.create();
-        QCOMPARE(w.headingColor(), darkHeading);
+        QCOMPARE(w.skins().headingColor(), darkHeading);
         fx.find<QAction>(QStringLiteral("menSkinSilver"))->trigger();
         QVERIFY(fx.dialogs.messages.isEmpty());
         QVERIFY(qApp->styleSheet().isEmpty());
@@ -149,7 +149,7 @@ private slots:
                  qApp->style()->standardPalette().color(QPalette::Window));
         QCOMPARE(w.ribbon()->colorScheme(), QStringLiteral("Blue"));
         QCOMPARE(storedSkin(fx), QStringLiteral("Black")); // nothing stored
-        QCOMPARE(w.checkedSkin(), QStringLiteral("Silver"));
+        QCOMPARE(w.skins().checkedSkin(), QStringLiteral("Silver"));
 
         // A usable skin afterwards takes over again.
         fx.find<QAction>(QStringLiteral("menSkinBlack"))->trigger();
@@ -166,7 +166,7 @@ private slots:
         QVERIFY(caption.endsWith(reg));
         fx.find<QAction>(QStringLiteral("menSkinBlack"))->trigger();
         QCOMPARE(w.windowTitle(), caption);
-        QCOMPARE(w.headingColor(), darkHeading);
+        QCOMPARE(w.skins().headingColor(), darkHeading);
     }
 
     void closingStoresOnlyBlueSilverOrBlack_data()
@@ -236,10 +236,10 @@ private slots:
             QCoreApplication::processEvents();
             QVERIFY(fx.forms->frmAbout.grab().save(prefix + QStringLiteral("-about.png")));
             fx.forms->frmAbout.hide();
-            w.applicationMenu()->popup(w.mapToGlobal(QPoint(4, 28)));
+            w.applicationMenu().menu()->popup(w.mapToGlobal(QPoint(4, 28)));
             QCoreApplication::processEvents();
-            QVERIFY(w.applicationMenu()->grab().save(prefix + QStringLiteral("-application-menu.png")));
-            w.applicationMenu()->close();
+            QVERIFY(w.applicationMenu().menu()->grab().save(prefix + QStringLiteral("-application-menu.png")));
+            w.applicationMenu().menu()->close();
             QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
                             QStringLiteral("The database already exists.  Do you want to overwrite?"),
                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -252,7 +252,7 @@ private slots:
         QVERIFY(fx.forms->frmProgress.grab().save(folder + QStringLiteral("/progress.png")));
         fx.forms->frmProgress.HideProgress();
         try {
-            w.RaiseTestError();
+            w.errorReport().RaiseTestError();
         } catch (...) {
             CrashReportDialog report(fx.forms->errorReporter.reportForCurrentException(), fx.dialogs,
                                      fx.shell);

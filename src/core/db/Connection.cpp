@@ -42,11 +42,12 @@ void Connection::open(const QString &location)
         throw PctError(QStringLiteral("The database driver %1 is not available.").arg(m_dialect->driverName()),
                        ErrorType::database());
     ++m_generation;
+    m_dialect->setLockWaitHook(m_lockWaitHook);
     m_dialect->configure(m_db, location, m_busyTimeoutMs);
     if (!m_db.open()) {
-        const QString text = errorText(m_db.lastError());
+        const PctError error = m_dialect->engineError(m_db.lastError());
         m_db.close();
-        throw PctError(text, ErrorType::database());
+        throw error;
     }
     try {
         m_dialect->afterOpen(m_db);
@@ -61,11 +62,18 @@ void Connection::close()
     if (!m_db.isOpen())
         return;
     m_rights = 255;
+    m_readOnlyCause = DbMessages::ReadOnlyCause::None;
     if (m_transactionDepth > 0) {
         QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
         m_transactionDepth = 0;
     }
     m_db.close();
+}
+
+void Connection::setLockWaitHook(LockWaitHook hook)
+{
+    // Shared with the dialect, which may be replaced at the next open.
+    *m_lockWaitHook = std::move(hook);
 }
 
 bool Connection::isOpen() const
@@ -76,10 +84,10 @@ bool Connection::isOpen() const
 void Connection::execRaw(const QString &sql)
 {
     if (!isOpen())
-        throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
+        throw PctError(QStringLiteral("The database is not open."), ErrorType::database()).setForeseen(true);
     QSqlQuery q(m_db);
     if (!q.exec(sql))
-        throw PctError(errorText(q.lastError()), ErrorType::database());
+        throw m_dialect->engineError(q.lastError());
 }
 
 // Nested begins only count; the outermost commit writes, any rollback undoes all.
@@ -110,13 +118,13 @@ void Connection::rollback()
 QStringList Connection::tables()
 {
     if (!isOpen())
-        throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
+        throw PctError(QStringLiteral("The database is not open."), ErrorType::database()).setForeseen(true);
     return m_dialect->userTables(m_db);
 }
 
 void Connection::copyTo(const QString &target)
 {
     if (!isOpen())
-        throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
+        throw PctError(QStringLiteral("The database is not open."), ErrorType::database()).setForeseen(true);
     m_dialect->copyDatabaseTo(m_db, target);
 }

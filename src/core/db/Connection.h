@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/db/Messages.h"
 #include "core/db/SqlDialect.h"
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 #include <memory>
 
 // The one connection to a register. Opening never creates a file; write
@@ -33,6 +35,11 @@ public:
     // How long a statement waits for another user's lock before failing.
     void setBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
     int busyTimeout() const { return m_busyTimeoutMs; }
+    // Heard while a statement waits for another user's lock, with the time
+    // waited so far (0 when a wait begins); returning false ends the wait,
+    // and the statement fails as busy. Whoever faces the user shows the wait.
+    using LockWaitHook = std::function<bool(int waitedMs)>;
+    void setLockWaitHook(LockWaitHook hook);
 
     QSqlDatabase &database() { return m_db; }
     // Changes at every open, so statements prepared before know they are stale.
@@ -43,6 +50,10 @@ public:
     // whoever computed them at open; writers check them through core/access/Rights.h.
     quint8 rights() const { return m_rights; }
     void setRights(quint8 code) { m_rights = code; }
+    // Set when the file or its folder cannot be written: the rights are then
+    // capped at Read-Only and a refused write says why.
+    DbMessages::ReadOnlyCause readOnlyCause() const { return m_readOnlyCause; }
+    void setReadOnlyCause(DbMessages::ReadOnlyCause cause) { m_readOnlyCause = cause; }
 
     // Raised text for a failed Qt SQL call.
     QString errorText(const QSqlError &error) const;
@@ -58,4 +69,6 @@ private:
     int m_transactionDepth = 0;
     quint64 m_generation = 0;
     quint8 m_rights = 255;
+    DbMessages::ReadOnlyCause m_readOnlyCause = DbMessages::ReadOnlyCause::None;
+    std::shared_ptr<LockWaitHook> m_lockWaitHook = std::make_shared<LockWaitHook>();
 };

@@ -26,18 +26,28 @@ struct BusyWait
 {
     int timeoutMs = 0;
     std::chrono::steady_clock::time_point started;
+    std::chrono::steady_clock::time_point lastHeard;
+    std::shared_ptr<std::function<bool(int)>> hook;
 };
 
 namespace {
 
 int shortSleepBusyHandler(void *arg, int attempt)
 {
+    using namespace std::chrono;
     auto *wait = static_cast<BusyWait *>(arg);
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = steady_clock::now();
     if (attempt == 0)
         wait->started = now;
-    if (now - wait->started >= std::chrono::milliseconds(wait->timeoutMs))
+    if (now - wait->started >= milliseconds(wait->timeoutMs))
         return 0;
+    // Whoever faces the user hears of the wait every 20 ms or so (to repaint,
+    // show it, let it be cancelled), not at every short sleep.
+    if (wait->hook && *wait->hook && (attempt == 0 || now - wait->lastHeard >= milliseconds(20))) {
+        wait->lastHeard = now;
+        if (!(*wait->hook)(int(duration_cast<milliseconds>(now - wait->started).count())))
+            return 0;
+    }
     thread_local std::minstd_rand random(std::random_device{}());
     std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 800));
     return 1;
@@ -46,16 +56,49 @@ int shortSleepBusyHandler(void *arg, int attempt)
 QString sqliteErrorText(int code, const QString &text)
 {
     // SQLITE_BUSY after the busy timeout: say what it means for a shared register.
-    if (code == SQLITE_BUSY)
+    if ((code & 0xFF) == SQLITE_BUSY)
         return QStringLiteral("The register is busy: another user is writing to it. Try again in a moment. (%1)")
             .arg(text);
+    // The file or the folder SQLite keeps its journal in cannot be written.
+    if ((code & 0xFF) == SQLITE_READONLY)
+        return QStringLiteral("The register cannot be changed: its file or its folder is read-only. (%1)").arg(text);
     return text;
+}
+
+// Conditions users meet in normal work, not faults.
+bool foreseenSqliteCode(int code)
+{
+    switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOTADB:
+    case SQLITE_FULL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+PctError sqliteError(int code, const QString &text)
+{
+    PctError e(sqliteErrorText(code, text), ErrorType::database());
+    e.setForeseen(foreseenSqliteCode(code));
+    return e;
 }
 
 QString sqliteErrorText(const QSqlError &error)
 {
     return sqliteErrorText(error.nativeErrorCode().toInt(),
                            error.databaseText().isEmpty() ? error.driverText() : error.databaseText());
+}
+
+PctError sqliteError(const QSqlError &error)
+{
+    return sqliteError(error.nativeErrorCode().toInt(),
+                       error.databaseText().isEmpty() ? error.driverText() : error.databaseText());
 }
 
 class StatementRow : public SqlRow
@@ -91,7 +134,7 @@ void execOrThrow(QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
-        throw PctError(sqliteErrorText(q.lastError()), ErrorType::database());
+        throw sqliteError(q.lastError());
 }
 
 sqlite3 *nativeHandle(QSqlDatabase &db)
@@ -155,6 +198,11 @@ void SqliteDialect::afterOpen(QSqlDatabase &db) const
         throw PctError(QString::fromUtf8(sqlite3_errstr(rc)), ErrorType::database());
 }
 
+void SqliteDialect::setLockWaitHook(std::shared_ptr<std::function<bool(int)>> hook)
+{
+    m_busyWait->hook = std::move(hook);
+}
+
 SqliteDialect::SqliteDialect() : m_busyWait(std::make_unique<BusyWait>()) {}
 
 SqliteDialect::~SqliteDialect() = default;
@@ -162,6 +210,11 @@ SqliteDialect::~SqliteDialect() = default;
 QString SqliteDialect::errorText(const QSqlError &error) const
 {
     return sqliteErrorText(error);
+}
+
+bool SqliteDialect::isForeseen(const QSqlError &error) const
+{
+    return foreseenSqliteCode(error.nativeErrorCode().toInt());
 }
 
 void SqliteDialect::streamRows(QSqlDatabase &db, const QString &sql, const QVariantList &values,
@@ -172,7 +225,7 @@ void SqliteDialect::streamRows(QSqlDatabase &db, const QString &sql, const QVari
     if (!handle)
         return SqlDialect::streamRows(db, sql, values, onColumns, onRow);
     auto fail = [&](int code) {
-        return PctError(sqliteErrorText(code, QString::fromUtf8(sqlite3_errmsg(handle))), ErrorType::database());
+        return sqliteError(code, QString::fromUtf8(sqlite3_errmsg(handle)));
     };
 
     sqlite3_stmt *statement = nullptr;
@@ -244,7 +297,7 @@ QStringList SqliteDialect::userTables(QSqlDatabase &db) const
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid")))
-        throw PctError(sqliteErrorText(q.lastError()), ErrorType::database());
+        throw sqliteError(q.lastError());
     QStringList names;
     while (q.next())
         names << q.value(0).toString();

@@ -56,10 +56,11 @@ bool TfrmDataModule::OpenDatabase(const QString &path)
     DatabasePath = path;
     try {
         ADOConnection.open(path);
+        ADOConnection.setReadOnlyCause(readOnlyCauseOf(path));
         Settings.Load(ADOQuery);
         if (roundVersion(Settings.DBVersion) < RequiredDBVersion) {
             // The access list may not exist yet; whoever opens an old file may upgrade it.
-            CurrentRights = SuperUser;
+            CurrentRights = capRights(SuperUser);
             notifyRights(CurrentRights);
         } else {
             CurrentRights = ComputeAccessRights();
@@ -335,8 +336,27 @@ void TfrmDataModule::CreateDatabaseAtVersion(const QString &path, double version
 
 // ---- Rights
 
+DbMessages::ReadOnlyCause TfrmDataModule::readOnlyCauseOf(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.isWritable())
+        return DbMessages::ReadOnlyCause::FileNotWritable;
+    if (!QFileInfo(file.absolutePath()).isWritable())
+        return DbMessages::ReadOnlyCause::FolderNotWritable;
+    return DbMessages::ReadOnlyCause::None;
+}
+
+// Rights above Read-Only are worth nothing on a file that cannot be written.
+quint8 TfrmDataModule::capRights(quint8 code) const
+{
+    if ((code == Change || code == SuperUser) && ADOConnection.readOnlyCause() != DbMessages::ReadOnlyCause::None)
+        return ReadOnly;
+    return code;
+}
+
 void TfrmDataModule::notifyRights(quint8 code)
 {
+    code = capRights(code);
     ADOConnection.setRights(code);
     for (const auto &receiver : m_rightsReceivers)
         receiver(code);
@@ -353,7 +373,7 @@ quint8 TfrmDataModule::ComputeAccessRights()
 {
     AccessList list;
     LoadAccessList(list);
-    const quint8 rights = list.isEmpty() ? quint8(SuperUser) : RightsForSID(list, CurrentUserSID());
+    const quint8 rights = capRights(list.isEmpty() ? quint8(SuperUser) : RightsForSID(list, CurrentUserSID()));
     notifyRights(rights);
     return rights;
 }

@@ -51,6 +51,10 @@ public:
 
     // Rights and the access-control list.
     bool CanChange() const { return CurrentRights == Change || CurrentRights == SuperUser; }
+    // Why the open register is read-only whatever its access list says (None
+    // when it is not): SQLite must write the file and its journal beside it.
+    DbMessages::ReadOnlyCause ReadOnlyCause() const { return ADOConnection.readOnlyCause(); }
+    static DbMessages::ReadOnlyCause readOnlyCauseOf(const QString &path);
     QString CurrentRightsName();
     quint8 ComputeAccessRights();
     void LoadAccessList(AccessList &list);
@@ -76,6 +80,7 @@ public:
 private:
     void executeScriptFile(const QString &path);
     void notifyRights(quint8 code);
+    quint8 capRights(quint8 code) const;
 
     Prompter &m_prompter;
     Identity &m_identity;
