@@ -1,5 +1,7 @@
 #include "cli/ListCommand.h"
 
+#include "core/contracts/Collation.h"
+
 #include "cli/CliCommon.h"
 #include "core/Error.h"
 #include "core/contracts/ContractList.h"
@@ -588,11 +590,9 @@ int runListCommand(const QStringList &args)
     list.setStatusChoice(statusChoice);
     list.setCategoryFilter(parser.value(category));
     list.SearchContracts(parser.value(search));
-    // The grid's first sort: Contract Name ascending, by the user's collation
-    // ignoring case; equal names keep the register's order.
-    QCollator collator{QLocale::system()};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    list.sortBy(MainColumn::ContractName, Qt::AscendingOrder, collator);
+    // The grid's first sort: Contract Name ascending, by the same collator as
+    // the grid; equal names keep the register's order.
+    list.sortBy(MainColumn::ContractName, Qt::AscendingOrder, NameCollator());
     try {
         // Only the columns printed or searched are fetched.
         list.load(dm.ADOConnection, *clock, ContractList::Load::ListOnly, listFieldsForColumns(shown));
