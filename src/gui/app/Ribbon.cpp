@@ -81,6 +81,7 @@ QToolButton *RibbonGroup::makeButton(const QString &objectName, bool large)
         button->setIconSize(QSize(16, 16));
         button->setFixedHeight(smallButtonHeight);
         button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+        m_small.append(button);
     }
     return button;
 }
@@ -119,6 +120,8 @@ void RibbonGroup::setCompact(bool compact)
         const bool iconOnly = button->property("iconOnly").toBool();
         button->setToolButtonStyle(compact || iconOnly ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
     }
+    for (QToolButton *button : std::as_const(m_small))
+        button->setToolButtonStyle(compact ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
 }
 
 QToolButton *RibbonGroup::addLargeButton(QAction *action, const QString &objectName)
@@ -350,12 +353,20 @@ void Ribbon::fitPage(int tab)
     if (!p)
         return;
     const QList<RibbonGroup *> groups = p->findChildren<RibbonGroup *>(QString(), Qt::FindDirectChildrenOnly);
+    auto layOut = [&](bool compact) {
+        for (RibbonGroup *group : groups) {
+            group->setCompact(compact);
+            group->layout()->invalidate();
+        }
+        p->layout()->invalidate();
+    };
+    layOut(false);
+    if (p->layout()->sizeHint().width() > m_pages->contentsRect().width())
+        layOut(true);
+    // Lay the buttons out now, at the sizes of the style they ended with.
     for (RibbonGroup *group : groups)
-        group->setCompact(false);
-    if (p->layout()->sizeHint().width() <= m_pages->width())
-        return;
-    for (RibbonGroup *group : groups)
-        group->setCompact(true);
+        group->layout()->activate();
+    p->layout()->activate();
 }
 
 void Ribbon::contextMenuEvent(QContextMenuEvent *event)

@@ -34,7 +34,7 @@ public:
     QToolButton *addSmallDropDown(const QString &caption, const QIcon &icon, QMenu *menu,
                                   const QString &objectName);
     void addWidget(QWidget *widget);
-    // Compact: large buttons show their icon only (the caption stays in the
+    // Compact: buttons show their icon only (the caption stays in the
     // tooltip), for a window too narrow to show every caption whole.
     void setCompact(bool compact);
 
@@ -44,6 +44,7 @@ private:
 
     QString m_caption;
     QList<QToolButton *> m_large;
+    QList<QToolButton *> m_small;
     QHBoxLayout *m_items;
     QGridLayout *m_smallColumn = nullptr;
     int m_smallCount = 0;
