@@ -9,6 +9,7 @@
 #include "gui/app/Dialogs.h"
 #include "gui/app/Startup.h"
 #include "gui/contracts/ContractGrid.h"
+#include "gui/contracts/ContractsPage.h"
 #include "core/platform/Clock.h"
 #include "core/prefs/TdmSettings.h"
 #include "core/prefs/UserRegistry.h"
@@ -99,7 +100,7 @@ int main(int argc, char **argv)
     w.findChild<QAction *>(QStringLiteral("actGo"))->trigger();
     const qint64 group = timed([&] { w.findChild<QAction *>(QStringLiteral("menGroupStatus"))->trigger(); });
     shot("grouped");
-    const int shown = w.grid()->list().shownCount();
+    const int shown = w.contracts().grid()->list().shownCount();
     std::printf("contracts shown        %d\n", shown);
     std::printf("first painted grid     %lld ms (goal < 1000)\n", qint64(first));
     std::printf("Refresh                %lld ms (goal < 500)\n", qint64(refresh));

@@ -81,4 +81,17 @@ bool copyTemplate(const QString &file)
     return true;
 }
 
+bool Session::lockWaitLine(int waitedMs)
+{
+    static bool said = false;
+    if (waitedMs == 0)
+        said = false;
+    else if (waitedMs >= 500 && !said) {
+        said = true;
+        std::fprintf(stderr, "%s\n", qPrintable(DbMessages::waitingForOtherUser()));
+        std::fflush(stderr);
+    }
+    return true;
+}
+
 } // namespace Cli

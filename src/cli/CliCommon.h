@@ -43,7 +43,13 @@ struct Session
     UnixIdentity identity;
     TfrmDataModule dm;
 
-    Session(CliPrompter::Mode mode, Clock &clock) : prompter(mode), dm(prompter, identity, clock, appDir()) {}
+    Session(CliPrompter::Mode mode, Clock &clock) : prompter(mode), dm(prompter, identity, clock, appDir())
+    {
+        dm.ADOConnection.setLockWaitHook(lockWaitLine);
+    }
+
+    // Says once on standard error that a wait for another user's lock is long.
+    static bool lockWaitLine(int waitedMs);
 };
 
 } // namespace Cli

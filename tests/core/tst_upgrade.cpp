@@ -300,8 +300,9 @@ private slots:
     {
         QTest::addColumn<bool>("folder");
         QTest::addColumn<QString>("cause");
-        QTest::newRow("read-only file") << false << "The register \"%1\" cannot be changed: the file is read-only.";
-        QTest::newRow("read-only folder") << true << "The folder \"%2\" cannot be written (";
+        // Such a register opens read-only, so the upgrade is refused for that cause.
+        QTest::newRow("read-only file") << false << "This register is read-only: its file cannot be written";
+        QTest::newRow("read-only folder") << true << "This register is read-only: the folder it lies in cannot be written";
     }
     void registerThatCannotBeWrittenIsNotUpgraded()
     {

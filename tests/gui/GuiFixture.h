@@ -1,8 +1,14 @@
 #pragma once
 
 #include "FakeIdentity.h"
+#include "gui/app/ApplicationMenu.h"
 #include "gui/app/Dialogs.h"
+#include "gui/app/ErrorReportCommands.h"
+#include "gui/app/HelpCommands.h"
+#include "gui/app/RegisterCommands.h"
+#include "gui/app/SkinCommands.h"
 #include "gui/app/Startup.h"
+#include "gui/contracts/ContractsPage.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Shell.h"
 #include "core/prefs/TdmSettings.h"

@@ -57,7 +57,8 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::newRow("report, ribbon") << true << "btnTestError";
         QTest::newRow("report, menu bar") << true << "menTestReport";
-        QTest::newRow("plain box, ribbon") << false << "btnTestError";
+        QTest::newRow("off, ribbon") << false << "btnTestError";
+        QTest::newRow("off, menu bar") << false << "menTestReport";
     }
     void testErrorGoesToTheReportOrThePlainBox()
     {
@@ -79,10 +80,10 @@ private slots:
             QCOMPARE(report.osVersion, QStringLiteral("6:1:0"));
             QVERIFY(fx.dialogs.messages.isEmpty());
         } else {
+            // Both test commands follow the switch: off, they cannot be given.
+            QVERIFY(!fx.find<QAction>(command)->isEnabled());
             QVERIFY(fx.dialogs.crashReports.isEmpty());
-            QCOMPARE(fx.dialogs.messages.size(), 1);
-            QCOMPARE(fx.dialogs.messages.constFirst().kind, Prompter::Kind::Error);
-            QVERIFY(fx.dialogs.messages.constFirst().text.startsWith(QStringLiteral("Test error")));
+            QVERIFY(fx.dialogs.messages.isEmpty());
         }
     }
 
@@ -105,7 +106,7 @@ private slots:
 
         for (bool on : {true, false}) {
             fx.find<QAction>(toggle)->trigger();
-            QCOMPARE(w.ErrorReportEnabled(), on);
+            QCOMPARE(w.errorReport().ErrorReportEnabled(), on);
             QCOMPARE(ribbon->isChecked(), on);
             QCOMPARE(menu->isChecked(), on);
             QCOMPARE(testReport->isEnabled(), on);

@@ -53,7 +53,7 @@ struct Grid
             before(fx);
         w = &fx.start(reg);
     }
-    ContractGrid *grid() { return w->grid(); }
+    ContractGrid *grid() { return w->contracts().grid(); }
     ContractGridModel *model() { return grid()->model(); }
     QStringList names()
     {
@@ -139,7 +139,7 @@ private slots:
         // Grouping leaves the status choice alone, and the reverse.
         g.fx.find<QAction>("menGroupStatus")->trigger();
         QCOMPARE(g.names(), shown);
-        QCOMPARE(g.w->StatusFilter(), quint8(status == "All" ? 255 : g.entry(g.menu("mnuStatus"), status)->data().toInt()));
+        QCOMPARE(g.w->contracts().StatusFilter(), quint8(status == "All" ? 255 : g.entry(g.menu("mnuStatus"), status)->data().toInt()));
         g.entry(g.menu("mnuStatus"), "All")->trigger();
         QCOMPARE(g.model()->groupBy(), GroupBy::Status);
 
@@ -148,7 +148,7 @@ private slots:
         g.fx.trigger("actClearFilters");
         QCOMPARE(g.model()->groupBy(), GroupBy::None);
         QVERIFY(g.entry(g.menu("mnuCategory"), "All")->isChecked());
-        QCOMPARE(g.w->CategoryFilter(), QString());
+        QCOMPARE(g.w->contracts().CategoryFilter(), QString());
         QCOMPARE(g.model()->list().searchText(), QString("a"));
     }
 
@@ -218,18 +218,20 @@ private slots:
         QVERIFY(m->index(1, 0).data(Qt::DecorationRole).canConvert<QIcon>());
         QCOMPARE(m->rowCount(m->index(2, 0)), 2);
 
-        // A group row focused: the commands stay enabled but do nothing.
+        // A group row focused: the commands on a contract are disabled and do nothing.
         QTreeView *view = g.fx.find<QTreeView>("grdContracts");
         view->selectionModel()->setCurrentIndex(m->index(1, 0), QItemSelectionModel::ClearAndSelect |
                                                                      QItemSelectionModel::Rows);
-        QVERIFY(g.fx.find<QAction>("actDeleteContract")->isEnabled());
-        QCOMPARE(g.w->SelectedContractID(), -1);
+        for (const char *name : {"actDeleteContract", "actViewEdit", "menGridDelete", "menGridViewEdit"})
+            QVERIFY2(!g.fx.find<QAction>(name)->isEnabled(), name);
+        QVERIFY(!g.fx.find<QToolButton>("btnGenerateEmail")->isEnabled());
+        QCOMPARE(g.w->contracts().SelectedContractID(), -1);
         g.fx.trigger("actDeleteContract"); // no question is asked
         QVERIFY(g.fx.dialogs.messages.isEmpty());
 
         // A contract inside a group is found and focused.
-        g.w->FocusContract(5);
-        QCOMPARE(g.w->SelectedContractID(), 5);
+        g.w->contracts().FocusContract(5);
+        QCOMPARE(g.w->contracts().SelectedContractID(), 5);
         g.fx.find<QAction>("menGroupAdministrator")->trigger();
         QCOMPARE(m->index(0, 0).data().toString(), QString("Administrator Name :  (3)"));
         QCOMPARE(m->index(1, 0).data().toString(), QString("Administrator Name : Ann (2)"));

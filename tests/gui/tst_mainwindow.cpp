@@ -33,7 +33,7 @@ private slots:
         QVERIFY(backup->isEnabled());
         QCOMPARE(fx.label(QStringLiteral("lblDatabase")), QStringLiteral("Connected Version : 1.9"));
         QCOMPARE(fx.label(QStringLiteral("lblAccessRights")), QStringLiteral("Super-User"));
-        QCOMPARE(w.RightsCode(), quint8(3));
+        QCOMPARE(w.contracts().RightsCode(), quint8(3));
 
         close->click();
         QVERIFY(!fx.dm().isOpen());
@@ -55,7 +55,7 @@ private slots:
                                                    "('S-1-22-1-1000', 1)")});
         TfrmMain &w = fx.start(reg);
         QCOMPARE(fx.label(QStringLiteral("lblAccessRights")), QStringLiteral("Read-Only"));
-        QCOMPARE(w.RightsCode(), quint8(1));
+        QCOMPARE(w.contracts().RightsCode(), quint8(1));
     }
 
     void failedOpenIsDroppedFromTheStoredList()
@@ -107,7 +107,7 @@ private slots:
         QVERIFY(w.OpenDatabaseFile(b));
         QMenu *menu = fx.find<QMenu>(QStringLiteral("menRecentFiles"));
         QMenu *popup = fx.find<QMenu>(QStringLiteral("PopupRecentFiles"));
-        QListWidget *pane = w.recentPane();
+        QListWidget *pane = w.applicationMenu().recentPane();
         const QStringList expected{b, a};
         QCOMPARE(GuiFixture::menuPaths(menu), expected);
         QCOMPARE(GuiFixture::menuPaths(popup), expected);
@@ -129,7 +129,7 @@ private slots:
 
         // A register deleted meanwhile drops out when the menus are rebuilt.
         QVERIFY(QFile::remove(a));
-        w.BuildRecentMenus();
+        w.registers().BuildRecentMenus();
         QCOMPARE(GuiFixture::menuPaths(menu), QStringList{b});
         QCOMPARE(GuiFixture::menuPaths(popup), QStringList{b});
         QCOMPARE(pane->count(), 1);
@@ -157,7 +157,7 @@ private slots:
         QVERIFY(request.filter.contains(QStringLiteral("*.pctdb")));
         QVERIFY(request.filter.contains(QStringLiteral("*.db")));
         QCOMPARE(fx.dialogs.openRequests.at(1).folder, fx.dir.path());
-        QCOMPARE(w.recentDatabases().paths(), (QStringList{chosen, recent}));
+        QCOMPARE(w.registers().recentDatabases().paths(), (QStringList{chosen, recent}));
     }
 
     void newDatabaseFromTheTemplate()
@@ -212,11 +212,11 @@ private slots:
                          .toInt(),
                      0);
         } else {
-            // The register that was open is closed whatever the answer.
-            QVERIFY(!fx.dm().isOpen());
+            // The register that was open stays open until a new one exists.
+            QVERIFY(fx.dm().isOpen());
+            QCOMPARE(fx.dm().DatabasePath, open);
             QCOMPARE(RegisterFixture::bytes(existing), before);
-            QCOMPARE(w.windowTitle(), QStringLiteral("Pactora : 0.1.0.1"));
-            QCOMPARE(w.ribbon()->currentTab(), int(TfrmMain::OptionsTab));
+            QCOMPARE(w.windowTitle(), QStringLiteral("Pactora : 0.1.0.1 - ") + open);
         }
     }
 
@@ -267,16 +267,11 @@ private slots:
             QStringLiteral("Database backup failed, could not copy file:\r\nDatabase file : ") + reg +
             QStringLiteral("\r\nBackup file    : ") + backup +
             QStringLiteral("\r\nLast Error : (0x00000011) File exists");
-        if (reporting) {
-            QCOMPARE(fx.dialogs.messages.size(), 1);
-            QCOMPARE(fx.dialogs.crashReports.size(), 1);
-            QCOMPARE(fx.dialogs.crashReports.constFirst().message, expected);
-        } else {
-            QCOMPARE(fx.dialogs.messages.size(), 2);
-            QCOMPARE(fx.dialogs.messages.at(1).kind, Prompter::Kind::Error);
-            QCOMPARE(fx.dialogs.messages.at(1).text, expected);
-            QVERIFY(fx.dialogs.crashReports.isEmpty());
-        }
+        // A failure raised on purpose is a plain message in either mode.
+        QCOMPARE(fx.dialogs.messages.size(), 2);
+        QCOMPARE(fx.dialogs.messages.at(1).kind, Prompter::Kind::Error);
+        QCOMPARE(fx.dialogs.messages.at(1).text, expected);
+        QVERIFY(fx.dialogs.crashReports.isEmpty());
     }
 
     void backupDeclinedCopiesNothing()
@@ -342,7 +337,7 @@ private slots:
         QFETCH(int, context);
         GuiFixture fx;
         TfrmMain &w = fx.create();
-        const QUrl url(w.helpUrl(context));
+        const QUrl url(w.help().helpUrl(context));
         QFile page(url.toLocalFile());
         QVERIFY(page.open(QIODevice::ReadOnly));
         QVERIFY(!url.fragment().isEmpty());
@@ -350,12 +345,19 @@ private slots:
                  qPrintable(url.toString()));
     }
 
-    void salesIsOnlyInTheMenuBar()
+    void ribbonOnlineListEqualsTheMenuBars()
     {
         GuiFixture fx;
         fx.create();
-        QVERIFY(!fx.find<QAction>(QStringLiteral("btnOnlineSales"))->isVisible());
-        QVERIFY(fx.find<QAction>(QStringLiteral("menOnlineSales"))->isVisible());
+        auto captions = [](const QMenu *menu) {
+            QStringList out;
+            for (const QAction *a : menu->actions())
+                out << a->text();
+            return out;
+        };
+        QCOMPARE(captions(fx.find<QMenu>(QStringLiteral("mnuOnline"))),
+                 captions(fx.find<QMenu>(QStringLiteral("menOnline"))));
+        QVERIFY(fx.find<QAction>(QStringLiteral("btnOnlineSales"))->isVisible());
     }
 
     void emailSupportOpensTheSupportRequest()

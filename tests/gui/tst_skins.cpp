@@ -2,7 +2,12 @@
 // the heading colours and what is stored. With PACTORA_SCREENSHOT_DIR set,
 // the window is also saved there for every tab and every skin, to look at.
 #include "GuiFixture.h"
+#include "RegisterFixture.h"
+#include "gui/app/Contrast.h"
 #include "gui/app/CrashReportDialog.h"
+#include "gui/contracts/ContractGrid.h"
+#include "gui/contracts/ContractGridModel.h"
+#include "gui/contracts/ContractGridView.h"
 #include "gui/app/Ribbon.h"
 #include "gui/app/Skin.h"
 #include "gui/app/Splash.h"
@@ -113,8 +118,8 @@ private slots:
         if (!stored.isEmpty())
             fx.dmSettings->SaveSkinName(stored);
         TfrmMain &w = fx.create();
-        QCOMPARE(w.checkedSkin(), checked);
-        QCOMPARE(w.headingColor(), heading);
+        QCOMPARE(w.skins().checkedSkin(), checked);
+        QCOMPARE(w.skins().headingColor(), heading);
         QCOMPARE(QColor::fromRgb(fx.dmSettings->HeadingColor()), heading);
         QVERIFY(!qApp->styleSheet().isEmpty());
         QVERIFY(w.ribbon()->colorScheme().isEmpty()); // the skin styles the ribbon
@@ -141,7 +146,7 @@ private slots:
         fx.dmSettings->SaveSkinName(QStringLiteral("Black"));
 
         TfrmMain &w = fx.create();
-        QCOMPARE(w.headingColor(), darkHeading);
+        QCOMPARE(w.skins().headingColor(), darkHeading);
         fx.find<QAction>(QStringLiteral("menSkinSilver"))->trigger();
         QVERIFY(fx.dialogs.messages.isEmpty());
         QVERIFY(qApp->styleSheet().isEmpty());
@@ -149,7 +154,7 @@ private slots:
                  qApp->style()->standardPalette().color(QPalette::Window));
         QCOMPARE(w.ribbon()->colorScheme(), QStringLiteral("Blue"));
         QCOMPARE(storedSkin(fx), QStringLiteral("Black")); // nothing stored
-        QCOMPARE(w.checkedSkin(), QStringLiteral("Silver"));
+        QCOMPARE(w.skins().checkedSkin(), QStringLiteral("Silver"));
 
         // A usable skin afterwards takes over again.
         fx.find<QAction>(QStringLiteral("menSkinBlack"))->trigger();
@@ -166,7 +171,7 @@ private slots:
         QVERIFY(caption.endsWith(reg));
         fx.find<QAction>(QStringLiteral("menSkinBlack"))->trigger();
         QCOMPARE(w.windowTitle(), caption);
-        QCOMPARE(w.headingColor(), darkHeading);
+        QCOMPARE(w.skins().headingColor(), darkHeading);
     }
 
     void closingStoresOnlyBlueSilverOrBlack_data()
@@ -195,6 +200,88 @@ private slots:
         QCOMPARE(storedSkin(fx), QStringLiteral("Glass"));
         QVERIFY(w.close());
         QCOMPARE(storedSkin(fx), storedAfterClose);
+    }
+
+    // Status colours keep their meaning but reach WCAG AA against the grid's
+    // background in every skin; selection and footer follow the skin.
+    void colorsAreReadableInEverySkin_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"Blue", "Silver", "Black", "Seven", "Glass"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void colorsAreReadableInEverySkin()
+    {
+        QFETCH(QString, name);
+        GuiFixture fx;
+        const QString reg = fx.createRegister();
+        RegisterFixture::exec(reg, {QStringLiteral("INSERT INTO tblContracts (ID, Name) VALUES (1, 'Open ended')")});
+        TfrmMain &w = fx.start(reg);
+        w.resize(1000, 600);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        fx.find<QAction>(QStringLiteral("menSkin") + name)->trigger();
+        QCoreApplication::processEvents();
+        ContractGrid *grid = w.contracts().grid();
+        // The background as painted, below the last row.
+        const QImage shot = grid->view()->viewport()->grab().toImage();
+        const QColor background = shot.pixelColor(shot.width() / 2, shot.height() - 5);
+        const QPalette palette = grid->view()->palette();
+        for (int s = 0; s < 4; ++s) {
+            const QColor color = grid->model()->statusColor(ContractStatus(s));
+            QVERIFY2(Contrast::ratio(color, background) >= Contrast::readable,
+                     qPrintable(QStringLiteral("%1 on %2: %3").arg(color.name(), background.name())
+                                    .arg(Contrast::ratio(color, background))));
+        }
+        QVERIFY(Contrast::ratio(palette.color(QPalette::HighlightedText), palette.color(QPalette::Highlight)) >=
+                Contrast::readable);
+        const QPalette footer = grid->footer()->palette();
+        QVERIFY(Contrast::ratio(footer.color(QPalette::WindowText), footer.color(QPalette::Window)) >=
+                Contrast::readable);
+    }
+
+    // With PACTORA_SCREENSHOT_DIR set: the window with every status in every
+    // skin at two screen sizes, and the contrast of each status colour.
+    void screenshotsAtScreenSizes()
+    {
+        const QString folder = qEnvironmentVariable("PACTORA_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("set PACTORA_SCREENSHOT_DIR to save the window's pictures");
+        QDir().mkpath(folder);
+        GuiFixture fx;
+        const QString reg = fx.createRegister();
+        RegisterFixture::exec(
+            reg, {QStringLiteral("INSERT INTO tblContracts (ID, Name, Category, QTY, TerminationDate) VALUES "
+                                 "(1, 'Office lease', 'Property', 2, '2030-01-01 00:00:00')"),
+                  QStringLiteral("INSERT INTO tblContracts (ID, Name, Category, QTY, TerminationDate, ReviewReminder, "
+                                 "ReminderDaysBefore) VALUES (2, 'Cleaning', 'Services', 1, '2024-06-20 00:00:00', 1, 30)"),
+                  QStringLiteral("INSERT INTO tblContracts (ID, Name, Category, QTY, TerminationDate) VALUES "
+                                 "(3, 'Old printer rental', 'Equipment', 3, '2020-01-01 00:00:00')"),
+                  QStringLiteral("INSERT INTO tblContracts (ID, Name, Category, QTY) VALUES (4, 'Open ended', 'Services', 5)")});
+        TfrmMain &w = fx.start(reg);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (const char *skin : {"Blue", "Silver", "Black", "Seven", "Glass"}) {
+            fx.find<QAction>(QStringLiteral("menSkin") + QLatin1String(skin))->trigger();
+            for (const QSize size : {QSize(1366, 768), QSize(800, 600)}) {
+                w.resize(size);
+                w.contracts().FocusContract(2);
+                QCoreApplication::processEvents();
+                QVERIFY(w.grab().save(QStringLiteral("%1/%2-%3x%4.png").arg(folder, QLatin1String(skin))
+                                          .arg(size.width()).arg(size.height())));
+            }
+            ContractGrid *grid = w.contracts().grid();
+            const QImage shot = grid->view()->viewport()->grab().toImage();
+            const QColor background = shot.pixelColor(shot.width() / 2, shot.height() - 5);
+            QString line = QStringLiteral("%1 on %2:").arg(QLatin1String(skin), background.name());
+            for (int s = 0; s < 4; ++s) {
+                const QColor c = grid->model()->statusColor(ContractStatus(s));
+                line += QStringLiteral(" %1 %2 %3:1").arg(contractStatusWord(ContractStatus(s)), c.name())
+                            .arg(Contrast::ratio(c, background), 0, 'f', 1);
+            }
+            const QPalette p = grid->view()->palette();
+            line += QStringLiteral("; selection %1:1")
+                        .arg(Contrast::ratio(p.color(QPalette::HighlightedText), p.color(QPalette::Highlight)), 0, 'f', 1);
+            qInfo().noquote() << line;
+        }
     }
 
     void screenshots()
@@ -236,10 +323,10 @@ private slots:
             QCoreApplication::processEvents();
             QVERIFY(fx.forms->frmAbout.grab().save(prefix + QStringLiteral("-about.png")));
             fx.forms->frmAbout.hide();
-            w.applicationMenu()->popup(w.mapToGlobal(QPoint(4, 28)));
+            w.applicationMenu().menu()->popup(w.mapToGlobal(QPoint(4, 28)));
             QCoreApplication::processEvents();
-            QVERIFY(w.applicationMenu()->grab().save(prefix + QStringLiteral("-application-menu.png")));
-            w.applicationMenu()->close();
+            QVERIFY(w.applicationMenu().menu()->grab().save(prefix + QStringLiteral("-application-menu.png")));
+            w.applicationMenu().menu()->close();
             QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
                             QStringLiteral("The database already exists.  Do you want to overwrite?"),
                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
@@ -252,7 +339,7 @@ private slots:
         QVERIFY(fx.forms->frmProgress.grab().save(folder + QStringLiteral("/progress.png")));
         fx.forms->frmProgress.HideProgress();
         try {
-            w.RaiseTestError();
+            w.errorReport().RaiseTestError();
         } catch (...) {
             CrashReportDialog report(fx.forms->errorReporter.reportForCurrentException(), fx.dialogs,
                                      fx.shell);

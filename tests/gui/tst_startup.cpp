@@ -139,7 +139,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(fx.dm().DatabasePath, first);
         QVERIFY(fx.dm().isOpen());
-        QCOMPARE(w.recentDatabases().paths(), QStringList{first});
+        QCOMPARE(w.registers().recentDatabases().paths(), QStringList{first});
         QVERIFY(fx.dialogs.messages.isEmpty());
     }
 
@@ -166,16 +166,16 @@ private slots:
 
         TfrmMain &w = fx.create();
         // Read while the window is created, before the first activation.
-        QVERIFY(w.ErrorReportEnabled());
+        QVERIFY(w.errorReport().ErrorReportEnabled());
         QVERIFY(fx.forms->errorReporter.isEnabled());
         QVERIFY(fx.find<QAction>(QStringLiteral("menDebugToggle"))->isChecked());
         QVERIFY(fx.find<QAction>(QStringLiteral("btnEnableErrorReport"))->isChecked());
         QVERIFY(fx.find<QAction>(QStringLiteral("menTestReport"))->isEnabled());
 
         LaunchMainWindow(*fx.forms, nullptr, QString());
-        QCOMPARE(w.CategoryFilter(), QStringLiteral("Leases"));
-        QCOMPARE(int(w.StatusFilter()), 1);
-        QVERIFY(w.columnFlags() == columns);
+        QCOMPARE(w.contracts().CategoryFilter(), QStringLiteral("Leases"));
+        QCOMPARE(int(w.contracts().StatusFilter()), 1);
+        QVERIFY(w.contracts().columnFlags() == columns);
     }
 
     void closingStoresColumnsAndFilters()

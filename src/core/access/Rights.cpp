@@ -9,16 +9,26 @@ QString RightsRefusalText(int code)
     return QStringLiteral("Your access rights to this register are %1: changes cannot be saved.").arg(AccessRightsName(code));
 }
 
+namespace {
+[[noreturn]] void refuse(const Connection &connection)
+{
+    // A file nobody may write to says so, whatever the access list gives.
+    if (connection.readOnlyCause() != DbMessages::ReadOnlyCause::None)
+        throw PctError(DbMessages::readOnlyRefusal(connection.readOnlyCause()), ErrorType::general());
+    throw PctError(RightsRefusalText(connection.rights()), ErrorType::general());
+}
+} // namespace
+
 void RequireChangeRights(const Connection &connection)
 {
     const quint8 code = connection.rights();
     if (code != Change && code != SuperUser)
-        throw PctError(RightsRefusalText(code), ErrorType::general());
+        refuse(connection);
 }
 
 void RequireSuperUserRights(const Connection &connection)
 {
     const quint8 code = connection.rights();
     if (code != SuperUser)
-        throw PctError(RightsRefusalText(code), ErrorType::general());
+        refuse(connection);
 }

@@ -44,11 +44,14 @@ void Connection::open(const QString &location)
                        ErrorType::database());
     ++m_generation;
     m_prepared.clear();
+    m_dialect->setLockWaitHook(m_lockWaitHook);
     m_dialect->configure(m_db, location, m_busyTimeoutMs);
     if (!m_db.open()) {
-        const QString text = m_dialect->openErrorText(location, m_db.lastError());
+        // Whatever keeps a file from opening is the user's to mend, not a fault.
+        PctError error(m_dialect->openErrorText(location, m_db.lastError()), ErrorType::database());
+        error.setForeseen(true);
         m_db.close();
-        throw PctError(text, ErrorType::database());
+        throw error;
     }
     try {
         m_dialect->afterOpen(m_db);
@@ -71,11 +74,18 @@ void Connection::close()
     if (!m_db.isOpen())
         return;
     m_rights = 255;
+    m_readOnlyCause = DbMessages::ReadOnlyCause::None;
     if (m_transactionDepth > 0) {
         QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
         m_transactionDepth = 0;
     }
     m_db.close();
+}
+
+void Connection::setLockWaitHook(LockWaitHook hook)
+{
+    // Shared with the dialect, which may be replaced at the next open.
+    *m_lockWaitHook = std::move(hook);
 }
 
 bool Connection::isOpen() const
@@ -86,10 +96,10 @@ bool Connection::isOpen() const
 void Connection::execRaw(const QString &sql)
 {
     if (!isOpen())
-        throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
+        throw PctError(QStringLiteral("The database is not open."), ErrorType::database()).setForeseen(true);
     QSqlQuery q(m_db);
     if (!q.exec(sql))
-        throw PctError(errorText(q.lastError()), ErrorType::database());
+        throw m_dialect->engineError(q.lastError());
 }
 
 // Nested begins only count; the outermost commit writes, any rollback undoes all.
@@ -141,27 +151,27 @@ PreparedStatement &Connection::addPrepared(const QString &sql, PreparedStatement
 QStringList Connection::tables()
 {
     if (!isOpen())
-        throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
+        throw PctError(QStringLiteral("The database is not open."), ErrorType::database()).setForeseen(true);
     return m_dialect->userTables(m_db);
 }
 
 void Connection::copyTo(const QString &target, int waitMs, const std::function<void(int)> &onWait)
 {
     if (!isOpen())
-        throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
+        throw PctError(QStringLiteral("The database is not open."), ErrorType::database()).setForeseen(true);
     m_dialect->copyDatabaseTo(m_db, target, waitMs, onWait);
 }
 
 QStringList Connection::integrityProblems(bool quick)
 {
     if (!isOpen())
-        throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
+        throw PctError(QStringLiteral("The database is not open."), ErrorType::database()).setForeseen(true);
     return m_dialect->integrityProblems(m_db, quick);
 }
 
 void Connection::checkWritable()
 {
     if (!isOpen())
-        throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
+        throw PctError(QStringLiteral("The database is not open."), ErrorType::database()).setForeseen(true);
     m_dialect->checkWritable(m_db);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/Messages.h"
 #include "core/db/SqlDialect.h"
 
 #include <QSqlDatabase>
@@ -56,6 +57,11 @@ public:
     // open connection waits so from now on, telling `onWait` the seconds waited.
     void setBusyTimeout(int ms, const std::function<void(int)> &onWait = {});
     int busyTimeout() const { return m_busyTimeoutMs; }
+    // Heard while a statement waits for another user's lock, with the time
+    // waited so far (0 when a wait begins); returning false ends the wait,
+    // and the statement fails as busy. Whoever faces the user shows the wait.
+    using LockWaitHook = std::function<bool(int waitedMs)>;
+    void setLockWaitHook(LockWaitHook hook);
 
     QSqlDatabase &database() { return m_db; }
     // Changes at every open, so statements prepared before know they are stale.
@@ -66,6 +72,10 @@ public:
     // whoever computed them at open; writers check them through core/access/Rights.h.
     quint8 rights() const { return m_rights; }
     void setRights(quint8 code) { m_rights = code; }
+    // Set when the file or its folder cannot be written: the rights are then
+    // capped at Read-Only and a refused write says why.
+    DbMessages::ReadOnlyCause readOnlyCause() const { return m_readOnlyCause; }
+    void setReadOnlyCause(DbMessages::ReadOnlyCause cause) { m_readOnlyCause = cause; }
 
     // Statements already prepared on this connection, by SQL text: every
     // Query on it shares them, so a short-lived Query does not prepare again.
@@ -90,4 +100,6 @@ private:
     quint8 m_rights = 255;
     static constexpr int MaxPrepared = 16;
     std::map<QString, PreparedStatement> m_prepared;
+    DbMessages::ReadOnlyCause m_readOnlyCause = DbMessages::ReadOnlyCause::None;
+    std::shared_ptr<LockWaitHook> m_lockWaitHook = std::make_shared<LockWaitHook>();
 };

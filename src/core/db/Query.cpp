@@ -114,7 +114,7 @@ void Query::run(Mode mode, const std::function<void(const RowView &)> *onRow)
 {
     close();
     if (!m_connection.isOpen())
-        throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
+        throw PctError(QStringLiteral("The database is not open."), ErrorType::database()).setForeseen(true);
     PreparedStatement &prepared = preparedStatement(mode != Mode::Stream);
     const QVariantList values = boundValues(prepared);
 
@@ -131,9 +131,9 @@ void Query::run(Mode mode, const std::function<void(const RowView &)> *onRow)
     for (int i = 0; i < values.size(); ++i)
         statement.bindValue(i, values.at(i));
     if (!statement.exec()) {
-        const QString text = m_connection.errorText(statement.lastError());
+        const PctError error = m_connection.dialect().engineError(statement.lastError());
         statement.finish();
-        throw PctError(text, ErrorType::database());
+        throw error;
     }
     if (mode == Mode::Snapshot) {
         const QSqlRecord record = statement.record();
@@ -147,11 +147,11 @@ void Query::run(Mode mode, const std::function<void(const RowView &)> *onRow)
             ++m_rowCount;
         }
         if (statement.lastError().isValid()) {
-            const QString text = m_connection.errorText(statement.lastError());
+            const PctError error = m_connection.dialect().engineError(statement.lastError());
             statement.finish();
             m_values.clear();
             m_rowCount = 0;
-            throw PctError(text, ErrorType::database());
+            throw error;
         }
         m_isOpen = true;
     }
@@ -168,7 +168,7 @@ PreparedStatement &Query::preparedStatement(bool withQtStatement)
         prepared.statement = QSqlQuery(m_connection.database());
         prepared.statement.setForwardOnly(true);
         if (!prepared.statement.prepare(prepared.sql))
-            throw PctError(m_connection.errorText(prepared.statement.lastError()), ErrorType::database());
+            throw m_connection.dialect().engineError(prepared.statement.lastError());
         prepared.prepared = true;
     }
     return prepared;

@@ -26,11 +26,11 @@ void SqlDialect::streamRows(QSqlDatabase &db, const QString &sql, const QVariant
     QSqlQuery q(db);
     q.setForwardOnly(true);
     if (!q.prepare(sql))
-        throw PctError(errorText(q.lastError()), ErrorType::database());
+        throw engineError(q.lastError());
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values.at(i));
     if (!q.exec())
-        throw PctError(errorText(q.lastError()), ErrorType::database());
+        throw engineError(q.lastError());
     const QSqlRecord record = q.record();
     QList<SqlColumn> columns;
     for (int c = 0; c < record.count(); ++c)
@@ -40,5 +40,12 @@ void SqlDialect::streamRows(QSqlDatabase &db, const QString &sql, const QVariant
     while (q.next())
         onRow(row);
     if (q.lastError().isValid())
-        throw PctError(errorText(q.lastError()), ErrorType::database());
+        throw engineError(q.lastError());
+}
+
+PctError SqlDialect::engineError(const QSqlError &error) const
+{
+    PctError e(errorText(error), ErrorType::database());
+    e.setForeseen(isForeseen(error));
+    return e;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Error.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
@@ -42,6 +44,8 @@ public:
     // Connection set-up: options before opening, checks and functions after.
     virtual void configure(QSqlDatabase &db, const QString &location, int busyTimeoutMs) const = 0;
     virtual void afterOpen(QSqlDatabase &db) const = 0;
+    // Told about waits for another user's lock (see Connection::setLockWaitHook).
+    virtual void setLockWaitHook(std::shared_ptr<std::function<bool(int)>> hook) { Q_UNUSED(hook) }
 
     // The statement that starts a write transaction.
     virtual QString beginTransactionSql() const = 0;
@@ -82,6 +86,11 @@ public:
     // Why the database at `location` did not open: a missing file or folder is
     // named as such, anything else in the engine's words.
     virtual QString openErrorText(const QString &location, const QSqlError &error) const = 0;
+    // Whether the failure is one users meet in normal work (busy, read-only,
+    // not a register) rather than a fault.
+    virtual bool isForeseen(const QSqlError &error) const { Q_UNUSED(error) return false; }
+    // The error a failed call raises.
+    PctError engineError(const QSqlError &error) const;
 
     // Runs a translated statement (? placeholders, `values` in order) and hands
     // the columns, then every row, to the callbacks without keeping any row.
@@ -101,6 +110,7 @@ public:
     QString translate(const QString &sql) const override;
     void configure(QSqlDatabase &db, const QString &location, int busyTimeoutMs) const override;
     void afterOpen(QSqlDatabase &db) const override;
+    void setLockWaitHook(std::shared_ptr<std::function<bool(int)>> hook) override;
     QString beginTransactionSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     QVariant toStorage(const QVariant &value) const override;
     QStringList userTables(QSqlDatabase &db) const override;
@@ -113,6 +123,7 @@ public:
     using SqlDialect::errorText;
     QString errorText(const QSqlError &error, bool lockHeldByWriter) const override;
     QString openErrorText(const QString &location, const QSqlError &error) const override;
+    bool isForeseen(const QSqlError &error) const override;
     // Steps SQLite's statement itself: only the columns a caller reads are converted.
     void streamRows(QSqlDatabase &db, const QString &sql, const QVariantList &values,
                     const std::function<void(const QList<SqlColumn> &)> &onColumns,

@@ -33,26 +33,36 @@ struct BusyWait
     // Told the whole seconds waited, once a second, for a progress display.
     std::function<void(int)> onWait;
     int reportedSeconds = 0;
+    std::chrono::steady_clock::time_point lastHeard;
+    std::shared_ptr<std::function<bool(int)>> hook;
 };
 
 namespace {
 
 int shortSleepBusyHandler(void *arg, int attempt)
 {
+    using namespace std::chrono;
     auto *wait = static_cast<BusyWait *>(arg);
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = steady_clock::now();
     if (attempt == 0) {
         wait->started = now;
         wait->reportedSeconds = 0;
     }
-    if (now - wait->started >= std::chrono::milliseconds(wait->timeoutMs))
+    if (now - wait->started >= milliseconds(wait->timeoutMs))
         return 0;
     if (wait->onWait) {
-        const int seconds = int(std::chrono::duration_cast<std::chrono::seconds>(now - wait->started).count());
+        const int seconds = int(duration_cast<std::chrono::seconds>(now - wait->started).count());
         if (seconds > wait->reportedSeconds) {
             wait->reportedSeconds = seconds;
             wait->onWait(seconds);
         }
+    }
+    // Whoever faces the user hears of the wait every 20 ms or so (to repaint,
+    // show it, let it be cancelled), not at every short sleep.
+    if (wait->hook && *wait->hook && (attempt == 0 || now - wait->lastHeard >= milliseconds(20))) {
+        wait->lastHeard = now;
+        if (!(*wait->hook)(int(duration_cast<milliseconds>(now - wait->started).count())))
+            return 0;
     }
     thread_local std::minstd_rand random(std::random_device{}());
     std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 800));
@@ -71,9 +81,36 @@ QString sqliteErrorText(int code, const QString &text, const QString &location, 
         return location.isEmpty() ? text : DbMessages::damaged(location, text);
     case SQLITE_NOTADB:
         return location.isEmpty() ? text : DbMessages::notARegister(location, text);
+    case SQLITE_READONLY:
+        // The file or the folder SQLite keeps its journal in cannot be written.
+        return QStringLiteral("The register cannot be changed: its file or its folder is read-only. (%1)").arg(text);
     default:
         return text;
     }
+}
+
+// Conditions users meet in normal work, not faults.
+bool foreseenSqliteCode(int code)
+{
+    switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOTADB:
+    case SQLITE_FULL:
+        return true;
+    default:
+        return false;
+    }
+}
+
+PctError sqliteError(int code, const QString &text, const QString &location, bool lockHeldByWriter = false)
+{
+    PctError e(sqliteErrorText(code, text, location, lockHeldByWriter), ErrorType::database());
+    e.setForeseen(foreseenSqliteCode(code));
+    return e;
 }
 
 QString sqliteErrorText(const QSqlError &error, const QString &location, bool lockHeldByWriter = false)
@@ -81,6 +118,12 @@ QString sqliteErrorText(const QSqlError &error, const QString &location, bool lo
     return sqliteErrorText(error.nativeErrorCode().toInt(),
                            error.databaseText().isEmpty() ? error.driverText() : error.databaseText(), location,
                            lockHeldByWriter);
+}
+
+PctError sqliteError(const QSqlError &error, const QString &location)
+{
+    return sqliteError(error.nativeErrorCode().toInt(),
+                       error.databaseText().isEmpty() ? error.driverText() : error.databaseText(), location);
 }
 
 class StatementRow : public SqlRow
@@ -116,7 +159,7 @@ void execOrThrow(QSqlDatabase &db, const QString &sql, const QString &location)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
-        throw PctError(sqliteErrorText(q.lastError(), location), ErrorType::database());
+        throw sqliteError(q.lastError(), location);
 }
 
 // "file:/abs/path?mode=...": a URI so the open mode can be given; the path is
@@ -224,6 +267,11 @@ void SqliteDialect::afterOpen(QSqlDatabase &db) const
         throw PctError(QString::fromUtf8(sqlite3_errstr(rc)), ErrorType::database());
 }
 
+void SqliteDialect::setLockWaitHook(std::shared_ptr<std::function<bool(int)>> hook)
+{
+    m_busyWait->hook = std::move(hook);
+}
+
 SqliteDialect::SqliteDialect() : m_busyWait(std::make_unique<BusyWait>()) {}
 
 SqliteDialect::~SqliteDialect() = default;
@@ -248,6 +296,11 @@ QString SqliteDialect::openErrorText(const QString &location, const QSqlError &e
     return sqliteErrorText(error, location);
 }
 
+bool SqliteDialect::isForeseen(const QSqlError &error) const
+{
+    return foreseenSqliteCode(error.nativeErrorCode().toInt());
+}
+
 void SqliteDialect::streamRows(QSqlDatabase &db, const QString &sql, const QVariantList &values,
                                const std::function<void(const QList<SqlColumn> &)> &onColumns,
                                const std::function<void(const SqlRow &)> &onRow) const
@@ -256,8 +309,7 @@ void SqliteDialect::streamRows(QSqlDatabase &db, const QString &sql, const QVari
     if (!handle)
         return SqlDialect::streamRows(db, sql, values, onColumns, onRow);
     auto fail = [&](int code) {
-        return PctError(sqliteErrorText(code, QString::fromUtf8(sqlite3_errmsg(handle)), m_location),
-                        ErrorType::database());
+        return sqliteError(code, QString::fromUtf8(sqlite3_errmsg(handle)), m_location);
     };
 
     sqlite3_stmt *statement = nullptr;
@@ -329,7 +381,7 @@ QStringList SqliteDialect::userTables(QSqlDatabase &db) const
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid")))
-        throw PctError(sqliteErrorText(q.lastError(), m_location), ErrorType::database());
+        throw sqliteError(q.lastError(), m_location);
     QStringList names;
     while (q.next())
         names << q.value(0).toString();

@@ -47,12 +47,13 @@ bool TfrmDataModule::OpenDatabase(const QString &path)
     DatabasePath = path;
     try {
         ADOConnection.open(path);
+        ADOConnection.setReadOnlyCause(readOnlyCauseOf(path));
         // Copies left by a backup that was killed are of no use to anyone.
         RemoveStaleBackupCopies(path);
         Settings.Load(ADOConnection);
         if (roundVersion(Settings.DBVersion) < RequiredDBVersion) {
             // The access list may not exist yet; whoever opens an old file may upgrade it.
-            CurrentRights = SuperUser;
+            CurrentRights = capRights(SuperUser);
             notifyRights(CurrentRights);
         } else {
             CurrentRights = ComputeAccessRights();
@@ -319,7 +320,13 @@ void TfrmDataModule::Upgrade(double seenVersion)
     ADOConnection.setBusyTimeout(UpgradeWaitMs);
     const auto restoreWait = qScopeGuard([&] { ADOConnection.setBusyTimeout(normalWait); });
 
-    double stepVersion = 0;
+    // A failure before the first step still names the step that could not be made.
+    double stepVersion = RequiredDBVersion;
+    for (const UpgradeStep &step : upgradeSteps)
+        if (step.version > seenVersion + 1e-9) {
+            stepVersion = step.version;
+            break;
+        }
     try {
         RequireSuperUserRights(ADOConnection);
         // A damaged register is not upgraded, nor backed up as if it were sound.
@@ -386,8 +393,27 @@ void TfrmDataModule::CreateDatabaseAtVersion(const QString &path, double version
 
 // ---- Rights
 
+DbMessages::ReadOnlyCause TfrmDataModule::readOnlyCauseOf(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.isWritable())
+        return DbMessages::ReadOnlyCause::FileNotWritable;
+    if (!QFileInfo(file.absolutePath()).isWritable())
+        return DbMessages::ReadOnlyCause::FolderNotWritable;
+    return DbMessages::ReadOnlyCause::None;
+}
+
+// Rights above Read-Only are worth nothing on a file that cannot be written.
+quint8 TfrmDataModule::capRights(quint8 code) const
+{
+    if ((code == Change || code == SuperUser) && ADOConnection.readOnlyCause() != DbMessages::ReadOnlyCause::None)
+        return ReadOnly;
+    return code;
+}
+
 void TfrmDataModule::notifyRights(quint8 code)
 {
+    code = capRights(code);
     ADOConnection.setRights(code);
     for (const auto &receiver : m_rightsReceivers)
         receiver(code);
@@ -404,7 +430,7 @@ quint8 TfrmDataModule::ComputeAccessRights()
 {
     AccessList list;
     LoadAccessList(list);
-    const quint8 rights = list.isEmpty() ? quint8(SuperUser) : RightsForSID(list, CurrentUserSID());
+    const quint8 rights = capRights(list.isEmpty() ? quint8(SuperUser) : RightsForSID(list, CurrentUserSID()));
     notifyRights(rights);
     return rights;
 }

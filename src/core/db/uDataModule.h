@@ -56,6 +56,10 @@ public:
 
     // Rights and the access-control list.
     bool CanChange() const { return CurrentRights == Change || CurrentRights == SuperUser; }
+    // Why the open register is read-only whatever its access list says (None
+    // when it is not): SQLite must write the file and its journal beside it.
+    DbMessages::ReadOnlyCause ReadOnlyCause() const { return ADOConnection.readOnlyCause(); }
+    static DbMessages::ReadOnlyCause readOnlyCauseOf(const QString &path);
     QString CurrentRightsName();
     quint8 ComputeAccessRights();
     void LoadAccessList(AccessList &list);
@@ -83,6 +87,7 @@ private:
     void Upgrade(double seenVersion);
     void executeScriptFile(const QString &path);
     void notifyRights(quint8 code);
+    quint8 capRights(quint8 code) const;
 
     Prompter &m_prompter;
     Identity &m_identity;

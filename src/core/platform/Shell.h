@@ -4,19 +4,25 @@
 #include <QStringList>
 
 // The desktop's "open": documents, web pages and mailto: texts go to the
-// program the user chose for them. The result is never checked; a failure is
-// the desktop's to report.
+// program the user chose for them. False when no program took it (no
+// browser or mail program found), so the window can say so.
 class Shell
 {
 public:
     virtual ~Shell() = default;
-    virtual void open(const QString &target) = 0;
+    virtual bool open(const QString &target) = 0;
 };
 
-// Records what would have been opened.
+// Records what would have been opened; `succeeds` false plays a desktop
+// without a program for it.
 class RecordingShell : public Shell
 {
 public:
     QStringList opened;
-    void open(const QString &target) override { opened << target; }
+    bool succeeds = true;
+    bool open(const QString &target) override
+    {
+        opened << target;
+        return succeeds;
+    }
 };

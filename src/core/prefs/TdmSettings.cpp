@@ -104,9 +104,14 @@ void TdmSettings::SaveMainColumns(const MainColumnFlags &flags)
     writeFile();
 }
 
-quint32 TdmSettings::HeadingColor() const
+quint32 HeadingColorForSkin(const QString &skinName)
 {
-    if (m_skinName.compare(QLatin1String("Black"), Qt::CaseInsensitive) == 0)
+    if (skinName.compare(QLatin1String("Black"), Qt::CaseInsensitive) == 0)
         return 0x28343E;
     return 0x15406A;
+}
+
+quint32 TdmSettings::HeadingColor() const
+{
+    return HeadingColorForSkin(m_skinName);
 }

@@ -5,6 +5,10 @@
 
 #include <QString>
 
+// 0xRRGGBB of the heading bars of all windows under a skin: dark for
+// "Black" (any letter case), blue otherwise.
+quint32 HeadingColorForSkin(const QString &skinName);
+
 // The per-user preferences kept in pctconf.xml: the skin and the visibility
 // of the optional list columns. The file is read when first needed and
 // written only by the Save operations.

@@ -92,7 +92,15 @@ void ErrorReporter::handleCurrentException() noexcept
     try {
         const CrashReport report = reportForCurrentException();
         QWidget *owner = m_owner.data();
-        if (m_reporting || !m_enabled) {
+        // Errors raised on purpose are messages, whatever the mode.
+        bool foreseen = false;
+        try {
+            throw;
+        } catch (const PctError &e) {
+            foreseen = e.isForeseen();
+        } catch (...) {
+        }
+        if (m_reporting || !m_enabled || foreseen) {
             // An error inside the report window itself gets the plain box.
             m_dialogs.message(owner, Prompter::Kind::Error, report.message, Prompter::Buttons::Ok);
             return;

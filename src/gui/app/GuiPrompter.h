@@ -3,9 +3,11 @@
 #include "core/platform/Prompter.h"
 
 #include <QPointer>
+#include <QTimer>
 
 class Dialogs;
 class TfrmProgress;
+class QDialog;
 class QWidget;
 
 // The desktop's answer to the core's questions: message boxes owned by the
@@ -13,7 +15,8 @@ class QWidget;
 class GuiPrompter : public Prompter
 {
 public:
-    explicit GuiPrompter(Dialogs &dialogs) : m_dialogs(dialogs) {}
+    explicit GuiPrompter(Dialogs &dialogs);
+    ~GuiPrompter() override;
 
     // Both are created after the data module that uses this prompter.
     void setOwner(QWidget *owner) { m_owner = owner; }
@@ -24,8 +27,21 @@ public:
     void hideProgress() override;
     void setClipboardText(const QString &text) override;
 
+    // While the engine waits for another user's lock: a busy cursor at once,
+    // after half a second the waiting window, whose Cancel ends the wait
+    // (false); the window keeps repainting meanwhile. Both go once the
+    // statement stops waiting.
+    bool lockWait(int waitedMs);
+    QDialog *lockWaitWindow() const { return m_waitWindow; }
+
 private:
+    void endLockWait();
+
     Dialogs &m_dialogs;
     QPointer<QWidget> m_owner;
     QPointer<TfrmProgress> m_progress;
+    QPointer<QDialog> m_waitWindow;
+    QTimer m_waitEnded;
+    bool m_waiting = false;
+    bool m_waitCancelled = false;
 };

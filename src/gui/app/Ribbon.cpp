@@ -7,6 +7,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
+#include <QTimer>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -71,20 +73,61 @@ QToolButton *RibbonGroup::makeButton(const QString &objectName, bool large)
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setIconSize(QSize(32, 32));
         button->setFixedHeight(largeButtonHeight);
-        button->setMinimumWidth(46);
-        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        // Never narrower than its caption: a narrow window goes compact instead.
+        button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+        m_large.append(button);
     } else {
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setIconSize(QSize(16, 16));
         button->setFixedHeight(smallButtonHeight);
-        button->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
+        m_small.append(button);
     }
     return button;
+}
+
+namespace {
+// The caption and, when there is one, the shortcut.
+void completeToolTip(QAction *action)
+{
+    QString tip = action->toolTip();
+    if (tip.isEmpty())
+        tip = action->text().remove(QLatin1Char('&'));
+    const QString keys = action->shortcut().toString(QKeySequence::NativeText);
+    if (!keys.isEmpty() && !tip.contains(keys))
+        tip += QStringLiteral(" (") + keys + QLatin1Char(')');
+    action->setToolTip(tip);
+}
+
+// The style keeps a button lit after its menu closed under the mouse: no
+// leave event comes, so clear the hover by hand.
+void unlightAfterMenu(QToolButton *button, QMenu *menu)
+{
+    QObject::connect(menu, &QMenu::aboutToHide, button, [button] {
+        QTimer::singleShot(0, button, [button] {
+            if (!button->rect().contains(button->mapFromGlobal(QCursor::pos()))) {
+                button->setAttribute(Qt::WA_UnderMouse, false);
+                button->update();
+            }
+        });
+    });
+}
+} // namespace
+
+void RibbonGroup::setCompact(bool compact)
+{
+    for (QToolButton *button : std::as_const(m_large)) {
+        const bool iconOnly = button->property("iconOnly").toBool();
+        button->setToolButtonStyle(compact || iconOnly ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
+    }
+    for (QToolButton *button : std::as_const(m_small))
+        button->setToolButtonStyle(compact ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
 }
 
 QToolButton *RibbonGroup::addLargeButton(QAction *action, const QString &objectName)
 {
     QToolButton *button = makeButton(objectName, true);
+    completeToolTip(action);
     button->setDefaultAction(action);
     m_items->addWidget(button, 0, Qt::AlignTop);
     m_smallColumn = nullptr; // small buttons after a large one start a new column
@@ -107,6 +150,7 @@ void RibbonGroup::addSmall(QToolButton *button)
 QToolButton *RibbonGroup::addSmallButton(QAction *action, const QString &objectName)
 {
     QToolButton *button = makeButton(objectName, false);
+    completeToolTip(action);
     button->setDefaultAction(action);
     addSmall(button);
     return button;
@@ -121,8 +165,11 @@ QToolButton *RibbonGroup::addLargeDropDown(const QString &caption, const QIcon &
     button->setIcon(icon);
     button->setMenu(menu);
     button->setPopupMode(QToolButton::InstantPopup);
-    if (iconOnly)
+    unlightAfterMenu(button, menu);
+    if (iconOnly) {
+        button->setProperty("iconOnly", true);
         button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    }
     m_items->addWidget(button, 0, Qt::AlignTop);
     m_smallColumn = nullptr;
     return button;
@@ -137,6 +184,7 @@ QToolButton *RibbonGroup::addSmallDropDown(const QString &caption, const QIcon &
     button->setIcon(icon);
     button->setMenu(menu);
     button->setPopupMode(QToolButton::InstantPopup);
+    unlightAfterMenu(button, menu);
     addSmall(button);
     return button;
 }
@@ -186,6 +234,7 @@ Ribbon::Ribbon(QWidget *parent) : QWidget(parent)
 
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
         m_pages->setCurrentIndex(index);
+        fitPage(index);
         emit currentTabChanged(index);
     });
     // A double click on a tab folds the ribbon to its tab row and back.
@@ -223,6 +272,13 @@ RibbonGroup *Ribbon::addGroup(int tab, const QString &caption, const QString &ob
     return group;
 }
 
+RibbonGroup *Ribbon::group(int tab, const QString &caption, const QString &objectName)
+{
+    if (auto *existing = page(tab)->findChild<RibbonGroup *>(objectName, Qt::FindDirectChildrenOnly))
+        return existing;
+    return addGroup(tab, caption, objectName);
+}
+
 int Ribbon::count() const
 {
     return m_tabs->count();
@@ -241,6 +297,10 @@ QWidget *Ribbon::page(int tab) const
 void Ribbon::setTabVisible(int tab, bool visible)
 {
     m_tabs->setTabVisible(tab, visible);
+    // The bar keeps the size it had with fewer tabs unless told; it would
+    // then scroll the other tabs out of sight.
+    m_tabs->updateGeometry();
+    m_tabs->resize(m_tabs->sizeHint());
     // A hidden tab cannot stay the current one.
     if (!visible && m_tabs->currentIndex() == tab) {
         for (int i = 0; i < m_tabs->count(); ++i) {
@@ -279,6 +339,34 @@ void Ribbon::setMinimized(bool minimized)
     m_minimized = minimized;
     m_pages->setVisible(!minimized);
     setFixedHeight(minimized ? tabRowHeight + 2 : ribbonHeight);
+}
+
+void Ribbon::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitPage(m_tabs->currentIndex());
+}
+
+void Ribbon::fitPage(int tab)
+{
+    QWidget *p = page(tab);
+    if (!p)
+        return;
+    const QList<RibbonGroup *> groups = p->findChildren<RibbonGroup *>(QString(), Qt::FindDirectChildrenOnly);
+    auto layOut = [&](bool compact) {
+        for (RibbonGroup *group : groups) {
+            group->setCompact(compact);
+            group->layout()->invalidate();
+        }
+        p->layout()->invalidate();
+    };
+    layOut(false);
+    if (p->layout()->sizeHint().width() > m_pages->contentsRect().width())
+        layOut(true);
+    // Lay the buttons out now, at the sizes of the style they ended with.
+    for (RibbonGroup *group : groups)
+        group->layout()->activate();
+    p->layout()->activate();
 }
 
 void Ribbon::contextMenuEvent(QContextMenuEvent *event)

@@ -34,12 +34,17 @@ public:
     QToolButton *addSmallDropDown(const QString &caption, const QIcon &icon, QMenu *menu,
                                   const QString &objectName);
     void addWidget(QWidget *widget);
+    // Compact: buttons show their icon only (the caption stays in the
+    // tooltip), for a window too narrow to show every caption whole.
+    void setCompact(bool compact);
 
 private:
     QToolButton *makeButton(const QString &objectName, bool large);
     void addSmall(QToolButton *button);
 
     QString m_caption;
+    QList<QToolButton *> m_large;
+    QList<QToolButton *> m_small;
     QHBoxLayout *m_items;
     QGridLayout *m_smallColumn = nullptr;
     int m_smallCount = 0;
@@ -60,6 +65,9 @@ public:
     // Adds a tab with an empty page; the tab's index.
     int addTab(const QString &caption, const QString &pageObjectName);
     RibbonGroup *addGroup(int tab, const QString &caption, const QString &objectName);
+    // The tab's group of that name, added at the end when it is not there yet:
+    // command files that share a group each add their buttons to it.
+    RibbonGroup *group(int tab, const QString &caption, const QString &objectName);
     int count() const;
     QString tabText(int tab) const;
     QWidget *page(int tab) const;
@@ -83,8 +91,11 @@ signals:
 
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void fitPage(int tab);
+
     QToolButton *m_appButton;
     QTabBar *m_tabs;
     QStackedWidget *m_pages;

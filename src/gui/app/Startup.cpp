@@ -30,6 +30,7 @@ PactoraForms::PactoraForms(const AppServices &services)
     errorReporter.setOwner(&frmMain);
     prompter.setOwner(&frmMain);
     prompter.setProgressWindow(&frmProgress);
+    frmDataModule.ADOConnection.setLockWaitHook([this](int waitedMs) { return prompter.lockWait(waitedMs); });
     // Rights are announced to the main window first; the other forms join
     // with their issues, in their order.
     frmDataModule.addRightsReceiver([this](quint8 code) { frmMain.ApplyAccessRights(code); });
@@ -86,7 +87,8 @@ private:
 int RunPactora(PactoraApplication &app)
 {
     QApplication::setApplicationName(QStringLiteral("Pactora"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Pactora"));
+    // No display name: the desktop would append it to a caption that already
+    // starts with the product name.
     QApplication::setOrganizationName(QStringLiteral("Orvisk"));
     QApplication::setDesktopFileName(QStringLiteral("pactora"));
     QApplication::setWindowIcon(Icons::logo());

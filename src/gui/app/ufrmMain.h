@@ -1,31 +1,26 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
-#include "core/contracts/ContractList.h"
-#include "core/contracts/PctGlobal.h"
-#include "core/prefs/RecentDatabases.h"
-
-#include <QColor>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
-#include <QStringList>
 
+class ApplicationMenu;
 class Clock;
-class ContractGrid;
+class ContractsPage;
 class Dialogs;
+class ErrorReportCommands;
 class ErrorReporter;
+class HelpCommands;
 class QAction;
-class QActionGroup;
 class QLabel;
-class QLineEdit;
-class QToolButton;
-class QListWidget;
 class QMenu;
 class QMenuBar;
-class QTreeView;
+class RegisterCommands;
 class Ribbon;
+class SkinCommands;
 class TdmSettings;
 class TfrmAbout;
 class TfrmDataModule;
@@ -44,8 +39,10 @@ struct MainWindowServices
     QString appVersion;
 };
 
-// The one long-lived window: ribbon, menu bar, the Contracts page and the
-// status bar, and every command outside the editors.
+// The one long-lived window, kept a thin shell: it owns the ribbon, the menu
+// bar, the status bar and the page, and hands them to the pages and command
+// files that fill them. A feature adds its own page or command file and one
+// line in the constructor.
 //
 // It is created before the data module, the tools module and the about box;
 // it keeps references to them but must not touch them while it is created.
@@ -59,6 +56,16 @@ public:
         OptionsTab = 1,
         HelpTab = 2
     };
+    // The menu bar's menus, left to right.
+    enum class Menu
+    {
+        File,
+        Options,
+        Debug,
+        Columns,
+        CustomMenu,
+        Help
+    };
 
     TfrmMain(const MainWindowServices &services, TfrmDataModule &dataModule, TfrmToolsModule &tools,
              TfrmAbout &about);
@@ -71,180 +78,87 @@ public:
     // A register named on the command line is opened instead of the most recent one.
     void setStartupFile(const QString &path) { m_startupFile = path; }
 
-    void SetCaption();
+    // "Pactora : version", with " - path" while a register is open.
+    void SetCaption(const QString &registerPath = QString());
     void SetConnectedState(bool on);
-    bool ApplySkin(const QString &name);
-    void ShowHelp(int context);
-    // The page of the help manual for a context.
-    QString helpUrl(int context) const;
+    void ShowConnectionStatus();
+    // A short note in the status bar's last panel.
+    void showStatusMessage(const QString &text);
 
-    // Registers.
+    // Operations other windows call by name.
     bool OpenDatabaseFile(const QString &path);
     void ShowClosedState();
-    void ShowConnectionStatus();
-    void BuildRecentMenus();
-    void CreateDatabaseFromTemplate(const QString &path);
-    void ConfirmAndBackup();
-    void OpenDBClick();
-    void NewDBClick();
-    void CloseDBClick();
-    void BackupDBClick();
-    void btnDBRecentClick();
-    void ShowAbout();
-
-    // Error reporting.
-    bool ErrorReportEnabled() const { return m_errorReportEnabled; }
-    void setErrorReportEnabled(bool enabled);
-    [[noreturn]] void RaiseTestError();
-
+    bool ApplySkin(const QString &name);
+    void ShowHelp(int context);
     void ApplyAccessRights(quint8 code);
 
-    // ---- The contract grid ----
-    void OpenContractList();
-    void RefreshContracts();
-    void RefreshAll();
-    void ApplyListFilter();
-    void SearchContracts(const QString &text);
-    void BuildCategoryMenu();
-    void ClearCategoryFilter();
-    void ClearFilters();
-    void UpdateSelectionCommands();
-    void RestoreStatusFilter();
-    void ApplyColumnSet(const MainColumnFlags &flags);
-    void SyncColumnChoosers();
-    int SelectedContractID() const;
-    void FocusContract(int id);
-    // The contract editor comes with its own issue; these are its entry points.
-    void NewContract();
-    void EditContract(int id);
-    void DeleteContract();
-    // Choosing an entry of the Status (0..3, 255) and Group by drop-downs.
-    void ChooseStatus(int choice);
-    void ChooseGroupBy(GroupBy by);
-    void ChooseCategory(const QString &category);
-    ContractGrid *grid() const { return m_grid; }
-    QMenu *gridMenu() const { return m_gridMenu; }
-    QMenu *listMenu() const { return m_listMenu; }
-    // ---- For e-mail templates (a later issue fills this in) ----
-    void FillEmailMenu();
+    // The pages and command groups.
+    ContractsPage &contracts() const { return *m_contracts; }
+    RegisterCommands &registers() const { return *m_registers; }
+    SkinCommands &skins() const { return *m_skins; }
+    HelpCommands &help() const { return *m_help; }
+    ErrorReportCommands &errorReport() const { return *m_errorReport; }
+    ApplicationMenu &applicationMenu() const { return *m_appMenu; }
 
-    // Commands that SetConnectedState enables only while a register is open;
-    // later issues add theirs.
+    // ---- For pages and command files
+    // An action whose handler runs guarded: no error escapes into the event loop.
+    QAction *command(const QString &caption, const QString &objectName, std::function<void()> handler,
+                     const QIcon &icon = {});
+    // A command whose feature is not built yet: it says so in the status bar.
+    QAction *placeholder(const QString &caption, const QString &objectName, const QIcon &icon = {});
+    // Commands that SetConnectedState enables only while a register is open.
     void addConnectedCommand(QObject *actionOrWidget);
+    // Work done after a register opened (in the order added) and after it closed.
+    void onRegisterOpened(std::function<void()> work) { m_openedHooks.push_back(std::move(work)); }
+    void onRegisterClosed(std::function<void()> work) { m_closedHooks.push_back(std::move(work)); }
+    void onWindowClose(std::function<void()> work) { m_closeHooks.push_back(std::move(work)); }
+    void registerOpened();
+    void registerClosed();
 
-    // State, for the commands of later issues and for tests.
-    RecentDatabases &recentDatabases() { return m_recent; }
     Ribbon *ribbon() const { return m_ribbon; }
     QMenuBar *classicMenuBar() const { return m_menuBar; }
-    QMenu *applicationMenu() const { return m_appMenu; }
-    QListWidget *recentPane() const { return m_recentPane; }
-    QColor headingColor() const { return m_headingColor; }
-    QString checkedSkin() const;
-    const MainColumnFlags &columnFlags() const { return m_columns; }
-    quint8 StatusFilter() const { return m_statusFilter; }
-    QString CategoryFilter() const { return m_categoryFilter; }
-    quint8 RightsCode() const { return m_rightsCode; }
+    QMenu *menu(Menu which) const { return m_menus.at(int(which)); }
+    QWidget *page() const { return m_page; }
+
+    const MainWindowServices &services() const { return m_services; }
+    Dialogs &dialogs() const { return m_services.dialogs; }
+    ErrorReporter &errors() const { return m_services.errorReporter; }
+    TfrmDataModule &dm() const { return m_dm; }
+    TfrmToolsModule &tools() const { return m_tools; }
+    TfrmAbout &about() const { return m_about; }
 
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    ContractList::Load listLoad() const;
-    // An action whose handler runs guarded: no error escapes into the event loop.
-    QAction *command(const QString &caption, const QString &objectName, std::function<void()> handler,
-                     const QIcon &icon = {});
-    void buildActions();
-    void buildRibbon();
     void buildMenuBar();
-    void buildApplicationMenu();
-    void buildPage();
     void buildStatusBar();
-    void setHeadingColor(const QColor &color);
-    void useDefaultLook();
-    QString skinFile(const QString &name) const;
-    void openShellDocument(const QString &fileName);
-    void addRecentItem(QMenu *menu, const QString &path);
-    void buildContractsTab();
-    void buildGridMenus();
-    QMenu *buildColumnChooser(const QString &objectName, const QString &entryPrefix, bool idFirst);
-    void columnChooserToggled(QMenu *chooser);
-    void showSearchState(SearchState state);
-    void updateGroupIcon();
 
-    TdmSettings &m_dmSettings;
-    UserRegistry &m_registry;
-    Dialogs &m_dialogs;
-    ErrorReporter &m_errors;
+    MainWindowServices m_services;
     TfrmDataModule &m_dm;
     TfrmToolsModule &m_tools;
     TfrmAbout &m_about;
-    QString m_appDir;
-    QString m_appVersion;
 
-    bool m_errorReportEnabled = false;
     bool m_firstActivationDone = false;
     QString m_startupFile;
-    Clock &m_clock;
-    RecentDatabases m_recent;
-    quint8 m_statusFilter = 255;
-    QString m_categoryFilter;
-    MainColumnFlags m_columns;
-    quint8 m_rightsCode = 255;
     QList<QPointer<QObject>> m_connectedCommands;
+    std::vector<std::function<void()>> m_openedHooks;
+    std::vector<std::function<void()>> m_closedHooks;
+    std::vector<std::function<void()>> m_closeHooks;
 
     Ribbon *m_ribbon = nullptr;
     QMenuBar *m_menuBar = nullptr;
-    QMenu *m_appMenu = nullptr;
-    QListWidget *m_recentPane = nullptr;
-    QMenu *m_menRecentFiles = nullptr;
-    QMenu *m_popupRecentFiles = nullptr;
-    QMenu *m_skinMenu = nullptr;
-    QActionGroup *m_skinGroup = nullptr;
-    QWidget *m_heading = nullptr;
-    QColor m_headingColor;
-    ContractGrid *m_grid = nullptr;
-    GroupBy m_groupBy = GroupBy::None;
-
-    // The Contracts tab and the grid's menus.
-    QAction *m_actNew = nullptr;
-    QAction *m_actViewEdit = nullptr;
-    QAction *m_actDelete = nullptr;
-    QAction *m_actSelectedContract = nullptr;
-    QAction *m_actRefresh = nullptr;
-    QAction *m_actClearFilters = nullptr;
-    QAction *m_actGo = nullptr;
-    QAction *m_actClearSearch = nullptr;
-    QAction *m_actDetailCards = nullptr;
-    QAction *m_menGridNew = nullptr;
-    QAction *m_menGridViewEdit = nullptr;
-    QAction *m_menGridDelete = nullptr;
-    QToolButton *m_btnGenerateEmail = nullptr;
-    QToolButton *m_btnStatus = nullptr;
-    QToolButton *m_btnCategory = nullptr;
-    QToolButton *m_btnGroupBy = nullptr;
-    QMenu *m_mnuGenerateEmail = nullptr;
-    QMenu *m_mnuStatus = nullptr;
-    QMenu *m_mnuCategory = nullptr;
-    QMenu *m_mnuGroupBy = nullptr;
-    QMenu *m_mnuColumns = nullptr;
-    QMenu *m_menColumns = nullptr;
-    QMenu *m_gridMenu = nullptr;
-    QMenu *m_listMenu = nullptr;
-    QActionGroup *m_statusGroup = nullptr;
-    QActionGroup *m_categoryGroup = nullptr;
-    QActionGroup *m_groupByGroup = nullptr;
-    QLineEdit *m_edtSearch = nullptr;
+    QList<QMenu *> m_menus;
+    QWidget *m_page = nullptr;
     QLabel *m_lblDatabase = nullptr;
     QLabel *m_lblAccessRights = nullptr;
+    QLabel *m_lblStatusText = nullptr;
 
-    // Actions shared by ribbon, menus and the application menu.
-    QAction *m_actDBNew = nullptr;
-    QAction *m_actDBOpen = nullptr;
-    QAction *m_actDBClose = nullptr;
-    QAction *m_actDBBackup = nullptr;
-    QAction *m_actDBRecent = nullptr;
-    QAction *m_btnEnableErrorReport = nullptr;
-    QAction *m_menDebugToggle = nullptr;
-    QAction *m_menTestReport = nullptr;
+    ContractsPage *m_contracts = nullptr;
+    RegisterCommands *m_registers = nullptr;
+    SkinCommands *m_skins = nullptr;
+    ErrorReportCommands *m_errorReport = nullptr;
+    HelpCommands *m_help = nullptr;
+    ApplicationMenu *m_appMenu = nullptr;
 };

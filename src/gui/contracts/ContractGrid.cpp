@@ -4,6 +4,9 @@
 #include "gui/contracts/ContractGridView.h"
 #include "gui/contracts/DetailCards.h"
 
+#include "gui/app/Contrast.h"
+
+#include <QEvent>
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QScrollBar>
@@ -36,9 +39,10 @@ QSize GridFooter::sizeHint() const
 
 void GridFooter::paintEvent(QPaintEvent *)
 {
+    // The skin's colours: its window colour with its window text.
     QPainter p(this);
-    p.fillRect(rect(), QColor(0xE8, 0xF0, 0xFA));
-    p.setPen(QColor(0xBD, 0xD0, 0xE3));
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    p.setPen(palette().color(QPalette::Mid));
     p.drawLine(rect().topLeft(), rect().topRight());
     p.setPen(palette().color(QPalette::WindowText));
     const QHeaderView *header = m_view->header();
@@ -101,11 +105,21 @@ ContractGrid::ContractGrid(QWidget *parent)
         updateCards();
         emit selectionChanged();
     });
-    connect(m_view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &index) {
+    // Enter or a double click: a contract opens, a group row folds or unfolds
+    // (a click on the group's arrow does too, in the view).
+    connect(m_view, &QAbstractItemView::activated, this, [this](const QModelIndex &index) {
+        if (m_model->isGroup(index)) {
+            const QModelIndex group = index.siblingAtColumn(0);
+            m_view->setExpanded(group, !m_view->isExpanded(group));
+            return;
+        }
         const int position = m_model->shownPosition(index);
         if (position >= 0)
             emit contractActivated(m_model->list().contractIdAt(position));
     });
+    m_view->installEventFilter(this);
+    updateStatusColors();
+    fitColumns();
     connect(m_view, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { emit contextMenuRequested(m_view->viewport()->mapToGlobal(pos)); });
     updateFooter();
@@ -253,4 +267,22 @@ void ContractGrid::updateCards()
     const int position = m_model->shownPosition(m_view->currentIndex());
     m_cards->showContract(m_model->list(),
                           position < 0 ? -1 : m_model->list().shownRows()[size_t(position)]);
+}
+
+bool ContractGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    // A skin changes the view's colours: the status shades follow.
+    if (watched == m_view && (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange))
+        updateStatusColors();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ContractGrid::updateStatusColors()
+{
+    const QColor background = m_view->palette().color(QPalette::Base);
+    std::array<QColor, 4> colors;
+    for (int s = 0; s < 4; ++s)
+        colors[size_t(s)] =
+            Contrast::readableOn(QColor::fromRgb(contractStatusColor(ContractStatus(s))), background);
+    m_model->setStatusColors(colors);
 }

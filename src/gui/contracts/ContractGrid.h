@@ -64,6 +64,9 @@ public:
     void setCardsVisible(bool visible);
     bool cardsVisible() const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 signals:
     void selectionChanged();
     void contractActivated(int contractId);
@@ -72,6 +75,7 @@ signals:
 private:
     void updateFooter();
     void updateCards();
+    void updateStatusColors();
     void enforceMinimumWidth(int section, int size);
 
     ContractGridModel *m_model;

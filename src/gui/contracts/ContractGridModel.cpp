@@ -1,5 +1,6 @@
 #include "gui/contracts/ContractGridModel.h"
 
+#include "core/contracts/Collation.h"
 #include "gui/contracts/GridIcons.h"
 
 #include <QBrush>
@@ -55,10 +56,10 @@ int sectionOf(MainColumn column)
 
 } // namespace GridColumn
 
-ContractGridModel::ContractGridModel(QObject *parent) : QAbstractItemModel(parent)
+ContractGridModel::ContractGridModel(QObject *parent) : QAbstractItemModel(parent), m_collator(NameCollator())
 {
-    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
-    m_collator.setNumericMode(true);
+    for (int s = 0; s < 4; ++s)
+        m_statusColors[size_t(s)] = QColor::fromRgb(contractStatusColor(ContractStatus(s)));
     m_list.sortBy(MainColumn::ContractName, Qt::AscendingOrder, m_collator);
 }
 
@@ -210,7 +211,7 @@ QVariant ContractGridModel::cellData(int position, int section, int role) const
             return GridIcons::status(m_list.row(row).status);
         return {};
     case Qt::ForegroundRole:
-        return QBrush(QColor::fromRgb(contractStatusColor(m_list.row(row).status)));
+        return QBrush(statusColor(m_list.row(row).status));
     case Qt::TextAlignmentRole:
         if (info.field == ListField::ContractID || info.field == ListField::QTY ||
             info.field == ListField::ReminderDaysBefore)
@@ -240,6 +241,15 @@ Qt::ItemFlags ContractGridModel::flags(const QModelIndex &index) const
     if (!isGroup(index))
         f |= Qt::ItemNeverHasChildren;
     return f;
+}
+
+void ContractGridModel::setStatusColors(const std::array<QColor, 4> &colors)
+{
+    if (colors == m_statusColors)
+        return;
+    m_statusColors = colors;
+    if (rowCount() > 0)
+        emit dataChanged(index(0, 0), index(rowCount() - 1, GridColumn::count - 1), {Qt::ForegroundRole});
 }
 
 void ContractGridModel::sort(int column, Qt::SortOrder order)

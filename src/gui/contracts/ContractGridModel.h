@@ -4,6 +4,9 @@
 
 #include <QAbstractItemModel>
 #include <QCollator>
+#include <QColor>
+
+#include <array>
 
 #include <optional>
 #include <vector>
@@ -61,6 +64,9 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    // Text colours of the four statuses, shades the grid chose for its background.
+    void setStatusColors(const std::array<QColor, 4> &colors);
+    QColor statusColor(ContractStatus status) const { return m_statusColors[std::min(int(status), 3)]; }
 
     static constexpr int dataRowHeight = 24;
     static constexpr int groupRowHeight = 28;
@@ -72,6 +78,7 @@ private:
 
     ContractList m_list;
     QCollator m_collator;
+    std::array<QColor, 4> m_statusColors;
     GroupBy m_groupBy = GroupBy::None;
     std::vector<Group> m_groups;
     std::vector<int> m_members;     // shown positions, group by group

@@ -9,7 +9,15 @@
 #include <QPainterPath>
 
 namespace {
-const QColor gridLine(0xBD, 0xD0, 0xE3);
+// Lines and group rows take the skin's colours: a fixed light blue would
+// glare on a dark skin.
+QColor gridLine(const QPalette &palette)
+{
+    const QColor base = palette.color(QPalette::Base), text = palette.color(QPalette::Text);
+    return QColor::fromRgbF(base.redF() * 0.8f + text.redF() * 0.2f, base.greenF() * 0.8f + text.greenF() * 0.2f,
+                            base.blueF() * 0.8f + text.blueF() * 0.2f);
+}
+constexpr int groupArrowWidth = 22;
 constexpr int headerHeight = 25;
 constexpr int buttonWidth = 14;
 } // namespace
@@ -73,6 +81,19 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
     if (!m_filterSections.contains(logicalIndex))
         return;
     const QRect button(rect.right() - buttonWidth - 1, rect.top() + 3, buttonWidth, rect.height() - 6);
+    // The filter button covers where the style draws the sort mark: draw it
+    // again left of the button.
+    if (isSortIndicatorShown() && sortIndicatorSection() == logicalIndex) {
+        QStyleOptionHeader arrow;
+        initStyleOption(&arrow);
+        arrow.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
+                                                                          : QStyleOptionHeader::SortUp;
+        arrow.rect = QRect(button.left() - 14, rect.top(), 12, rect.height());
+        painter->save();
+        painter->fillRect(arrow.rect.adjusted(-1, 2, 1, -2), palette().brush(QPalette::Button));
+        style()->drawPrimitive(QStyle::PE_IndicatorHeaderArrow, &arrow, painter, this);
+        painter->restore();
+    }
     const bool active = m_periods.contains(logicalIndex);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
@@ -137,14 +158,11 @@ void GridHeader::mousePressEvent(QMouseEvent *event)
 
 void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    QStyleOptionViewItem opt(option);
-    // Selected rows keep their status colour.
-    const QVariant fg = index.data(Qt::ForegroundRole);
-    if (fg.canConvert<QBrush>())
-        opt.palette.setBrush(QPalette::HighlightedText, fg.value<QBrush>());
-    QStyledItemDelegate::paint(painter, opt, index);
+    // Selected rows take the skin's selection colours (the status icon keeps
+    // telling the status): a status colour on the selection is hard to read.
+    QStyledItemDelegate::paint(painter, option, index);
     painter->save();
-    painter->setPen(gridLine);
+    painter->setPen(gridLine(option.palette));
     painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
     painter->restore();
 }
@@ -198,13 +216,13 @@ void ContractGridView::drawRow(QPainter *painter, const QStyleOptionViewItem &op
     const bool selected = selectionModel() && selectionModel()->isSelected(index);
     const bool current = currentIndex().row() == index.row() && !currentIndex().parent().isValid();
     painter->save();
-    painter->fillRect(r, selected ? options.palette.highlight() : QBrush(QColor(0xE8, 0xF0, 0xFA)));
+    painter->fillRect(r, selected ? options.palette.highlight() : options.palette.alternateBase());
     int x = 6;
     const QVariant icon = index.data(Qt::DecorationRole);
     // Expanded or collapsed mark.
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(selected ? options.palette.highlightedText() : QBrush(QColor(0x3E, 0x6A, 0xAA)));
+    painter->setBrush(selected ? options.palette.highlightedText() : options.palette.text());
     const QPointF c(x + 5, r.center().y() + 0.5);
     if (isExpanded(index))
         painter->drawPolygon(QPolygonF({c + QPointF(-4, -2), c + QPointF(4, -2), c + QPointF(0, 3)}));
@@ -216,10 +234,10 @@ void ContractGridView::drawRow(QPainter *painter, const QStyleOptionViewItem &op
         x += 22;
     }
     painter->setFont(index.data(Qt::FontRole).value<QFont>());
-    painter->setPen(selected ? options.palette.highlightedText().color() : QColor(0x15, 0x40, 0x6A));
+    painter->setPen(selected ? options.palette.highlightedText().color() : options.palette.text().color());
     painter->drawText(QRect(x, r.top(), r.width() - x, r.height()), Qt::AlignVCenter | Qt::AlignLeft,
                       index.data(Qt::DisplayRole).toString());
-    painter->setPen(gridLine);
+    painter->setPen(gridLine(options.palette));
     painter->drawLine(r.bottomLeft(), r.bottomRight());
     if (current && hasFocus()) {
         painter->setPen(QPen(options.palette.highlight().color(), 1, Qt::DotLine));
@@ -227,4 +245,22 @@ void ContractGridView::drawRow(QPainter *painter, const QStyleOptionViewItem &op
         painter->drawRect(r.adjusted(0, 0, -1, -1));
     }
     painter->restore();
+}
+
+bool ContractGridView::isGroupArrow(const QModelIndex &index, const QPoint &pos) const
+{
+    ContractGridModel *m = gridModel();
+    return m && m->isGroup(index) && pos.x() < groupArrowWidth;
+}
+
+void ContractGridView::mousePressEvent(QMouseEvent *event)
+{
+    // The arrow of a group row folds and unfolds it.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && isGroupArrow(index, event->position().toPoint())) {
+        setExpanded(index, !isExpanded(index));
+        setCurrentIndex(index);
+        return;
+    }
+    QTreeView::mousePressEvent(event);
 }

@@ -62,9 +62,12 @@ public:
 
     GridHeader *gridHeader() const { return m_header; }
     ContractGridModel *gridModel() const;
+    // Whether a point of the viewport lies on a group row's fold arrow.
+    bool isGroupArrow(const QModelIndex &index, const QPoint &pos) const;
 
 protected:
     void drawRow(QPainter *painter, const QStyleOptionViewItem &options, const QModelIndex &index) const override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     GridHeader *m_header;

@@ -8,9 +8,9 @@ TfrmToolsModule::TfrmToolsModule(Shell &shell, SystemInfo system, QString appVer
 {
 }
 
-void TfrmToolsModule::OpenWithShell(const QString &text)
+bool TfrmToolsModule::OpenWithShell(const QString &text)
 {
-    m_shell.open(text);
+    return m_shell.open(text);
 }
 
 QString TfrmToolsModule::SupportRequestText() const
@@ -33,7 +33,7 @@ QString TfrmToolsModule::SupportRequestText() const
     return text;
 }
 
-void TfrmToolsModule::SendSupportRequest()
+bool TfrmToolsModule::SendSupportRequest()
 {
-    m_shell.open(SupportRequestText());
+    return m_shell.open(SupportRequestText());
 }

@@ -15,10 +15,10 @@ public:
     // The system values are read once, here.
     TfrmToolsModule(Shell &shell, SystemInfo system, QString appVersion);
 
-    // Hands the text to the desktop's open; the result is not checked.
-    void OpenWithShell(const QString &text);
+    // Hands the text to the desktop's open; false when no program took it.
+    bool OpenWithShell(const QString &text);
 
-    void SendSupportRequest();
+    bool SendSupportRequest();
     // The mailto: text SendSupportRequest hands over.
     QString SupportRequestText() const;
 

@@ -1,0 +1,59 @@
+#include "gui/app/PlaceholderCommands.h"
+
+#include "core/db/uDataModule.h"
+#include "gui/app/Ribbon.h"
+#include "gui/app/ufrmMain.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolButton>
+
+namespace Placeholders {
+
+void otherContractCommands(TfrmMain &shell)
+{
+    RibbonGroup *other = shell.ribbon()->group(TfrmMain::ContractsTab, QStringLiteral("Other"),
+                                               QStringLiteral("grpOther"));
+    QAction *customMenu = shell.placeholder(QStringLiteral("Custom Menu"), QStringLiteral("actCustomMenu"));
+    customMenu->setToolTip(QStringLiteral("Custom Menu"));
+    QAction *parties = shell.placeholder(QStringLiteral("Parties"), QStringLiteral("actParties"));
+    parties->setToolTip(QStringLiteral("Parties"));
+    other->addLargeButton(customMenu, QStringLiteral("btnCustomMenu"));
+    other->addLargeButton(parties, QStringLiteral("btnParties"));
+}
+
+void settings(TfrmMain &shell)
+{
+    QAction *settings = shell.placeholder(QStringLiteral("Settings"), QStringLiteral("actSettings"));
+    settings->setToolTip(QStringLiteral("Settings"));
+    shell.ribbon()
+        ->group(TfrmMain::OptionsTab, QStringLiteral("Configuration"), QStringLiteral("grpConfiguration"))
+        ->addLargeButton(settings, QStringLiteral("btnSettings"));
+    QAction *menSettings = shell.placeholder(QStringLiteral("Settings"), QStringLiteral("menSettings"));
+    shell.menu(TfrmMain::Menu::Options)->addAction(menSettings);
+    shell.addConnectedCommand(settings);
+    shell.addConnectedCommand(menSettings);
+}
+
+void debugCommands(TfrmMain &shell)
+{
+    QMenu *debug = shell.menu(TfrmMain::Menu::Debug);
+    QAction *tables =
+        shell.command(QStringLiteral("Show Tables"), QStringLiteral("ShowTables1"), [&shell] { shell.dm().ShowTables(); });
+    shell.addConnectedCommand(tables);
+    debug->addAction(tables);
+    // Does nothing by design; disabled so it does not pretend otherwise.
+    QAction *names = debug->addAction(QStringLiteral("Show Template Names"));
+    names->setObjectName(QStringLiteral("ShowTemplateNames1"));
+    names->setEnabled(false);
+    debug->addAction(shell.placeholder(QStringLiteral("Fill Email Menu"), QStringLiteral("FillEmailMenu1")));
+    debug->addAction(shell.placeholder(QStringLiteral("Menu Builder"), QStringLiteral("MenuBuilder1")));
+}
+
+void customMenu(TfrmMain &shell)
+{
+    shell.menu(TfrmMain::Menu::CustomMenu)
+        ->addAction(shell.placeholder(QStringLiteral("Menu Buider"), QStringLiteral("MenuBuider1")));
+}
+
+} // namespace Placeholders

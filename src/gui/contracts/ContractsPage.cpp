@@ -1,0 +1,703 @@
+#include "gui/contracts/ContractsPage.h"
+
+#include "core/Error.h"
+#include "core/access/AccessList.h"
+#include "core/db/uDataModule.h"
+#include "core/platform/Clock.h"
+#include "core/prefs/TdmSettings.h"
+#include "core/prefs/UserRegistry.h"
+#include "gui/app/Dialogs.h"
+#include "gui/app/ErrorReporter.h"
+#include "gui/app/Icons.h"
+#include "gui/app/Ribbon.h"
+#include "gui/app/ovHeadingPanel.h"
+#include "gui/app/ufrmMain.h"
+#include "gui/contracts/ContractGrid.h"
+#include "gui/contracts/ContractGridModel.h"
+#include "gui/contracts/ContractGridView.h"
+#include "gui/contracts/GridIcons.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const MainColumn chooserOrder[] = {
+    MainColumn::Status,   MainColumn::ID,           MainColumn::CommencementDate, MainColumn::TerminationDate,
+    MainColumn::AdministratorName, MainColumn::QTY, MainColumn::Category,         MainColumn::Serial,
+    MainColumn::ReminderEnabled,   MainColumn::ReminderDays, MainColumn::AdminPhone, MainColumn::AdminEmail,
+};
+
+const int statusChoices[] = {0, 1, 2, 3, StatusChoice::All};
+
+QIcon statusChoiceIcon(int choice)
+{
+    return choice >= 0 && choice <= 3 ? GridIcons::status(ContractStatus(choice)) : GridIcons::allStatuses();
+}
+
+// A checked entry with an icon shows no tick in most styles; bold marks it.
+void boldWhenChecked(QAction *entry)
+{
+    auto show = [entry](bool on) {
+        QFont font = entry->font();
+        font.setBold(on);
+        entry->setFont(font);
+    };
+    QObject::connect(entry, &QAction::toggled, entry, show);
+    show(entry->isChecked());
+}
+
+// Enter in the search box searches and keeps the focus there; Esc clears it.
+class SearchKeys : public QObject
+{
+public:
+    SearchKeys(QObject *parent, std::function<void()> onEnter, std::function<void()> onEscape)
+        : QObject(parent), m_onEnter(std::move(onEnter)), m_onEscape(std::move(onEscape))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                m_onEnter();
+                return true;
+            }
+            if (key == Qt::Key_Escape) {
+                m_onEscape();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onEnter;
+    std::function<void()> m_onEscape;
+};
+
+} // namespace
+
+ContractsPage::ContractsPage(TfrmMain &shell) : QWidget(shell.page()), m_shell(shell)
+{
+    setObjectName(QStringLiteral("pgContracts"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildHeading();
+
+    m_grid = new ContractGrid(this);
+    ErrorReporter &errors = shell.errors();
+    connect(m_grid, &ContractGrid::selectionChanged, this, errors.guarded([this] { UpdateSelectionCommands(); }));
+    connect(m_grid, &ContractGrid::contractActivated, this,
+            [this](int id) { m_shell.errors().guard([&] { EditContract(id); }); });
+    connect(m_grid, &ContractGrid::contextMenuRequested, this,
+            [this](const QPoint &pos) { m_gridMenu->popup(pos); });
+    connect(m_grid->view()->gridHeader(), &GridHeader::periodChosen, this,
+            [this](int section, std::optional<DatePeriod> period) {
+                m_shell.errors().guard([&] {
+                    std::optional<DateRange> range;
+                    if (period)
+                        range = datePeriodRange(*period, m_shell.services().clock.now().date());
+                    m_grid->list().setDateFilter(*GridColumn::info(section).column, range);
+                    m_grid->refreshView();
+                });
+            });
+    layout->addWidget(m_heading);
+    layout->addWidget(m_grid, 1);
+
+    buildRibbonTab();
+    m_menColumns = shell.menu(TfrmMain::Menu::Columns);
+    buildColumnChooser(m_menColumns, QStringLiteral("menColumn"), true);
+    buildGridMenus();
+
+    shell.onRegisterOpened([this] {
+        OpenContractList();
+        BuildCategoryMenu();
+        UpdateSelectionCommands();
+    });
+    shell.onRegisterClosed([this] {
+        m_grid->list().clear();
+        m_grid->refreshView();
+        UpdateSelectionCommands();
+    });
+    shell.onWindowClose([this] { saveState(); });
+}
+
+void ContractsPage::buildHeading()
+{
+    // The page's heading: the heading colour of the skin, white bold caption.
+    m_heading = new TovHeadingPanel(this);
+    m_heading->setObjectName(QStringLiteral("pnlContractsHeading"));
+    m_heading->setFixedHeight(30);
+    m_heading->setLeftPicture(Icons::contracts().pixmap(24, 24));
+    m_heading->setCaption(QStringLiteral("Contracts"));
+    m_heading->captionPart()->setObjectName(QStringLiteral("lblContractsHeading"));
+    QFont font = m_heading->captionFont();
+    font.setBold(true);
+    font.setPixelSize(13);
+    m_heading->setCaptionFont(font);
+    setHeadingColor(QColor::fromRgb(HeadingColorForSkin(QString())));
+}
+
+void ContractsPage::setHeadingColor(const QColor &color)
+{
+    // One colour from top to bottom; the caption's own sheet wins over any skin's.
+    m_heading->setGradientStart(color);
+    m_heading->setGradientEnd(color);
+    m_heading->setBorderColor(color);
+    m_heading->captionPart()->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+}
+
+// ---- The Contracts tab
+
+void ContractsPage::buildRibbonTab()
+{
+    TfrmMain &shell = m_shell;
+    Ribbon *ribbon = shell.ribbon();
+    RibbonGroup *actions = ribbon->group(TfrmMain::ContractsTab, QStringLiteral("Actions"), QStringLiteral("grpActions"));
+    m_actNew = shell.placeholder(QStringLiteral("New"), QStringLiteral("actNewContract"), GridIcons::newContract());
+    m_actNew->setToolTip(tr("New contract"));
+    m_actViewEdit = shell.placeholder(QStringLiteral("View / Edit"), QStringLiteral("actViewEdit"),
+                                      GridIcons::editContract());
+    m_actViewEdit->setToolTip(tr("View or edit the selected contract (Enter)"));
+    m_actDelete = shell.command(QStringLiteral("Delete"), QStringLiteral("actDeleteContract"),
+                                [this] { DeleteContract(); }, GridIcons::deleteContract());
+    m_actDelete->setToolTip(tr("Delete the selected contract (Delete)"));
+    // The Delete key deletes while the grid has the focus, not in the search box.
+    m_actDelete->setShortcut(QKeySequence::Delete);
+    m_actDelete->setShortcutContext(Qt::WidgetShortcut);
+    m_grid->view()->addAction(m_actDelete);
+    actions->addLargeButton(m_actNew, QStringLiteral("btnNew"));
+    actions->addLargeButton(m_actViewEdit, QStringLiteral("btnViewEdit"));
+    actions->addLargeButton(m_actDelete, QStringLiteral("btnDelete"));
+    m_mnuGenerateEmail = new QMenu(this);
+    m_mnuGenerateEmail->setObjectName(QStringLiteral("mnuGenerateEmail"));
+    m_btnGenerateEmail = actions->addLargeDropDown(QStringLiteral("Generate Email"), Icons::email(),
+                                                   m_mnuGenerateEmail, QStringLiteral("btnGenerateEmail"));
+    m_btnGenerateEmail->setToolTip(tr("Generate Email from a template for the selected contract"));
+    auto *reports = new QMenu(this);
+    reports->setObjectName(QStringLiteral("mnuReports"));
+    m_actSelectedContract = shell.placeholder(QStringLiteral("Selected Contract"), QStringLiteral("btnSelectedContract"),
+                                              GridIcons::report());
+    reports->addAction(m_actSelectedContract);
+    actions->addLargeDropDown(QStringLiteral("Reports"), GridIcons::report(), reports, QStringLiteral("btnReports"))
+        ->setToolTip(tr("Reports on contracts"));
+    auto *exportMenu = new QMenu(this);
+    exportMenu->setObjectName(QStringLiteral("mnuExportGrid"));
+    for (const char *format : {"Text", "HTML", "Excel", "XML"})
+        exportMenu->addAction(
+            shell.placeholder(QLatin1String(format), QStringLiteral("btnExport") + QLatin1String(format)));
+    actions->addLargeDropDown(QStringLiteral("Export Grid"), GridIcons::exportGrid(), exportMenu,
+                              QStringLiteral("btnExportGrid"))
+        ->setToolTip(tr("Export the grid to a file"));
+
+    RibbonGroup *view = ribbon->group(TfrmMain::ContractsTab, QStringLiteral("View"), QStringLiteral("grpView"));
+    m_mnuStatus = new QMenu(this);
+    m_mnuStatus->setObjectName(QStringLiteral("mnuStatus"));
+    m_statusGroup = new QActionGroup(this);
+    m_statusGroup->setExclusive(true);
+    for (int choice : statusChoices) {
+        const QString caption = choice == StatusChoice::All ? QStringLiteral("All")
+                                                            : contractStatusWord(ContractStatus(choice));
+        QAction *entry = shell.command(caption, QStringLiteral("menStatus") + caption,
+                                       [this, choice] { ChooseStatus(choice); }, statusChoiceIcon(choice));
+        entry->setCheckable(true);
+        entry->setData(choice);
+        boldWhenChecked(entry);
+        m_statusGroup->addAction(entry);
+        m_mnuStatus->addAction(entry);
+        shell.addConnectedCommand(entry);
+    }
+    m_btnStatus = view->addLargeDropDown(QStringLiteral("Status"), GridIcons::allStatuses(), m_mnuStatus,
+                                         QStringLiteral("btnStatus"));
+    m_btnStatus->setToolTip(tr("Show the contracts of one status"));
+    m_mnuCategory = new QMenu(this);
+    m_mnuCategory->setObjectName(QStringLiteral("mnuCategory"));
+    m_categoryGroup = new QActionGroup(this);
+    m_categoryGroup->setExclusive(true);
+    m_btnCategory = view->addLargeDropDown(QStringLiteral("Category"), GridIcons::categoryNoFilter(), m_mnuCategory,
+                                           QStringLiteral("btnCategory"));
+    m_btnCategory->setToolTip(tr("Show the contracts of one category"));
+    m_mnuGroupBy = new QMenu(this);
+    m_mnuGroupBy->setObjectName(QStringLiteral("mnuGroupBy"));
+    m_groupByGroup = new QActionGroup(this);
+    m_groupByGroup->setExclusive(true);
+    const QList<QPair<QString, GroupBy>> groupings = {{QStringLiteral("Administrator"), GroupBy::Administrator},
+                                                      {QStringLiteral("Category"), GroupBy::Category},
+                                                      {QStringLiteral("Status"), GroupBy::Status},
+                                                      {QString(), GroupBy::None},
+                                                      {QStringLiteral("None"), GroupBy::None}};
+    for (const auto &g : groupings) {
+        if (g.first.isEmpty()) {
+            m_mnuGroupBy->addSeparator();
+            continue;
+        }
+        const GroupBy by = g.second;
+        QAction *entry = shell.command(g.first, QStringLiteral("menGroup") + g.first, [this, by] { ChooseGroupBy(by); });
+        entry->setCheckable(true);
+        entry->setChecked(by == GroupBy::None);
+        entry->setData(int(by));
+        boldWhenChecked(entry);
+        m_groupByGroup->addAction(entry);
+        m_mnuGroupBy->addAction(entry);
+        if (by == GroupBy::None)
+            m_groupNone = entry;
+    }
+    m_btnGroupBy = view->addLargeDropDown(QStringLiteral("Group by"), GridIcons::ungrouped(), m_mnuGroupBy,
+                                          QStringLiteral("btnGroupBy"));
+    m_btnGroupBy->setToolTip(tr("Group the contracts"));
+    m_mnuColumns = new QMenu(this);
+    m_mnuColumns->setObjectName(QStringLiteral("mnuColumns"));
+    buildColumnChooser(m_mnuColumns, QStringLiteral("btnColumn"), false);
+    view->addLargeDropDown(QStringLiteral("Columns"), GridIcons::columns(), m_mnuColumns, QStringLiteral("btnColumns"))
+        ->setToolTip(tr("Choose the columns shown"));
+    m_actRefresh = shell.command(QStringLiteral("Refresh"), QStringLiteral("actRefresh"), [this] { RefreshAll(); },
+                                 GridIcons::refresh());
+    m_actRefresh->setShortcut(QKeySequence::Refresh);
+    m_actRefresh->setShortcutContext(Qt::WindowShortcut);
+    m_actRefresh->setToolTip(tr("Read the contracts again (F5)"));
+    shell.addAction(m_actRefresh);
+    m_actClearFilters = shell.command(QStringLiteral("Clear Filters"), QStringLiteral("actClearFilters"),
+                                      [this] { ClearFilters(); }, GridIcons::clearFilters());
+    m_actClearFilters->setToolTip(tr("Show every contract, ungrouped"));
+    m_actDetailCards = new QAction(GridIcons::detailCards(), QStringLiteral("Detail Cards"), this);
+    m_actDetailCards->setObjectName(QStringLiteral("actDetailCards"));
+    m_actDetailCards->setCheckable(true);
+    m_actDetailCards->setToolTip(tr("Show the administrator and parties of the selected contract"));
+    connect(m_actDetailCards, &QAction::toggled, this, [this](bool on) {
+        m_shell.errors().guard([&] {
+            // Details are read only while someone looks at them.
+            TfrmDataModule &dm = m_shell.dm();
+            if (on && dm.isOpen() && !m_grid->list().hasDetails())
+                m_grid->list().loadDetails(dm.ADOConnection);
+            m_grid->setCardsVisible(on);
+        });
+    });
+    view->addSmallButton(m_actRefresh, QStringLiteral("btnRefresh"));
+    view->addSmallButton(m_actClearFilters, QStringLiteral("btnClearFilters"));
+    view->addSmallButton(m_actDetailCards, QStringLiteral("btnDetailCards"));
+
+    RibbonGroup *search = ribbon->group(TfrmMain::ContractsTab, QStringLiteral("Search"), QStringLiteral("grpSearch"));
+    auto *searchBox = new QWidget(search);
+    auto *searchLayout = new QVBoxLayout(searchBox);
+    searchLayout->setContentsMargins(0, 2, 0, 0);
+    searchLayout->setSpacing(2);
+    auto *searchCaption = new QLabel(QStringLiteral("Search"), searchBox);
+    m_edtSearch = new QLineEdit(searchBox);
+    m_edtSearch->setObjectName(QStringLiteral("edtSearch"));
+    m_edtSearch->setFixedWidth(106);
+    m_edtSearch->setToolTip(tr("Search names, serials and administrators: Enter searches, Esc clears (Ctrl+F)"));
+    m_edtSearch->installEventFilter(new SearchKeys(
+        m_edtSearch, [this] { m_shell.errors().guard([this] { SearchContracts(m_edtSearch->text()); }); },
+        [this] { m_actClearSearch->trigger(); }));
+    searchLayout->addWidget(searchCaption);
+    searchLayout->addWidget(m_edtSearch);
+    searchLayout->addStretch(1);
+    search->addWidget(searchBox);
+    showSearchState(SearchState::Normal);
+    m_actGo = shell.command(QStringLiteral("Go"), QStringLiteral("actGo"), [this] {
+        SearchContracts(m_edtSearch->text());
+        m_edtSearch->setFocus();
+    }, GridIcons::go());
+    m_actGo->setToolTip(tr("Search (Enter)"));
+    m_actClearSearch = shell.command(QStringLiteral("Clear Search"), QStringLiteral("actClearSearch"), [this] {
+        m_edtSearch->clear();
+        SearchContracts(QString());
+    }, GridIcons::clearSearch());
+    m_actClearSearch->setToolTip(tr("Clear the search (Esc)"));
+    search->addSmallButton(m_actGo, QStringLiteral("btnGo"));
+    search->addSmallButton(m_actClearSearch, QStringLiteral("btnClearSearch"));
+    QAction *findAction = shell.command(QStringLiteral("Find"), QStringLiteral("actFind"), [this] {
+        if (m_edtSearch->isEnabled()) {
+            m_edtSearch->setFocus();
+            m_edtSearch->selectAll();
+        }
+    });
+    findAction->setShortcut(QKeySequence::Find);
+    findAction->setShortcutContext(Qt::WindowShortcut);
+    shell.addAction(findAction);
+
+    for (QObject *c : std::initializer_list<QObject *>{m_actRefresh, m_actNew, m_actDelete, m_actViewEdit,
+                                                      m_btnGenerateEmail, m_edtSearch, m_actClearSearch, m_actGo,
+                                                      m_btnStatus, m_mnuStatus, m_btnCategory, m_actClearFilters})
+        shell.addConnectedCommand(c);
+}
+
+void ContractsPage::buildColumnChooser(QMenu *chooser, const QString &entryPrefix, bool idFirst)
+{
+    QList<MainColumn> order(std::begin(chooserOrder), std::end(chooserOrder));
+    if (idFirst)
+        order.swapItemsAt(0, 1);
+    for (MainColumn column : order) {
+        // Named as the column's caption in the grid.
+        QAction *entry =
+            chooser->addAction(QString::fromLatin1(GridColumn::info(GridColumn::sectionOf(column)).caption));
+        entry->setObjectName(entryPrefix + mainColumnKey(column));
+        entry->setCheckable(true);
+        entry->setData(int(column));
+        connect(entry, &QAction::triggered, this,
+                [this, chooser] { m_shell.errors().guard([&] { columnChooserToggled(chooser); }); });
+        if (idFirst) // the menu bar's entries follow the register's state
+            m_shell.addConnectedCommand(entry);
+    }
+}
+
+void ContractsPage::columnChooserToggled(QMenu *chooser)
+{
+    MainColumnFlags flags;
+    flags.contractName = m_columns.contractName;
+    for (const QAction *entry : chooser->actions())
+        flags.setVisible(MainColumn(entry->data().toInt()), entry->isChecked());
+    ApplyColumnSet(flags);
+    SyncColumnChoosers();
+}
+
+void ContractsPage::buildGridMenus()
+{
+    TfrmMain &shell = m_shell;
+    auto build = [this, &shell](const QString &name, const QString &prefix, const QString &viewEditCaption) {
+        auto *menu = new QMenu(this);
+        menu->setObjectName(name);
+        QAction *newEntry = shell.placeholder(QStringLiteral("New"), prefix + QStringLiteral("New"),
+                                              GridIcons::newContract());
+        QAction *edit = shell.placeholder(viewEditCaption, prefix + QStringLiteral("ViewEdit"), GridIcons::editContract());
+        QAction *del = shell.command(QStringLiteral("Delete"), prefix + QStringLiteral("Delete"),
+                                     [this] { DeleteContract(); }, GridIcons::deleteContract());
+        menu->addAction(newEntry);
+        menu->addAction(edit);
+        menu->addAction(del);
+        return std::make_tuple(menu, newEntry, edit, del);
+    };
+    auto [grid, gridNew, gridEdit, gridDelete] =
+        build(QStringLiteral("mnuGrid"), QStringLiteral("menGrid"), QStringLiteral("View / Edit"));
+    m_gridMenu = grid;
+    m_menGridNew = gridNew;
+    m_menGridViewEdit = gridEdit;
+    m_menGridDelete = gridDelete;
+    m_gridMenu->addSeparator();
+    m_menGridOpenInBrowser = shell.placeholder(QStringLiteral("Open Contract in Browser"),
+                                               QStringLiteral("menGridOpenInBrowser"), GridIcons::report());
+    m_gridMenu->addAction(m_menGridOpenInBrowser);
+    m_gridMenu->addSeparator();
+    m_gridMenu->addMenu(Icons::email(), QStringLiteral("Generate Email"))->setObjectName(QStringLiteral("menGridGenerateEmail"));
+    m_gridMenu->addSeparator();
+    m_gridMenu->addMenu(QStringLiteral("Custom Menu"))->setObjectName(QStringLiteral("menGridCustomMenu"));
+
+    m_listMenu = std::get<0>(build(QStringLiteral("mnuList"), QStringLiteral("menList"), QStringLiteral("View/Edit")));
+    m_listMenu->addSeparator();
+    m_listMenu->addMenu(Icons::email(), QStringLiteral("Generate Email"))->setObjectName(QStringLiteral("menListGenerateEmail"));
+    m_listMenu->addSeparator();
+    m_listMenu->addMenu(QStringLiteral("Custom Menu"))->setObjectName(QStringLiteral("menListCustomMenu"));
+}
+
+// ---- Start-up and closing
+
+void ContractsPage::RestoreFilters()
+{
+    const UserRegistry::FilterSettings filters = m_shell.services().registry.LoadFilterSettings();
+    m_categoryFilter = filters.categoryFilter;
+    m_statusFilter = quint8(filters.statusFilter);
+    RestoreStatusFilter();
+}
+
+void ContractsPage::RestoreColumns()
+{
+    m_columns = m_shell.services().dmSettings.LoadMainColumns();
+    ApplyColumnSet(m_columns);
+    SyncColumnChoosers();
+}
+
+void ContractsPage::saveState()
+{
+    m_shell.errors().guard([this] { m_shell.services().dmSettings.SaveMainColumns(m_columns); });
+    m_shell.errors().guard(
+        [this] { m_shell.services().registry.SaveFilterSettings({m_categoryFilter, int(m_statusFilter)}); });
+}
+
+// ---- Rights and the contract grid
+
+void ContractsPage::ApplyAccessRights(quint8 code)
+{
+    m_rightsCode = code;
+    if (code == AccessRightsCode::ReadOnly) {
+        for (QAction *a : {m_actNew, m_actDelete, m_menGridNew, m_menGridDelete})
+            a->setEnabled(false);
+    } else if (code == AccessRightsCode::Change || code == AccessRightsCode::SuperUser) {
+        // Only a contract row can be deleted, not a group row.
+        const bool contract = m_grid->selectedContractId() != -1;
+        for (QAction *a : {m_actNew, m_menGridNew})
+            a->setEnabled(true);
+        m_actDelete->setEnabled(contract);
+        m_menGridDelete->setEnabled(contract);
+    }
+}
+
+void ContractsPage::UpdateSelectionCommands()
+{
+    // Commands on a contract need a contract row focused; a group row is none.
+    const bool contract = m_grid->selectedContractId() != -1;
+    for (QAction *a : {m_actDelete, m_actViewEdit, m_actSelectedContract, m_menGridDelete, m_menGridViewEdit,
+                       m_menGridOpenInBrowser})
+        a->setEnabled(contract);
+    m_btnGenerateEmail->setEnabled(contract);
+    // Rights narrow the commands only while a register is open; closed, the
+    // connected state has already switched them off.
+    if (m_shell.dm().isOpen())
+        ApplyAccessRights(m_rightsCode);
+}
+
+// The detail queries run with the list while the detail cards are shown;
+// hidden cards read them when they are next shown.
+ContractList::Load ContractsPage::listLoad() const
+{
+    return m_actDetailCards->isChecked() ? ContractList::Load::WithDetails : ContractList::Load::ListOnly;
+}
+
+void ContractsPage::OpenContractList()
+{
+    m_grid->list().load(m_shell.dm().ADOConnection, m_shell.services().clock, listLoad());
+    m_grid->refreshView();
+    m_grid->fitColumns();
+}
+
+void ContractsPage::RefreshContracts()
+{
+    if (!m_shell.dm().isOpen())
+        return;
+    m_grid->list().load(m_shell.dm().ADOConnection, m_shell.services().clock, listLoad());
+    m_grid->refreshView();
+    showSearchState(m_grid->list().searchState() == SearchState::Normal || m_grid->list().searchText().isEmpty()
+                        ? SearchState::Normal
+                        : m_grid->list().searchState());
+}
+
+void ContractsPage::RefreshAll()
+{
+    RefreshContracts();
+    BuildCategoryMenu();
+}
+
+void ContractsPage::ApplyListFilter()
+{
+    const QAction *checked = m_statusGroup->checkedAction();
+    ContractList &list = m_grid->list();
+    list.setStatusChoice(checked ? checked->data().toInt() : StatusChoice::NoChoice);
+    list.setCategoryFilter(m_categoryFilter);
+    list.ApplyListFilter();
+    m_grid->view()->gridHeader()->clearPeriods();
+    m_grid->refreshView();
+}
+
+void ContractsPage::SearchContracts(const QString &text)
+{
+    const SearchState state = m_grid->list().SearchContracts(text);
+    m_grid->refreshView();
+    showSearchState(state);
+}
+
+void ContractsPage::showSearchState(SearchState state)
+{
+    const std::optional<quint32> color = searchStateColor(state);
+    // The box's own sheet wins over a skin's.
+    m_edtSearch->setStyleSheet(color ? QStringLiteral("QLineEdit { font-weight: bold; color: #%1; }")
+                                           .arg(*color, 6, 16, QLatin1Char('0'))
+                                     : QStringLiteral("QLineEdit { font-weight: bold; }"));
+}
+
+void ContractsPage::BuildCategoryMenu()
+{
+    m_mnuCategory->clear();
+    for (QAction *a : m_categoryGroup->actions())
+        m_categoryGroup->removeAction(a);
+    m_btnCategory->setEnabled(false);
+    CategoryMenu menu;
+    auto addEntries = [&] {
+        for (int i = 0; i < menu.entries.size(); ++i) {
+            const QString category = menu.entries.at(i);
+            QAction *entry = m_shell.command(QString(category).replace(QLatin1Char('&'), QStringLiteral("&&")),
+                                     QStringLiteral("menCategory%1").arg(i), [this, category] { ChooseCategory(category); },
+                                     GridIcons::categoryNoFilter());
+            entry->setData(category);
+            entry->setCheckable(true);
+            entry->setChecked(menu.checked == i);
+            boldWhenChecked(entry);
+            m_categoryGroup->addAction(entry);
+            m_mnuCategory->addAction(entry);
+        }
+        QAction *all = m_shell.command(QStringLiteral("All"), QStringLiteral("menCategoryAll"), [this] { ClearCategoryFilter(); },
+                               GridIcons::categoryNoFilter());
+        all->setCheckable(true);
+        all->setChecked(menu.allChecked());
+        boldWhenChecked(all);
+        m_categoryAll = all;
+        m_categoryGroup->addAction(all);
+        m_mnuCategory->addAction(all);
+        m_btnCategory->setEnabled(m_shell.dm().isOpen());
+        if (menu.icon == CategoryMenu::Icon::FilterActive)
+            m_btnCategory->setIcon(GridIcons::categoryFilterActive());
+        else if (menu.icon == CategoryMenu::Icon::NoFilter)
+            m_btnCategory->setIcon(GridIcons::categoryNoFilter());
+    };
+    try {
+        ::BuildCategoryMenu(m_shell.dm().ADOConnection, m_categoryFilter, menu);
+    } catch (...) {
+        addEntries();
+        throw;
+    }
+    addEntries();
+}
+
+void ContractsPage::ChooseCategory(const QString &category)
+{
+    m_btnCategory->setIcon(GridIcons::categoryFilterActive());
+    m_categoryFilter = category;
+    ApplyListFilter();
+}
+
+void ContractsPage::ClearCategoryFilter()
+{
+    m_categoryFilter.clear();
+    m_btnCategory->setIcon(GridIcons::categoryNoFilter());
+    if (m_categoryAll)
+        m_categoryAll->setChecked(true);
+    ApplyListFilter();
+}
+
+void ContractsPage::ChooseStatus(int choice)
+{
+    m_statusFilter = quint8(choice);
+    for (QAction *entry : m_statusGroup->actions()) {
+        if (entry->data().toInt() == choice)
+            entry->setChecked(true);
+    }
+    m_btnStatus->setIcon(statusChoiceIcon(choice));
+    ApplyListFilter();
+}
+
+void ContractsPage::ClearFilters()
+{
+    m_statusFilter = StatusChoice::All;
+    for (QAction *entry : m_statusGroup->actions()) {
+        if (entry->data().toInt() == StatusChoice::All)
+            entry->setChecked(true);
+    }
+    m_btnStatus->setIcon(GridIcons::allStatuses());
+    m_categoryFilter.clear();
+    m_btnCategory->setIcon(GridIcons::categoryNoFilter());
+    if (m_categoryAll)
+        m_categoryAll->setChecked(true);
+    ApplyListFilter();
+    m_groupNone->trigger();
+}
+
+void ContractsPage::RestoreStatusFilter()
+{
+    const StatusFilterRestore r = ::RestoreStatusFilter(m_statusFilter);
+    if (!r.check)
+        return;
+    if (r.apply) {
+        const quint8 stored = m_statusFilter;
+        ChooseStatus(r.choice);
+        m_statusFilter = stored;
+        return;
+    }
+    for (QAction *entry : m_statusGroup->actions()) {
+        if (entry->data().toInt() == r.choice)
+            entry->setChecked(true);
+    }
+    m_btnStatus->setIcon(GridIcons::allStatuses());
+}
+
+void ContractsPage::ChooseGroupBy(GroupBy by)
+{
+    m_groupBy = by;
+    for (QAction *entry : m_groupByGroup->actions()) {
+        if (entry->data().toInt() == int(by))
+            entry->setChecked(true);
+    }
+    m_grid->setGroupBy(by);
+    updateGroupIcon();
+}
+
+void ContractsPage::updateGroupIcon()
+{
+    m_btnGroupBy->setIcon(m_groupBy == GroupBy::None ? GridIcons::ungrouped() : GridIcons::grouped());
+}
+
+void ContractsPage::ApplyColumnSet(const MainColumnFlags &flags)
+{
+    m_columns = flags;
+    QWidget *view = m_grid->view();
+    view->setUpdatesEnabled(false);
+    const QString searched = m_grid->list().searchText();
+    const int shownBefore = m_grid->list().shownCount();
+    m_grid->list().setColumns(flags);
+    for (MainColumn column : chooserOrder)
+        m_grid->setColumnVisible(column, flags.isVisible(column));
+    // A searched column shown or hidden may change the rows found.
+    if (!searched.isEmpty()) {
+        m_grid->refreshView();
+        if (shownBefore != m_grid->list().shownCount())
+            showSearchState(m_grid->list().searchState());
+    }
+    view->setUpdatesEnabled(true);
+}
+
+void ContractsPage::SyncColumnChoosers()
+{
+    for (QMenu *chooser : {m_mnuColumns, m_menColumns}) {
+        for (QAction *entry : chooser->actions())
+            entry->setChecked(m_columns.isVisible(MainColumn(entry->data().toInt())));
+    }
+}
+
+int ContractsPage::SelectedContractID() const
+{
+    return m_grid->selectedContractId();
+}
+
+void ContractsPage::FocusContract(int id)
+{
+    if (id < 0)
+        return;
+    m_grid->focusContract(id);
+}
+
+void ContractsPage::NewContract()
+{
+    m_actNew->trigger(); // the contract editor is not built yet
+}
+
+void ContractsPage::EditContract(int id)
+{
+    if (id == -1)
+        return;
+    m_actViewEdit->trigger(); // the contract editor is not built yet
+}
+
+void ContractsPage::DeleteContract()
+{
+    const int id = SelectedContractID();
+    if (id == -1)
+        return;
+    if (m_shell.dialogs().questionDefaultNo(&m_shell, deleteContractTitle(),
+                                    deleteContractQuestion(m_grid->selectedContractName())) != Prompter::Answer::Yes)
+        return;
+    try {
+        DeleteContractRows(m_shell.dm().ADOConnection, id);
+        RefreshContracts();
+    } catch (const PctError &error) {
+        m_shell.dialogs().message(&m_shell, Prompter::Kind::Error, error.message(), Prompter::Buttons::Ok);
+    }
+    BuildCategoryMenu();
+}
+
