@@ -10,51 +10,6 @@
 
 #include <algorithm>
 
-namespace GridColumn {
-
-namespace {
-// Internal ids: 0 for a top-level item, group + 1 for a row under a group.
-constexpr Info infos[count] = {
-    {"Status", MainColumn::Status, std::nullopt, 80, 80, false},
-    {"ID", MainColumn::ID, ListField::ContractID, 35, 0, false},
-    {"Contract Name", MainColumn::ContractName, ListField::Name, 150, 150, false},
-    {"Commencement Date", MainColumn::CommencementDate, ListField::CommencementDate, 120, 120, false},
-    {"Termination Date", MainColumn::TerminationDate, ListField::TerminationDate, 0, 120, false},
-    {"Administrator Name", MainColumn::AdministratorName, ListField::AdministratorName, 120, 120, false},
-    {"QTY", MainColumn::QTY, ListField::QTY, 40, 40, false},
-    {"Category", MainColumn::Category, ListField::Category, 120, 120, false},
-    {"Serial Number", MainColumn::Serial, ListField::Serial, 0, 80, false},
-    {"Reminder", MainColumn::ReminderEnabled, ListField::ReviewReminder, 74, 60, false},
-    {"Reminder Days", MainColumn::ReminderDays, ListField::ReminderDaysBefore, 0, 90, false},
-    {"Administrator Phone", MainColumn::AdminPhone, ListField::AdministratorPhone, 0, 120, false},
-    {"Administrator Email", MainColumn::AdminEmail, ListField::AdministratorEmail, 0, 120, false},
-    {"Administrator Mobile", std::nullopt, ListField::AdministratorMobilePhone, 0, 0, true},
-    {"Active", std::nullopt, ListField::Active, 0, 0, true},
-    {"Notes", std::nullopt, ListField::Notes, 0, 0, true},
-    {"AdministratorID", std::nullopt, ListField::AdministratorID, 0, 0, true},
-    {"tblAdministrators.ID", std::nullopt, ListField::AdministratorTableID, 0, 0, true},
-    {"AdministratorAddress", std::nullopt, ListField::AdministratorAddress, 0, 0, true},
-    {"AdministratorFAX", std::nullopt, ListField::AdministratorFAX, 0, 0, true},
-    {"AdministratorNotes", std::nullopt, ListField::AdministratorNotes, 0, 0, true},
-};
-} // namespace
-
-const Info &info(int section)
-{
-    return infos[section];
-}
-
-int sectionOf(MainColumn column)
-{
-    for (int i = 0; i < count; ++i) {
-        if (infos[i].column == column)
-            return i;
-    }
-    return -1;
-}
-
-} // namespace GridColumn
-
 ContractGridModel::ContractGridModel(QObject *parent) : QAbstractItemModel(parent)
 {
     m_collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -77,87 +32,12 @@ void ContractGridModel::setGroupBy(GroupBy by)
 
 void ContractGridModel::buildGroups()
 {
-    m_groups.clear();
-    m_members.clear();
-    m_memberSlot.clear();
-    if (m_groupBy == GroupBy::None)
-        return;
-    const std::vector<int> &shown = m_list.shownRows();
-    const int n = int(shown.size());
-    std::vector<int> groupOf(size_t(n), 0);
-    if (m_groupBy == GroupBy::Status) {
-        // Groups follow the status codes: Current, Review, Expired, None.
-        int slot[4] = {-1, -1, -1, -1};
-        for (int p = 0; p < n; ++p) {
-            const ContractStatus s = m_list.row(shown[size_t(p)]).status;
-            int &g = slot[std::min(int(s), 3)];
-            if (g < 0) {
-                g = 0; // placeholder, numbered below
-                m_groups.push_back({contractStatusWord(s), s, 0, 0});
-            }
-        }
-        std::sort(m_groups.begin(), m_groups.end(),
-                  [](const Group &a, const Group &b) { return a.status < b.status; });
-        for (int i = 0; i < int(m_groups.size()); ++i)
-            slot[std::min(int(m_groups[size_t(i)].status), 3)] = i;
-        for (int p = 0; p < n; ++p)
-            groupOf[size_t(p)] = slot[std::min(int(m_list.row(shown[size_t(p)]).status), 3)];
-    } else {
-        // Keys repeat a lot (few categories and administrators): one hash
-        // look-up per row, one collation per group.
-        QHash<QString, int> index;
-        for (int p = 0; p < n; ++p) {
-            const QString key = m_list.groupKey(shown[size_t(p)], m_groupBy);
-            auto it = index.find(key);
-            if (it == index.end()) {
-                it = index.insert(key, int(m_groups.size()));
-                m_groups.push_back({key, ContractStatus::None, 0, 0});
-            }
-            groupOf[size_t(p)] = it.value();
-        }
-        std::vector<int> order(m_groups.size());
-        for (size_t i = 0; i < order.size(); ++i)
-            order[i] = int(i);
-        std::sort(order.begin(), order.end(), [&](int a, int b) {
-            return m_collator.compare(m_groups[size_t(a)].key, m_groups[size_t(b)].key) < 0;
-        });
-        std::vector<Group> sorted;
-        std::vector<int> rank(order.size());
-        for (size_t i = 0; i < order.size(); ++i) {
-            rank[size_t(order[i])] = int(i);
-            sorted.push_back(m_groups[size_t(order[i])]);
-        }
-        m_groups = std::move(sorted);
-        for (int &g : groupOf)
-            g = rank[size_t(g)];
-    }
-    // Bucket the positions, keeping the sort order inside each group.
-    std::vector<int> counts(m_groups.size() + 1, 0);
-    for (int g : groupOf)
-        ++counts[size_t(g) + 1];
-    for (size_t i = 1; i < counts.size(); ++i)
-        counts[i] += counts[i - 1];
-    for (size_t g = 0; g < m_groups.size(); ++g) {
-        m_groups[g].begin = counts[g];
-        m_groups[g].end = counts[g + 1];
-    }
-    m_members.resize(size_t(n));
-    m_memberSlot.resize(size_t(n));
-    for (int p = 0; p < n; ++p) {
-        const int slot = counts[size_t(groupOf[size_t(p)])]++;
-        m_members[size_t(slot)] = p;
-        m_memberSlot[size_t(p)] = slot;
-    }
+    m_groups.build(m_list, m_groupBy, m_collator);
 }
 
 QString ContractGridModel::groupText(int group) const
 {
-    const Group &g = m_groups[size_t(group)];
-    const char *caption = m_groupBy == GroupBy::Status          ? "Status"
-                          : m_groupBy == GroupBy::Administrator ? "Administrator Name"
-                                                                : "Category";
-    return QLatin1String(caption) + QStringLiteral(" : ") + g.key + QStringLiteral(" (") +
-           QString::number(g.end - g.begin) + QLatin1Char(')');
+    return m_groups.text(group);
 }
 
 QModelIndex ContractGridModel::index(int row, int column, const QModelIndex &parent) const
@@ -168,8 +48,7 @@ QModelIndex ContractGridModel::index(int row, int column, const QModelIndex &par
         return row < rowCount() ? createIndex(row, column, quintptr(0)) : QModelIndex();
     if (m_groupBy == GroupBy::None || parent.internalId() != 0 || parent.column() != 0)
         return {};
-    const Group &g = m_groups[size_t(parent.row())];
-    if (row >= g.end - g.begin)
+    if (row >= m_groups.group(parent.row()).size())
         return {};
     return createIndex(row, column, quintptr(parent.row()) + 1);
 }
@@ -184,11 +63,10 @@ QModelIndex ContractGridModel::parent(const QModelIndex &child) const
 int ContractGridModel::rowCount(const QModelIndex &parent) const
 {
     if (!parent.isValid())
-        return m_groupBy == GroupBy::None ? m_list.shownCount() : int(m_groups.size());
+        return m_groupBy == GroupBy::None ? m_list.shownCount() : m_groups.count();
     if (m_groupBy == GroupBy::None || parent.internalId() != 0 || parent.column() != 0)
         return 0;
-    const Group &g = m_groups[size_t(parent.row())];
-    return g.end - g.begin;
+    return m_groups.group(parent.row()).size();
 }
 
 int ContractGridModel::columnCount(const QModelIndex &) const
@@ -216,8 +94,8 @@ int ContractGridModel::shownPosition(const QModelIndex &index) const
         return index.row();
     if (index.internalId() == 0)
         return -1;
-    const Group &g = m_groups[size_t(index.internalId() - 1)];
-    return m_members[size_t(g.begin + index.row())];
+    const ContractGroups::Group &g = m_groups.group(int(index.internalId() - 1));
+    return m_groups.members()[size_t(g.begin + index.row())];
 }
 
 QModelIndex ContractGridModel::indexOfShown(int position) const
@@ -226,10 +104,9 @@ QModelIndex ContractGridModel::indexOfShown(int position) const
         return {};
     if (m_groupBy == GroupBy::None)
         return createIndex(position, 0, quintptr(0));
-    const int slot = m_memberSlot[size_t(position)];
-    const auto g = std::upper_bound(m_groups.begin(), m_groups.end(), slot,
-                                    [](int s, const Group &group) { return s < group.end; });
-    return createIndex(slot - g->begin, 0, quintptr(g - m_groups.begin()) + 1);
+    const int slot = m_groups.slotOf(position);
+    const int g = m_groups.groupOfSlot(slot);
+    return createIndex(slot - m_groups.group(g).begin, 0, quintptr(g) + 1);
 }
 
 QVariant ContractGridModel::data(const QModelIndex &index, int role) const
@@ -237,7 +114,7 @@ QVariant ContractGridModel::data(const QModelIndex &index, int role) const
     if (!index.isValid())
         return {};
     if (isGroup(index)) {
-        const Group &g = m_groups[size_t(index.row())];
+        const ContractGroups::Group &g = m_groups.group(index.row());
         switch (role) {
         case Qt::DisplayRole:
             return index.column() == 0 ? groupText(index.row()) : QVariant();
@@ -268,26 +145,25 @@ QVariant ContractGridModel::cellData(int position, int section, int role) const
     const GridColumn::Info &info = GridColumn::info(section);
     switch (role) {
     case Qt::DisplayRole:
-        if (!info.field)
-            return contractStatusWord(m_list.row(row).status);
-        if (*info.field == ListField::ReviewReminder)
-            return {}; // shown as a check mark
-        return m_list.text(row, *info.field);
+        // The reminder shows as a check mark only.
+        if (info.column == MainColumn::ReminderEnabled)
+            return {};
+        return cellText(contractCell(m_list, row, info));
     case Qt::CheckStateRole:
-        if (info.field == ListField::ReviewReminder && !m_list.isNull(row, ListField::ReviewReminder))
-            return m_list.row(row).reviewReminder ? Qt::Checked : Qt::Unchecked;
+        if (info.column == MainColumn::ReminderEnabled) {
+            const ContractCell cell = contractCell(m_list, row, info);
+            if (!cell.null)
+                return cell.boolean() ? Qt::Checked : Qt::Unchecked;
+        }
         return {};
     case Qt::DecorationRole:
-        if (!info.field)
+        if (info.kind == CellKind::Status)
             return GridIcons::status(m_list.row(row).status);
         return {};
     case Qt::ForegroundRole:
         return QBrush(QColor::fromRgb(contractStatusColor(m_list.row(row).status)));
     case Qt::TextAlignmentRole:
-        if (info.field == ListField::ContractID || info.field == ListField::QTY ||
-            info.field == ListField::ReminderDaysBefore)
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        return int(Qt::AlignLeft | Qt::AlignVCenter);
+        return int(info.alignment());
     case Qt::SizeHintRole:
         return QSize(-1, dataRowHeight);
     default:
@@ -300,7 +176,7 @@ QVariant ContractGridModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal || section < 0 || section >= GridColumn::count)
         return {};
     if (role == Qt::DisplayRole)
-        return QString::fromLatin1(GridColumn::info(section).caption);
+        return GridColumn::info(section).captionText();
     return {};
 }
 

@@ -32,11 +32,16 @@
 
 namespace {
 
-const MainColumn chooserOrder[] = {
-    MainColumn::Status,   MainColumn::ID,           MainColumn::CommencementDate, MainColumn::TerminationDate,
-    MainColumn::AdministratorName, MainColumn::QTY, MainColumn::Category,         MainColumn::Serial,
-    MainColumn::ReminderEnabled,   MainColumn::ReminderDays, MainColumn::AdminPhone, MainColumn::AdminEmail,
-};
+// The choosers offer the grid's columns in its order; the contract name is always shown.
+QList<MainColumn> chooserOrder()
+{
+    QList<MainColumn> order;
+    for (const MainColumn column : ContractColumns::gridOrder()) {
+        if (column != MainColumn::ContractName)
+            order << column;
+    }
+    return order;
+}
 
 const int statusChoices[] = {0, 1, 2, 3, StatusChoice::All};
 
@@ -209,7 +214,7 @@ QMenu *TfrmMain::buildColumnChooser(const QString &objectName, const QString &en
 {
     auto *chooser = new QMenu(this);
     chooser->setObjectName(objectName);
-    QList<MainColumn> order(std::begin(chooserOrder), std::end(chooserOrder));
+    QList<MainColumn> order = chooserOrder();
     if (idFirst)
         order.swapItemsAt(0, 1);
     for (MainColumn column : order) {
@@ -486,7 +491,7 @@ void TfrmMain::ApplyColumnSet(const MainColumnFlags &flags)
     const QString searched = m_grid->list().searchText();
     const int shownBefore = m_grid->list().shownCount();
     m_grid->list().setColumns(flags);
-    for (MainColumn column : chooserOrder)
+    for (MainColumn column : chooserOrder())
         m_grid->setColumnVisible(column, flags.isVisible(column));
     // A searched column shown or hidden may change the rows found.
     if (!searched.isEmpty()) {
