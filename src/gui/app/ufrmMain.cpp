@@ -11,6 +11,7 @@
 #include "core/db/RegisterTemplate.h"
 #include "core/db/uDataModule.h"
 #include "gui/email/uToolsModule.h"
+#include "gui/export/ExportCommands.h"
 #include "core/prefs/TdmSettings.h"
 #include "core/prefs/UserRegistry.h"
 #include "gui/contracts/ContractGrid.h"
@@ -98,6 +99,8 @@ TfrmMain::TfrmMain(const MainWindowServices &services, TfrmDataModule &dataModul
     // the user's locale.
     QLocale::setDefault(QLocale::c());
 
+    m_exportCommands = new ExportCommands({*this, dataModule, services.dialogs, services.errorReporter,
+                                           services.prompter, services.shell, services.clock, services.appDir});
     buildActions();
     buildRibbon();
     buildMenuBar();
@@ -297,6 +300,7 @@ void TfrmMain::buildMenuBar()
     file->addAction(command(
         QStringLiteral("New Database"), QStringLiteral("New2"), [this] { NewDBClick(); },
         Icons::newDatabase()));
+    file->addMenu(m_exportCommands->menuBarMenu());
     m_menRecentFiles = file->addMenu(Icons::recent(), QStringLiteral("Recent Databases"));
     m_menRecentFiles->setObjectName(QStringLiteral("menRecentFiles"));
     file->addSeparator();

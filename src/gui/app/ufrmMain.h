@@ -16,6 +16,9 @@ class Clock;
 class ContractGrid;
 class Dialogs;
 class ErrorReporter;
+class ExportCommands;
+class Prompter;
+class Shell;
 class QAction;
 class QActionGroup;
 class QLabel;
@@ -42,6 +45,8 @@ struct MainWindowServices
     Clock &clock;
     QString appDir;
     QString appVersion;
+    Prompter &prompter;
+    Shell &shell;
 };
 
 // The one long-lived window: ribbon, menu bar, the Contracts page and the
@@ -123,6 +128,7 @@ public:
     void ChooseGroupBy(GroupBy by);
     void ChooseCategory(const QString &category);
     ContractGrid *grid() const { return m_grid; }
+    ExportCommands *exportCommands() const { return m_exportCommands; }
     QMenu *gridMenu() const { return m_gridMenu; }
     QMenu *listMenu() const { return m_listMenu; }
     // ---- For e-mail templates (a later issue fills this in) ----
@@ -204,6 +210,7 @@ private:
     QWidget *m_heading = nullptr;
     QColor m_headingColor;
     ContractGrid *m_grid = nullptr;
+    ExportCommands *m_exportCommands = nullptr;
     GroupBy m_groupBy = GroupBy::None;
 
     // The Contracts tab and the grid's menus.

@@ -6,6 +6,7 @@
 #include "gui/contracts/ContractGridModel.h"
 #include "gui/contracts/ContractGridView.h"
 #include "gui/contracts/GridIcons.h"
+#include "gui/export/ExportCommands.h"
 #include "core/Error.h"
 #include "gui/app/Dialogs.h"
 #include "gui/app/ErrorReporter.h"
@@ -94,15 +95,12 @@ void TfrmMain::buildContractsTab()
                                                    m_mnuGenerateEmail, QStringLiteral("btnGenerateEmail"), true);
     auto *reports = new QMenu(this);
     reports->setObjectName(QStringLiteral("mnuReports"));
-    // The report itself comes with the report issue.
-    m_actSelectedContract =
-        command(QStringLiteral("Selected Contract"), QStringLiteral("btnSelectedContract"), [] {}, GridIcons::report());
-    reports->addAction(m_actSelectedContract);
+    m_actSelectedContract = m_exportCommands->selectedContractAction();
+    reports->addActions({m_actSelectedContract, m_exportCommands->saveReportPdfAction()});
     actions->addLargeDropDown(QStringLiteral("Reports"), GridIcons::report(), reports, QStringLiteral("btnReports"));
     auto *exportMenu = new QMenu(this);
     exportMenu->setObjectName(QStringLiteral("mnuExportGrid"));
-    for (const char *format : {"Text", "HTML", "Excel", "XML"})
-        exportMenu->addAction(command(QLatin1String(format), QStringLiteral("btnExport") + QLatin1String(format), [] {}));
+    exportMenu->addActions(m_exportCommands->exportActions());
     actions->addLargeDropDown(QStringLiteral("Export Grid"), GridIcons::exportGrid(), exportMenu,
                               QStringLiteral("btnExportGrid"));
 
@@ -263,9 +261,8 @@ void TfrmMain::buildGridMenus()
     m_menGridViewEdit = gridEdit;
     m_menGridDelete = gridDelete;
     m_gridMenu->addSeparator();
-    // The report and e-mail entries are filled by their own issues.
-    m_gridMenu->addAction(command(QStringLiteral("Open Contract in Browser"), QStringLiteral("menGridOpenInBrowser"),
-                                  [] {}, GridIcons::report()));
+    // The e-mail entries are filled by their own issue.
+    m_gridMenu->addAction(m_exportCommands->openInBrowserAction());
     m_gridMenu->addSeparator();
     m_gridMenu->addMenu(Icons::email(), QStringLiteral("Generate Email"))->setObjectName(QStringLiteral("menGridGenerateEmail"));
     m_gridMenu->addSeparator();
