@@ -99,9 +99,10 @@ ExportOutcome ExportGrid(const QString &fileName, ExportFormat format, ExportTab
                                                    total > 0 ? 100.0 * double(done) / double(total) : 100.0))
                 throw Cancelled();
         };
-        table.progress(0, rows);
     }
     try {
+        if (showProgress)
+            table.progress(0, rows);
         if (format == ExportFormat::Excel) {
             QTemporaryDir work;
             if (!work.isValid())

@@ -76,9 +76,7 @@ void writeHtmlTable(ExportOutput &out, const ExportTable &table)
         writeEscaped(out, table.heading(c));
         out.latin1("</th>");
     }
-    out.latin1("</tr></thead>\n");
-    writeFooter(out, table);
-    out.latin1("<tbody>\n");
+    out.latin1("</tr></thead>\n<tbody>\n");
     const ExportSupport::Spelling spelling;
     char colspan[48];
     std::snprintf(colspan, sizeof colspan, "<tr class=\"group\"><td colspan=\"%d\">", int(columns.size()));
@@ -101,6 +99,8 @@ void writeHtmlTable(ExportOutput &out, const ExportTable &table)
             out.latin1("</tr>");
             out.endRecord("\n");
         });
-    out.latin1("</tbody>\n</table>\n</body>\n</html>\n");
+    out.latin1("</tbody>\n");
+    writeFooter(out, table);
+    out.latin1("</table>\n</body>\n</html>\n");
     out.flush();
 }

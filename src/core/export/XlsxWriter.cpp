@@ -25,10 +25,13 @@ void check(lxw_error error)
         throw PctError(ExportMessages::workbookFailed(QString::fromUtf8(lxw_strerror(error))), ErrorType::os());
 }
 
-// UTF-8 for a cell: within Excel's length, and without the controls its XML cannot hold.
+// UTF-8 for a cell: within Excel's length, line breaks as Excel keeps them
+// (LF), and without the controls its XML cannot hold.
 QByteArray cellUtf8(QStringView text)
 {
     QString clean = text.left(maxCellText).toString();
+    clean.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    clean.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     for (QChar &c : clean) {
         if (ExportSupport::isForbiddenControl(c.unicode()))
             c = c.unicode() < 0x20 ? QChar(0x2400 + c.unicode()) : QChar(0xFFFD);
