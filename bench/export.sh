@@ -54,7 +54,7 @@ formats=(csv text html xlsx xml)
 for f in "${formats[@]}" sqlite; do : >"$work/$f.times"; done
 for ((i = 0; i <= runs; i++)); do
   for f in "${formats[@]}"; do
-    start=$(date +%s%N); "$cli" export "$register" --format "$f" --output "$work/out.$f" >/dev/null
+    start=$(date +%s%N); "$cli" export "$register" --format "$f" --output "$work/out.$f" >/dev/null 2>&1
     [ "$i" -gt 0 ] && ms "$start" >>"$work/$f.times"
     if [ "$f" = csv ]; then
       start=$(date +%s%N); sqlite3 -csv -header "$register" "$sql" >"$work/sqlite.csv"
