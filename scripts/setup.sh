@@ -9,6 +9,7 @@ PACKAGES=(
   xvfb xauth ccache
   libxlsxwriter-dev libboost-stacktrace-dev
   clang libclang-rt-14-dev libbenchmark-dev
+  python3-openpyxl libxml2-utils poppler-utils
 )
 
 install_missing_packages() {

@@ -5,6 +5,8 @@
 #include "cli/CliCommon.h"
 #include "core/Version.h"
 #include "cli/DemoCommand.h"
+#include "cli/ExportCommand.h"
+#include "cli/ReportCommand.h"
 #include "core/Error.h"
 #include "cli/ListCommand.h"
 #include "core/db/PCTSettings.h"
@@ -13,6 +15,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,6 +23,7 @@
 #include <QLocale>
 
 #include <cmath>
+#include <memory>
 #include <cstdio>
 
 namespace {
@@ -40,6 +44,11 @@ const char *usageText =
     "  list FILE [--status S] [--category TEXT] [--search TEXT]\n"
     "       [--at YYYY-MM-DD[THH:MM[:SS]]] [--columns KEY,...] [--format text|csv|json]\n"
     "                                          the contracts with their status\n"
+    "  export FILE --format text|html|xlsx|xml|csv --output OUT [--status S] [--category TEXT]\n"
+    "       [--search TEXT] [--at ...] [--columns KEY,...] [--group-by status|category|administrator]\n"
+    "                                          the contract list written to a file\n"
+    "  report FILE --contract ID [--output OUT] [--format html|pdf] [--open]\n"
+    "                                          the one-contract report page (or PDF)\n"
     "  demo FILE [--contracts N] [--seed S] [--at YYYY-MM-DD] [--force]\n"
     "                                          a register filled with sample contracts\n"
     "\n"
@@ -189,7 +198,14 @@ int main(int argc, char *argv[])
 {
     pinLocalTimeZone();
     const QString undecodable = UndecodableArgumentMessage(argc, argv);
-    QCoreApplication app(argc, argv);
+    // The PDF report lays out text, which needs Qt Gui; the program never
+    // shows a window, so it runs without a display.
+    const bool report = argc > 1 && qstrcmp(argv[1], "report") == 0;
+    if (report && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application(report ? new QGuiApplication(argc, argv)
+                                                         : new QCoreApplication(argc, argv));
+    QCoreApplication &app = *application;
     QCoreApplication::setApplicationName(QStringLiteral("pactora-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PACTORA_VERSION_TEXT));
     // Version numbers and file names use a point whatever the user's locale.
@@ -218,6 +234,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("upgrade"), cmdUpgrade},
         {QStringLiteral("list"), runListCommand},     {QStringLiteral("demo"), runDemoCommand},
         {QStringLiteral("check"), runCheckCommand},
+        {QStringLiteral("export"), runExportCommand}, {QStringLiteral("report"), runReportCommand},
     };
     for (const auto &c : commands)
         if (c.first == args.first())

@@ -41,6 +41,14 @@ public:
         progress << QStringLiteral("%1|%2|%3").arg(operation, detail).arg(position);
     }
     void hideProgress() override { ++hides; }
+    // Cancellable progress is recorded like any other; the report numbered
+    // cancelAtProgress (1-based) answers that the user pressed Cancel.
+    int cancelAtProgress = -1;
+    bool showCancellableProgress(const QString &operation, const QString &detail, double position) override
+    {
+        showProgress(operation, detail, position);
+        return progress.size() != cancelAtProgress;
+    }
     void setClipboardText(const QString &text) override { clipboard = text; }
 
     QStringList texts() const

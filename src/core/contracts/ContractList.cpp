@@ -5,6 +5,7 @@
 
 #include "core/Error.h"
 #include "core/contracts/Collation.h"
+#include "core/contracts/ContractColumns.h"
 #include "core/contracts/ListReader.h"
 #include "core/dates/DateText.h"
 #include "core/dates/DayNumber.h"
@@ -29,39 +30,6 @@ ListFields listFieldsForColumns(const MainColumnFlags &columns)
             fields |= listFieldBit(*field);
     }
     return fields;
-}
-
-std::optional<ListField> listFieldForColumn(MainColumn column)
-{
-    switch (column) {
-    case MainColumn::ContractName:
-        return ListField::Name;
-    case MainColumn::Status:
-        return std::nullopt;
-    case MainColumn::CommencementDate:
-        return ListField::CommencementDate;
-    case MainColumn::TerminationDate:
-        return ListField::TerminationDate;
-    case MainColumn::AdministratorName:
-        return ListField::AdministratorName;
-    case MainColumn::Serial:
-        return ListField::Serial;
-    case MainColumn::ID:
-        return ListField::ContractID;
-    case MainColumn::QTY:
-        return ListField::QTY;
-    case MainColumn::Category:
-        return ListField::Category;
-    case MainColumn::ReminderEnabled:
-        return ListField::ReviewReminder;
-    case MainColumn::ReminderDays:
-        return ListField::ReminderDaysBefore;
-    case MainColumn::AdminPhone:
-        return ListField::AdministratorPhone;
-    case MainColumn::AdminEmail:
-        return ListField::AdministratorEmail;
-    }
-    return std::nullopt;
 }
 
 void DeleteContractRows(Connection &connection, int contractId)
@@ -274,28 +242,16 @@ QVariant ContractList::value(int row, ListField field) const
 
 QString ContractList::text(int row, ListField field) const
 {
-    const QVariant v = value(row, field);
-    if (!v.isValid())
-        return {};
-    switch (field) {
-    case ListField::CommencementDate:
-        return DateText::format(m_rows[size_t(row)].commencement);
-    case ListField::TerminationDate:
-        return DateText::format(m_rows[size_t(row)].termination);
-    case ListField::Active:
-    case ListField::ReviewReminder:
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    default:
-        return v.toString();
+    for (int s = 0; s < ContractColumns::count; ++s) {
+        if (ContractColumns::info(s).field == field)
+            return ::cellText(contractCell(*this, row, ContractColumns::info(s)));
     }
+    return {};
 }
 
 QString ContractList::cellText(int row, MainColumn column) const
 {
-    if (column == MainColumn::Status)
-        return contractStatusWord(m_rows[size_t(row)].status);
-    const std::optional<ListField> field = listFieldForColumn(column);
-    return field ? text(row, *field) : QString();
+    return ::cellText(contractCell(*this, row, column));
 }
 
 QString ContractList::groupKey(int row, GroupBy by) const

@@ -71,8 +71,6 @@ constexpr ListFields allListFields = (ListFields(1) << listFieldCount) - 1;
 // The fields behind the columns, with those every row needs: the identity,
 // the three the status is computed from, and the category the filter compares.
 ListFields listFieldsForColumns(const MainColumnFlags &columns);
-// The field a list column shows; none for the derived status.
-std::optional<ListField> listFieldForColumn(MainColumn column);
 
 // One administrator row, as the join or the administrators query gives it.
 struct AdministratorRecord
@@ -250,7 +248,7 @@ public:
         const int a = m_rows[size_t(row)].administrator;
         return a < 0 ? nullptr : &m_joined[size_t(a)];
     }
-    // The text a list column shows for the row (status word, dates as DateText::format).
+    // The text a list column shows for the row: see contractCell and cellText.
     QString cellText(int row, MainColumn column) const;
 
     // Filter state of the window.

@@ -1,48 +1,19 @@
 #include "core/contracts/PctGlobal.h"
 
+#include "core/contracts/ContractColumns.h"
+#include "core/contracts/ListReader.h"
+
 
 namespace {
-
-struct ColumnInfo
+const ContractColumns::Info *info(MainColumn column)
 {
-    const char *key;
-    const char *caption;
-    const char *chooserCaption;
-    const char *field;
-    bool defaultVisible;
-};
-
-// Indexed by MainColumn. The keys are the stored format and differ from both
-// the captions and the field names on purpose.
-constexpr ColumnInfo columnInfo[mainColumnCount] = {
-    {"ContractName", "Contract Name", "", "Name", true},
-    {"Status", "Status", "Status", "", true},
-    {"CommencementDate", "Commencement Date", "Commencement Date", "CommencementDate", true},
-    {"TerminationDate", "Termination Date", "Termination Date", "TerminationDate", true},
-    {"AdministratorName", "Administrator Name", "Administrator Name", "AdministratorName", true},
-    {"Serial", "Serial Number", "Serial", "Serial", true},
-    {"ID", "ID", "ID", "tblContracts.ID", false},
-    {"QTY", "QTY", "QTY", "QTY", true},
-    {"Category", "Category", "Category", "Category", true},
-    {"ReminderEnabled", "Reminder", "Reminder Enabled", "ReviewReminder", true},
-    {"ReminderDays", "Reminder Days", "Reminder Days", "ReminderDaysBefore", true},
-    {"AdminPhone", "Administrator Phone", "Administrator Phone", "AdministratorPhone", false},
-    {"AdminEmail", "Administrator Email", "Administrator Email", "AdministratorEmail", false},
-};
-
-const ColumnInfo *info(MainColumn column)
-{
-    const int index = int(column);
-    if (index < 0 || index >= mainColumnCount)
-        return nullptr;
-    return &columnInfo[index];
+    return ContractColumns::of(column);
 }
-
 } // namespace
 
 void MainColumnKey(MainColumn column, QString &key)
 {
-    if (const ColumnInfo *i = info(column))
+    if (const ContractColumns::Info *i = info(column))
         key = QLatin1String(i->key);
 }
 
@@ -55,9 +26,9 @@ QString mainColumnKey(MainColumn column)
 
 bool mainColumnFromKey(const QString &key, MainColumn *column)
 {
-    for (int i = 0; i < mainColumnCount; ++i) {
-        if (key == QLatin1String(columnInfo[i].key)) {
-            *column = MainColumn(i);
+    for (const MainColumn c : ContractColumns::gridOrder()) {
+        if (key == QLatin1String(info(c)->key)) {
+            *column = c;
             return true;
         }
     }
@@ -66,25 +37,25 @@ bool mainColumnFromKey(const QString &key, MainColumn *column)
 
 QString mainColumnCaption(MainColumn column)
 {
-    const ColumnInfo *i = info(column);
-    return i ? QString(QLatin1String(i->caption)) : QString();
+    const ContractColumns::Info *i = info(column);
+    return i ? i->captionText() : QString();
 }
 
 QString mainColumnChooserCaption(MainColumn column)
 {
-    const ColumnInfo *i = info(column);
+    const ContractColumns::Info *i = info(column);
     return i ? QString(QLatin1String(i->chooserCaption)) : QString();
 }
 
 QString mainColumnField(MainColumn column)
 {
-    const ColumnInfo *i = info(column);
-    return i ? QString(QLatin1String(i->field)) : QString();
+    const ContractColumns::Info *i = info(column);
+    return i && i->field ? listFieldName(*i->field) : QString();
 }
 
 bool mainColumnDefaultVisible(MainColumn column)
 {
-    const ColumnInfo *i = info(column);
+    const ContractColumns::Info *i = info(column);
     return i && i->defaultVisible;
 }
 

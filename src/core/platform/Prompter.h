@@ -17,6 +17,13 @@ public:
     virtual Answer ask(Kind kind, const QString &text, Buttons buttons) = 0;
     virtual void showProgress(const QString &operation, const QString &detail, double position) = 0;
     virtual void hideProgress() = 0;
+    // Progress of an operation the user may stop (the desktop adds a Cancel
+    // button): false once the user asked to stop. By default nobody can.
+    virtual bool showCancellableProgress(const QString &operation, const QString &detail, double position)
+    {
+        showProgress(operation, detail, position);
+        return true;
+    }
     virtual void setClipboardText(const QString &text) = 0;
 
     // Shorthands for the message kinds with a single OK button.

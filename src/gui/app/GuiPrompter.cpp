@@ -39,6 +39,11 @@ void GuiPrompter::showProgress(const QString &operation, const QString &detail, 
         m_progress->ShowProgress(operation, detail, nullptr, position);
 }
 
+bool GuiPrompter::showCancellableProgress(const QString &operation, const QString &detail, double position)
+{
+    return !m_progress || m_progress->ShowCancellableProgress(operation, detail, position);
+}
+
 void GuiPrompter::hideProgress()
 {
     if (m_progress)

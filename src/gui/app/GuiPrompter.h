@@ -25,6 +25,7 @@ public:
     Answer ask(Kind kind, const QString &text, Buttons buttons) override;
     void showProgress(const QString &operation, const QString &detail, double position) override;
     void hideProgress() override;
+    bool showCancellableProgress(const QString &operation, const QString &detail, double position) override;
     void setClipboardText(const QString &text) override;
 
     // While the engine waits for another user's lock: a busy cursor at once,

@@ -21,7 +21,7 @@
 PactoraForms::PactoraForms(const AppServices &services)
     : errorReporter(services.dialogs, services.system, services.appVersion), prompter(services.dialogs),
       frmMain(MainWindowServices{services.dmSettings, services.registry, services.dialogs, errorReporter,
-                                 services.clock, services.appDir, services.appVersion},
+                                 services.clock, services.appDir, services.appVersion, prompter, services.shell},
               frmDataModule, frmToolsModule, frmAbout),
       frmDataModule(prompter, services.identity, services.clock, services.appDir), frmProgress(&frmMain),
       frmToolsModule(services.shell, services.system, services.appVersion),

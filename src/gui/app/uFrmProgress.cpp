@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <QPushButton>
 
 namespace {
 
@@ -86,6 +87,29 @@ TfrmProgress::TfrmProgress(QWidget *mainWindow)
         "QProgressBar { border: 1px solid #9A9A9A; background: #F4F4F4; }"
         "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #5EE83A, stop:0.5 "
         "#28D300, stop:1 #1FA800); }"));
+
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), box);
+    m_cancel->setObjectName(QStringLiteral("btnCancel"));
+    m_cancel->setGeometry(240, 101, 77, 24);
+    m_cancel->hide();
+    connect(m_cancel, &QPushButton::clicked, this, [this] { m_cancelRequested = true; });
+}
+
+bool TfrmProgress::ShowCancellableProgress(const QString &operation, const QString &detail, double position)
+{
+    if (!isVisible()) {
+        m_cancelRequested = false;
+        setWindowModality(Qt::ApplicationModal);
+        m_cancel->show();
+        m_lastEvents.invalidate();
+    }
+    ShowProgress(operation, detail, nullptr, position);
+    // The user's click must get through while the work holds the thread.
+    if (!m_lastEvents.isValid() || m_lastEvents.elapsed() >= 40) {
+        QCoreApplication::processEvents();
+        m_lastEvents.start();
+    }
+    return !m_cancelRequested;
 }
 
 void TfrmProgress::ShowProgress(const QString &operation, const QString &detail, QWidget *anchor,
@@ -124,4 +148,6 @@ void TfrmProgress::ShowProgress(const QString &operation, const QString &detail,
 void TfrmProgress::HideProgress()
 {
     hide();
+    m_cancel->hide();
+    setWindowModality(Qt::NonModal);
 }

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 // A small border-less window showing what a long operation on the user
 // interface thread is doing: a title, a detail line and a bar.
@@ -20,6 +21,11 @@ public:
 
     void ShowProgress(const QString &operation, const QString &detail, QWidget *anchor, double position);
     void HideProgress();
+    // With a Cancel button, the window modal while it shows: the rest of the
+    // program waits. True once Cancel was pressed.
+    bool ShowCancellableProgress(const QString &operation, const QString &detail, double position);
+    bool cancelRequested() const { return m_cancelRequested; }
+    QPushButton *btnCancel() const { return m_cancel; }
 
     QLabel *lbOperation() const { return m_operation; }
     QLabel *lbDetails() const { return m_details; }
@@ -32,4 +38,7 @@ private:
     QLabel *m_details;
     QProgressBar *m_bar;
     QElapsedTimer m_lastPaint;
+    QPushButton *m_cancel;
+    bool m_cancelRequested = false;
+    QElapsedTimer m_lastEvents;
 };

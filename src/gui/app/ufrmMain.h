@@ -13,6 +13,8 @@ class ContractsPage;
 class Dialogs;
 class ErrorReportCommands;
 class ErrorReporter;
+class Prompter;
+class Shell;
 class HelpCommands;
 class QAction;
 class QLabel;
@@ -37,6 +39,8 @@ struct MainWindowServices
     Clock &clock;
     QString appDir;
     QString appVersion;
+    Prompter &prompter;
+    Shell &shell;
 };
 
 // The one long-lived window, kept a thin shell: it owns the ribbon, the menu

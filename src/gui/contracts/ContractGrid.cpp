@@ -163,13 +163,13 @@ void ContractGrid::fitColumns()
         if (info.alwaysHidden)
             continue;
         // Room for the sort mark and the filter button beside the caption.
-        int width = headerMetrics.horizontalAdvance(QString::fromLatin1(info.caption)) + 34;
+        int width = headerMetrics.horizontalAdvance(info.captionText()) + 34;
         if (info.field == ListField::ReviewReminder) {
             width = std::max(width, 40);
         } else {
             for (int p = 0; p < rows; ++p) {
                 const int row = l.shownRows()[size_t(p)];
-                const QString text = info.column ? l.cellText(row, *info.column) : l.text(row, *info.field);
+                const QString text = cellText(contractCell(l, row, info));
                 width = std::max(width, cellFont.horizontalAdvance(text) + (info.field ? 12 : 34));
             }
         }

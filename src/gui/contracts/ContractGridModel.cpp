@@ -11,51 +11,6 @@
 
 #include <algorithm>
 
-namespace GridColumn {
-
-namespace {
-// Internal ids: 0 for a top-level item, group + 1 for a row under a group.
-constexpr Info infos[count] = {
-    {"Status", MainColumn::Status, std::nullopt, 80, 80, false},
-    {"ID", MainColumn::ID, ListField::ContractID, 35, 0, false},
-    {"Contract Name", MainColumn::ContractName, ListField::Name, 150, 150, false},
-    {"Commencement Date", MainColumn::CommencementDate, ListField::CommencementDate, 120, 120, false},
-    {"Termination Date", MainColumn::TerminationDate, ListField::TerminationDate, 0, 120, false},
-    {"Administrator Name", MainColumn::AdministratorName, ListField::AdministratorName, 120, 120, false},
-    {"QTY", MainColumn::QTY, ListField::QTY, 40, 40, false},
-    {"Category", MainColumn::Category, ListField::Category, 120, 120, false},
-    {"Serial Number", MainColumn::Serial, ListField::Serial, 0, 80, false},
-    {"Reminder", MainColumn::ReminderEnabled, ListField::ReviewReminder, 74, 60, false},
-    {"Reminder Days", MainColumn::ReminderDays, ListField::ReminderDaysBefore, 0, 90, false},
-    {"Administrator Phone", MainColumn::AdminPhone, ListField::AdministratorPhone, 0, 120, false},
-    {"Administrator Email", MainColumn::AdminEmail, ListField::AdministratorEmail, 0, 120, false},
-    {"Administrator Mobile", std::nullopt, ListField::AdministratorMobilePhone, 0, 0, true},
-    {"Active", std::nullopt, ListField::Active, 0, 0, true},
-    {"Notes", std::nullopt, ListField::Notes, 0, 0, true},
-    {"AdministratorID", std::nullopt, ListField::AdministratorID, 0, 0, true},
-    {"tblAdministrators.ID", std::nullopt, ListField::AdministratorTableID, 0, 0, true},
-    {"AdministratorAddress", std::nullopt, ListField::AdministratorAddress, 0, 0, true},
-    {"AdministratorFAX", std::nullopt, ListField::AdministratorFAX, 0, 0, true},
-    {"AdministratorNotes", std::nullopt, ListField::AdministratorNotes, 0, 0, true},
-};
-} // namespace
-
-const Info &info(int section)
-{
-    return infos[section];
-}
-
-int sectionOf(MainColumn column)
-{
-    for (int i = 0; i < count; ++i) {
-        if (infos[i].column == column)
-            return i;
-    }
-    return -1;
-}
-
-} // namespace GridColumn
-
 ContractGridModel::ContractGridModel(QObject *parent) : QAbstractItemModel(parent), m_collator(NameCollator())
 {
     for (int s = 0; s < 4; ++s)
@@ -78,15 +33,12 @@ void ContractGridModel::setGroupBy(GroupBy by)
 
 void ContractGridModel::buildGroups()
 {
-    ListGrouping grouping = GroupShownRows(m_list, m_groupBy, m_collator);
-    m_groups = std::move(grouping.groups);
-    m_members = std::move(grouping.members);
-    m_memberSlot = std::move(grouping.memberSlot);
+    m_groups.build(m_list, m_groupBy, m_collator);
 }
 
 QString ContractGridModel::groupText(int group) const
 {
-    return groupCaption(m_groupBy, m_groups[size_t(group)]);
+    return m_groups.text(group);
 }
 
 QModelIndex ContractGridModel::index(int row, int column, const QModelIndex &parent) const
@@ -97,8 +49,7 @@ QModelIndex ContractGridModel::index(int row, int column, const QModelIndex &par
         return row < rowCount() ? createIndex(row, column, quintptr(0)) : QModelIndex();
     if (m_groupBy == GroupBy::None || parent.internalId() != 0 || parent.column() != 0)
         return {};
-    const Group &g = m_groups[size_t(parent.row())];
-    if (row >= g.end - g.begin)
+    if (row >= m_groups.group(parent.row()).size())
         return {};
     return createIndex(row, column, quintptr(parent.row()) + 1);
 }
@@ -113,11 +64,10 @@ QModelIndex ContractGridModel::parent(const QModelIndex &child) const
 int ContractGridModel::rowCount(const QModelIndex &parent) const
 {
     if (!parent.isValid())
-        return m_groupBy == GroupBy::None ? m_list.shownCount() : int(m_groups.size());
+        return m_groupBy == GroupBy::None ? m_list.shownCount() : m_groups.count();
     if (m_groupBy == GroupBy::None || parent.internalId() != 0 || parent.column() != 0)
         return 0;
-    const Group &g = m_groups[size_t(parent.row())];
-    return g.end - g.begin;
+    return m_groups.group(parent.row()).size();
 }
 
 int ContractGridModel::columnCount(const QModelIndex &) const
@@ -145,8 +95,8 @@ int ContractGridModel::shownPosition(const QModelIndex &index) const
         return index.row();
     if (index.internalId() == 0)
         return -1;
-    const Group &g = m_groups[size_t(index.internalId() - 1)];
-    return m_members[size_t(g.begin + index.row())];
+    const ContractGroups::Group &g = m_groups.group(int(index.internalId() - 1));
+    return m_groups.members()[size_t(g.begin + index.row())];
 }
 
 QModelIndex ContractGridModel::indexOfShown(int position) const
@@ -155,10 +105,9 @@ QModelIndex ContractGridModel::indexOfShown(int position) const
         return {};
     if (m_groupBy == GroupBy::None)
         return createIndex(position, 0, quintptr(0));
-    const int slot = m_memberSlot[size_t(position)];
-    const auto g = std::upper_bound(m_groups.begin(), m_groups.end(), slot,
-                                    [](int s, const Group &group) { return s < group.end; });
-    return createIndex(slot - g->begin, 0, quintptr(g - m_groups.begin()) + 1);
+    const int slot = m_groups.slotOf(position);
+    const int g = m_groups.groupOfSlot(slot);
+    return createIndex(slot - m_groups.group(g).begin, 0, quintptr(g) + 1);
 }
 
 QVariant ContractGridModel::data(const QModelIndex &index, int role) const
@@ -166,7 +115,7 @@ QVariant ContractGridModel::data(const QModelIndex &index, int role) const
     if (!index.isValid())
         return {};
     if (isGroup(index)) {
-        const Group &g = m_groups[size_t(index.row())];
+        const ContractGroups::Group &g = m_groups.group(index.row());
         switch (role) {
         case Qt::DisplayRole:
             return index.column() == 0 ? groupText(index.row()) : QVariant();
@@ -197,26 +146,25 @@ QVariant ContractGridModel::cellData(int position, int section, int role) const
     const GridColumn::Info &info = GridColumn::info(section);
     switch (role) {
     case Qt::DisplayRole:
-        if (!info.field)
-            return contractStatusWord(m_list.row(row).status);
-        if (*info.field == ListField::ReviewReminder)
-            return {}; // shown as a check mark
-        return m_list.text(row, *info.field);
+        // The reminder shows as a check mark only.
+        if (info.column == MainColumn::ReminderEnabled)
+            return {};
+        return cellText(contractCell(m_list, row, info));
     case Qt::CheckStateRole:
-        if (info.field == ListField::ReviewReminder && !m_list.isNull(row, ListField::ReviewReminder))
-            return m_list.row(row).reviewReminder ? Qt::Checked : Qt::Unchecked;
+        if (info.column == MainColumn::ReminderEnabled) {
+            const ContractCell cell = contractCell(m_list, row, info);
+            if (!cell.null)
+                return cell.boolean() ? Qt::Checked : Qt::Unchecked;
+        }
         return {};
     case Qt::DecorationRole:
-        if (!info.field)
+        if (info.kind == CellKind::Status)
             return GridIcons::status(m_list.row(row).status);
         return {};
     case Qt::ForegroundRole:
         return QBrush(statusColor(m_list.row(row).status));
     case Qt::TextAlignmentRole:
-        if (info.field == ListField::ContractID || info.field == ListField::QTY ||
-            info.field == ListField::ReminderDaysBefore)
-            return int(Qt::AlignRight | Qt::AlignVCenter);
-        return int(Qt::AlignLeft | Qt::AlignVCenter);
+        return int(info.alignment());
     case Qt::SizeHintRole:
         return QSize(-1, dataRowHeight);
     default:
@@ -229,7 +177,7 @@ QVariant ContractGridModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal || section < 0 || section >= GridColumn::count)
         return {};
     if (role == Qt::DisplayRole)
-        return QString::fromLatin1(GridColumn::info(section).caption);
+        return GridColumn::info(section).captionText();
     return {};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/contracts/ContractColumns.h"
+#include "core/contracts/ContractGroups.h"
 #include "core/contracts/ContractList.h"
 
 #include <QAbstractItemModel>
@@ -11,23 +13,8 @@
 #include <optional>
 #include <vector>
 
-// The grid's columns, left to right: the thirteen the user sees (some by
-// choice), then those loaded but never shown.
-namespace GridColumn {
-struct Info
-{
-    const char *caption;
-    std::optional<MainColumn> column; // a user column
-    std::optional<ListField> field;   // the field it shows; none for the status
-    int width;                        // 0: fitted to the content
-    int minimumWidth;
-    bool alwaysHidden;
-};
-constexpr int count = 21;
-const Info &info(int section);
-// The section that shows a user column.
-int sectionOf(MainColumn column);
-} // namespace GridColumn
+// The grid's sections are the entries of the list's column table.
+namespace GridColumn = ContractColumns;
 
 // A read-only tree model over the contract list snapshot. Ungrouped, the
 // top level holds the rows shown; grouped, it holds one group row per key
@@ -46,7 +33,9 @@ public:
     void reset();
     void setGroupBy(GroupBy by);
     GroupBy groupBy() const { return m_groupBy; }
-    int groupCount() const { return int(m_groups.size()); }
+    int groupCount() const { return m_groups.count(); }
+    const ContractGroups &groups() const { return m_groups; }
+    const QCollator &collator() const { return m_collator; }
 
     bool isGroup(const QModelIndex &index) const;
     // The shown position behind a contract row; -1 for a group row or none.
@@ -72,7 +61,6 @@ public:
     static constexpr int groupRowHeight = 28;
 
 private:
-    using Group = ListGroup;
     void buildGroups();
     QVariant cellData(int position, int section, int role) const;
 
@@ -80,7 +68,5 @@ private:
     QCollator m_collator;
     std::array<QColor, 4> m_statusColors;
     GroupBy m_groupBy = GroupBy::None;
-    std::vector<Group> m_groups;
-    std::vector<int> m_members;     // shown positions, group by group
-    std::vector<int> m_memberSlot;  // shown position -> index into m_members
+    ContractGroups m_groups;
 };

@@ -1,5 +1,6 @@
 #include "gui/contracts/ContractsPage.h"
 
+#include "gui/export/ExportCommands.h"
 #include "core/Error.h"
 #include "core/access/AccessList.h"
 #include "core/db/uDataModule.h"
@@ -28,11 +29,16 @@
 
 namespace {
 
-const MainColumn chooserOrder[] = {
-    MainColumn::Status,   MainColumn::ID,           MainColumn::CommencementDate, MainColumn::TerminationDate,
-    MainColumn::AdministratorName, MainColumn::QTY, MainColumn::Category,         MainColumn::Serial,
-    MainColumn::ReminderEnabled,   MainColumn::ReminderDays, MainColumn::AdminPhone, MainColumn::AdminEmail,
-};
+// The choosers offer the grid's columns in its order; the contract name is always shown.
+QList<MainColumn> chooserOrder()
+{
+    QList<MainColumn> order;
+    for (const MainColumn column : ContractColumns::gridOrder()) {
+        if (column != MainColumn::ContractName)
+            order << column;
+    }
+    return order;
+}
 
 const int statusChoices[] = {0, 1, 2, 3, StatusChoice::All};
 
@@ -114,7 +120,12 @@ ContractsPage::ContractsPage(TfrmMain &shell) : QWidget(shell.page()), m_shell(s
     layout->addWidget(m_heading);
     layout->addWidget(m_grid, 1);
 
+    m_exportCommands = new ExportCommands({shell, shell.dm(), shell.dialogs(), shell.errors(),
+                                           shell.services().prompter, shell.services().shell,
+                                           shell.services().clock, shell.services().appDir});
+    m_exportCommands->setParent(this);
     buildRibbonTab();
+    shell.menu(TfrmMain::Menu::File)->addMenu(m_exportCommands->menuBarMenu());
     m_menColumns = shell.menu(TfrmMain::Menu::Columns);
     buildColumnChooser(m_menColumns, QStringLiteral("menColumn"), true);
     buildGridMenus();
@@ -186,16 +197,13 @@ void ContractsPage::buildRibbonTab()
     m_btnGenerateEmail->setToolTip(tr("Generate Email from a template for the selected contract"));
     auto *reports = new QMenu(this);
     reports->setObjectName(QStringLiteral("mnuReports"));
-    m_actSelectedContract = shell.placeholder(QStringLiteral("Selected Contract"), QStringLiteral("btnSelectedContract"),
-                                              GridIcons::report());
-    reports->addAction(m_actSelectedContract);
+    m_actSelectedContract = m_exportCommands->selectedContractAction();
+    reports->addActions({m_actSelectedContract, m_exportCommands->saveReportPdfAction()});
     actions->addLargeDropDown(QStringLiteral("Reports"), GridIcons::report(), reports, QStringLiteral("btnReports"))
         ->setToolTip(tr("Reports on contracts"));
     auto *exportMenu = new QMenu(this);
     exportMenu->setObjectName(QStringLiteral("mnuExportGrid"));
-    for (const char *format : {"Text", "HTML", "Excel", "XML"})
-        exportMenu->addAction(
-            shell.placeholder(QLatin1String(format), QStringLiteral("btnExport") + QLatin1String(format)));
+    exportMenu->addActions(m_exportCommands->exportActions());
     actions->addLargeDropDown(QStringLiteral("Export Grid"), GridIcons::exportGrid(), exportMenu,
                               QStringLiteral("btnExportGrid"))
         ->setToolTip(tr("Export the grid to a file"));
@@ -334,7 +342,7 @@ void ContractsPage::buildRibbonTab()
 
 void ContractsPage::buildColumnChooser(QMenu *chooser, const QString &entryPrefix, bool idFirst)
 {
-    QList<MainColumn> order(std::begin(chooserOrder), std::end(chooserOrder));
+    QList<MainColumn> order = chooserOrder();
     if (idFirst)
         order.swapItemsAt(0, 1);
     for (MainColumn column : order) {
@@ -384,8 +392,7 @@ void ContractsPage::buildGridMenus()
     m_menGridViewEdit = gridEdit;
     m_menGridDelete = gridDelete;
     m_gridMenu->addSeparator();
-    m_menGridOpenInBrowser = shell.placeholder(QStringLiteral("Open Contract in Browser"),
-                                               QStringLiteral("menGridOpenInBrowser"), GridIcons::report());
+    m_menGridOpenInBrowser = m_exportCommands->openInBrowserAction();
     m_gridMenu->addAction(m_menGridOpenInBrowser);
     m_gridMenu->addSeparator();
     m_gridMenu->addMenu(Icons::email(), QStringLiteral("Generate Email"))->setObjectName(QStringLiteral("menGridGenerateEmail"));
@@ -641,7 +648,7 @@ void ContractsPage::ApplyColumnSet(const MainColumnFlags &flags)
     const QString searched = m_grid->list().searchText();
     const int shownBefore = m_grid->list().shownCount();
     m_grid->list().setColumns(flags);
-    for (MainColumn column : chooserOrder)
+    for (MainColumn column : chooserOrder())
         m_grid->setColumnVisible(column, flags.isVisible(column));
     // A searched column shown or hidden may change the rows found.
     if (!searched.isEmpty()) {

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class ContractGrid;
+class ExportCommands;
 class QAction;
 class QActionGroup;
 class QLineEdit;
@@ -56,6 +57,7 @@ public:
     void setHeadingColor(const QColor &color);
 
     ContractGrid *grid() const { return m_grid; }
+    ExportCommands *exportCommands() const { return m_exportCommands; }
     TovHeadingPanel *heading() const { return m_heading; }
     QMenu *gridMenu() const { return m_gridMenu; }
     QMenu *listMenu() const { return m_listMenu; }
@@ -116,4 +118,5 @@ private:
     QActionGroup *m_categoryGroup = nullptr;
     QActionGroup *m_groupByGroup = nullptr;
     QLineEdit *m_edtSearch = nullptr;
+    ExportCommands *m_exportCommands = nullptr;
 };

@@ -1,0 +1,127 @@
+#include "gui/export/ExportCommands.h"
+
+#include "gui/contracts/ContractsPage.h"
+
+#include "core/db/uDataModule.h"
+#include "core/export/Messages.h"
+#include "gui/app/Dialogs.h"
+#include "gui/app/ErrorReporter.h"
+#include "gui/app/ufrmMain.h"
+#include "gui/contracts/ContractGrid.h"
+#include "gui/contracts/ContractGridModel.h"
+#include "gui/contracts/ContractGridView.h"
+#include "gui/contracts/GridIcons.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMenu>
+
+#include "core/platform/Clock.h"
+
+ExportCommands::ExportCommands(const Services &services)
+    : QObject(&services.main), m_s(services),
+      m_frmExport(services.dataModule, services.clock, services.shell, services.appDir)
+{
+    m_menuBarMenu = new QMenu(QStringLiteral("Export Grid"), &m_s.main);
+    m_menuBarMenu->setObjectName(QStringLiteral("menExportGrid"));
+    m_menuBarMenu->setIcon(GridIcons::exportGrid());
+    for (const ExportFormat format : allExportFormats) {
+        const QString caption = QLatin1String(exportFormatInfo(format).caption);
+        QAction *action = command(caption, QStringLiteral("btnExport") + caption, [this, format] { ExportGrid(format); });
+        m_exportActions << action;
+        m_menuBarMenu->addAction(action);
+        m_s.main.addConnectedCommand(action);
+    }
+    m_actSelectedContract = command(QStringLiteral("Selected Contract"), QStringLiteral("btnSelectedContract"),
+                                    [this] { ReportSelectedContract(); });
+    m_actSelectedContract->setIcon(GridIcons::report());
+    m_actSavePdf = command(QStringLiteral("Save as PDF..."), QStringLiteral("btnSaveReportPdf"),
+                           [this] { SaveSelectedContractAsPdf(); });
+    m_actSavePdf->setIcon(GridIcons::report());
+    m_s.main.addConnectedCommand(m_actSavePdf);
+    m_actOpenInBrowser = command(QStringLiteral("Open Contract in Browser"), QStringLiteral("menGridOpenInBrowser"),
+                                 [this] { ReportSelectedContract(); });
+    m_actOpenInBrowser->setIcon(GridIcons::report());
+}
+
+QAction *ExportCommands::command(const QString &caption, const QString &objectName, std::function<void()> handler)
+{
+    auto *action = new QAction(caption, &m_s.main);
+    action->setObjectName(objectName);
+    connect(action, &QAction::triggered, this, m_s.errors.guarded(std::move(handler)));
+    return action;
+}
+
+void ExportCommands::ExportGrid(ExportFormat format)
+{
+    // One dialog for every format: it offers the name and folder last chosen.
+    FileRequest request;
+    request.caption = QStringLiteral("Export Grid");
+    request.folder = m_lastFolder;
+    request.fileName = m_lastFileName;
+    request.filter = exportDialogFilter(format);
+    request.defaultSuffix = QLatin1String(exportFormatInfo(format).extension);
+    const QString chosen = m_s.dialogs.saveFile(&m_s.main, request);
+    if (chosen.isEmpty())
+        return;
+    m_lastFolder = QFileInfo(chosen).absolutePath();
+    m_lastFileName = QFileInfo(chosen).fileName();
+    ExportGridTo(chosen, format);
+}
+
+ExportOutcome ExportCommands::ExportGridTo(const QString &chosen, ExportFormat format)
+{
+    ContractGrid *grid = m_s.main.contracts().grid();
+    ContractGridModel *model = grid->model();
+    QHeaderView *header = grid->view()->header();
+    ExportTable table;
+    table.list = &model->list();
+    // The shown columns in the order the user sees them.
+    for (int v = 0; v < header->count(); ++v) {
+        const int section = header->logicalIndex(v);
+        if (!header->isSectionHidden(section))
+            table.columns.push_back(&ContractColumns::info(section));
+    }
+    table.groups = &model->groups();
+    table.title = QStringLiteral("Contracts - ") + QFileInfo(m_s.dataModule.DatabasePath).fileName();
+    table.exported = m_s.clock.now();
+    ExportOptions options;
+    options.prompter = &m_s.prompter;
+    return ::ExportGrid(exportFileName(chosen, format), format, table, options);
+}
+
+std::optional<int> ExportCommands::focusedContract()
+{
+    ContractGrid *grid = m_s.main.contracts().grid();
+    if (!grid->view()->currentIndex().isValid() || grid->selectedCount() == 0) {
+        m_s.dialogs.message(&m_s.main, Prompter::Kind::Information, ExportMessages::noContractSelected(),
+                            Prompter::Buttons::Ok);
+        return std::nullopt;
+    }
+    return m_s.main.contracts().SelectedContractID();
+}
+
+void ExportCommands::ReportSelectedContract()
+{
+    const std::optional<int> id = focusedContract();
+    if (id && *id >= 0)
+        m_frmExport.BuildContractReport(*id);
+}
+
+void ExportCommands::SaveSelectedContractAsPdf()
+{
+    const std::optional<int> id = focusedContract();
+    if (!id || *id < 0)
+        return;
+    FileRequest request;
+    request.caption = QStringLiteral("Save Report as PDF");
+    request.folder = m_lastFolder;
+    request.filter = QStringLiteral("PDF File (*.pdf);;All Files (*)");
+    request.defaultSuffix = QStringLiteral("pdf");
+    const QString chosen = m_s.dialogs.saveFile(&m_s.main, request);
+    if (chosen.isEmpty())
+        return;
+    m_lastFolder = QFileInfo(chosen).absolutePath();
+    m_frmExport.SaveContractReportPdf(*id, chosen);
+}
