@@ -1,6 +1,7 @@
 #include "core/db/PCTSettings.h"
 
 #include "core/Error.h"
+#include "core/access/Rights.h"
 #include "core/db/Query.h"
 
 #include <QLocale>
@@ -59,6 +60,8 @@ void TPCTSettings::SaveVersion(Query &query, double version)
 
 void TPCTSettings::Save(Query &query)
 {
+    // The defaults and reminder texts are the register's: a reader cannot change them.
+    RequireChangeRights(query.connection());
     query.close();
     QueryCloser closer{query};
     query.setSql(QStringLiteral(

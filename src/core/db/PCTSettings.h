@@ -27,5 +27,6 @@ public:
 
     void Load(Query &query);
     void SaveVersion(Query &query, double version);
+    // Needs Change or Super-User rights on the query's connection.
     void Save(Query &query);
 };

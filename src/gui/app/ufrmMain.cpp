@@ -1,6 +1,6 @@
 #include "gui/app/ufrmMain.h"
 
-#include "gui/app/AppInfo.h"
+#include "core/app/AppInfo.h"
 #include "gui/app/Dialogs.h"
 #include "core/Error.h"
 #include "gui/app/ErrorReporter.h"
@@ -10,7 +10,7 @@
 #include "core/db/PCTSettings.h"
 #include "core/db/RegisterTemplate.h"
 #include "core/db/uDataModule.h"
-#include "gui/email/uToolsModule.h"
+#include "core/email/uToolsModule.h"
 #include "core/prefs/TdmSettings.h"
 #include "core/prefs/UserRegistry.h"
 #include "gui/contracts/ContractGrid.h"
@@ -20,6 +20,7 @@
 #include "core/db/Connection.h"
 #include "core/platform/Clock.h"
 #include "gui/app/uFrmAbout.h"
+#include "gui/settings/SettingsIcons.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -212,6 +213,10 @@ void TfrmMain::buildRibbon()
 
     RibbonGroup *configuration =
         m_ribbon->addGroup(OptionsTab, QStringLiteral("Configuration"), QStringLiteral("grpConfiguration"));
+    QAction *settings = command(QStringLiteral("Settings"), QStringLiteral("actSettings"), [this] { ShowSettings(); },
+                                SettingsIcons::settings());
+    configuration->addLargeButton(settings, QStringLiteral("btnSettings"));
+    addConnectedCommand(settings);
     m_skinMenu = new QMenu(this);
     m_skinMenu->setObjectName(QStringLiteral("mnuSkin"));
     const QStringList skins = {QStringLiteral("Blue"),  QStringLiteral("Silver"),
@@ -304,6 +309,7 @@ void TfrmMain::buildMenuBar()
 
     QMenu *options = m_menuBar->addMenu(QStringLiteral("&Options"));
     options->setObjectName(QStringLiteral("Options1"));
+    options->addAction(findChild<QAction *>(QStringLiteral("actSettings")));
     QMenu *reporting = options->addMenu(Icons::errorReport(), QStringLiteral("Error Reporting"));
     reporting->setObjectName(QStringLiteral("ErrorReporting1"));
     reporting->addAction(m_menDebugToggle);
@@ -315,6 +321,8 @@ void TfrmMain::buildMenuBar()
         command(QStringLiteral("Show Tables"), QStringLiteral("ShowTables1"), [this] { m_dm.ShowTables(); }));
     debug->addAction(
         command(QStringLiteral("Show Template Names"), QStringLiteral("ShowTemplateNames1"), [] {}));
+    debug->addAction(
+        command(QStringLiteral("Fill Email Menu"), QStringLiteral("FillEmailMenu1"), [this] { FillEmailMenu(); }));
 
     m_menColumns = buildColumnChooser(QStringLiteral("Columns1"), QStringLiteral("menColumn"), true);
     m_menColumns->setTitle(QStringLiteral("&Columns"));

@@ -15,6 +15,7 @@
 class Clock;
 class ContractGrid;
 class Dialogs;
+class EmailCommands;
 class ErrorReporter;
 class QAction;
 class QActionGroup;
@@ -125,8 +126,10 @@ public:
     ContractGrid *grid() const { return m_grid; }
     QMenu *gridMenu() const { return m_gridMenu; }
     QMenu *listMenu() const { return m_listMenu; }
-    // ---- For e-mail templates (a later issue fills this in) ----
+    // ---- Settings and e-mail (gui/email/EmailCommands.cpp) ----
     void FillEmailMenu();
+    void ShowSettings();
+    void setEmailCommands(EmailCommands *commands) { m_emailCommands = commands; }
 
     // Commands that SetConnectedState enables only while a register is open;
     // later issues add theirs.
@@ -179,6 +182,7 @@ private:
     TfrmDataModule &m_dm;
     TfrmToolsModule &m_tools;
     TfrmAbout &m_about;
+    EmailCommands *m_emailCommands = nullptr;
     QString m_appDir;
     QString m_appVersion;
 

@@ -546,4 +546,3 @@ void TfrmMain::DeleteContract()
     BuildCategoryMenu();
 }
 
-void TfrmMain::FillEmailMenu() {}

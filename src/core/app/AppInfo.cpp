@@ -1,4 +1,4 @@
-#include "gui/app/AppInfo.h"
+#include "core/app/AppInfo.h"
 
 #include <QStringList>
 
