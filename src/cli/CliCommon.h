@@ -8,6 +8,7 @@
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // What every pactora-cli command shares: exit codes, output, option parsing,
 // making room for a new register, and a session on a register.
@@ -45,5 +46,12 @@ struct Session
 
     Session(CliPrompter::Mode mode, Clock &clock) : prompter(mode), dm(prompter, identity, clock, appDir()) {}
 };
+
+// Opens FILE as the window would, then runs `body` on it; errors become
+// messages. `yesOption`, when given and set, answers the questions Yes.
+int withRegister(const QString &command, const QStringList &args, const QList<QCommandLineOption> &options,
+                 const std::function<int(Session &, const QCommandLineParser &)> &body,
+                 CliPrompter::Mode mode = CliPrompter::Mode::AskTerminal,
+                 const QCommandLineOption *yesOption = nullptr);
 
 } // namespace Cli
