@@ -3,6 +3,7 @@
 
 #include "core/Error.h"
 #include "core/db/RegisterTemplate.h"
+#include "core/platform/Clock.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -92,6 +93,28 @@ bool Session::lockWaitLine(int waitedMs)
         std::fflush(stderr);
     }
     return true;
+}
+
+int withRegister(const QString &command, const QStringList &args, const QList<QCommandLineOption> &options,
+                 const std::function<int(Session &, const QCommandLineParser &)> &body, CliPrompter::Mode mode,
+                 const QCommandLineOption *yesOption)
+{
+    QCommandLineParser parser;
+    QString file;
+    if (!parseFileCommand(parser, command, args, options, file))
+        return Usage;
+    if (yesOption && parser.isSet(*yesOption))
+        mode = CliPrompter::Mode::AnswerYes;
+    SystemClock clock;
+    Session s(mode, clock);
+    if (!s.dm.OpenDatabase(file))
+        return Failure;
+    try {
+        return body(s, parser);
+    } catch (const PctError &e) {
+        err(e.message());
+        return Failure;
+    }
 }
 
 } // namespace Cli

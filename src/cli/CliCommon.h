@@ -8,6 +8,7 @@
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // What every pactora-cli command shares: exit codes, output, option parsing,
 // making room for a new register, and a session on a register.
@@ -51,5 +52,12 @@ struct Session
     // Says once on standard error that a wait for another user's lock is long.
     static bool lockWaitLine(int waitedMs);
 };
+
+// Opens FILE as the window would, then runs `body` on it; errors become
+// messages. `yesOption`, when given and set, answers the questions Yes.
+int withRegister(const QString &command, const QStringList &args, const QList<QCommandLineOption> &options,
+                 const std::function<int(Session &, const QCommandLineParser &)> &body,
+                 CliPrompter::Mode mode = CliPrompter::Mode::AskTerminal,
+                 const QCommandLineOption *yesOption = nullptr);
 
 } // namespace Cli

@@ -9,6 +9,9 @@
 #include "cli/ReportCommand.h"
 #include "core/Error.h"
 #include "cli/ListCommand.h"
+#include "cli/MailtoCommand.h"
+#include "cli/SettingsCommand.h"
+#include "cli/TemplateCommand.h"
 #include "core/db/PCTSettings.h"
 #include "core/platform/ArgumentText.h"
 #include "core/platform/Clock.h"
@@ -51,6 +54,18 @@ const char *usageText =
     "                                          the one-contract report page (or PDF)\n"
     "  demo FILE [--contracts N] [--seed S] [--at YYYY-MM-DD] [--force]\n"
     "                                          a register filled with sample contracts\n"
+    "  settings FILE [--json] [--contract-days N] [--reminder on|off] [--reminder-days N]\n"
+    "                                          show or change the defaults for new contracts\n"
+    "  template list FILE                      the e-mail templates (ID and name)\n"
+    "  template show FILE --id ID [--json]     one template\n"
+    "  template add FILE --name NAME [--to administrator|local|other] [--subject TEXT]\n"
+    "       [--body TEXT | --body-file PATH]   a new template; prints its ID\n"
+    "  template set FILE --id ID [--name NAME] [--to ...] [--subject TEXT]\n"
+    "       [--body TEXT | --body-file PATH]   change a template\n"
+    "  template delete FILE --name NAME        delete every template of that name\n"
+    "  mailto FILE --template ID --contract ID [--open]\n"
+    "                                          the template's mailto: addresses for the contract,\n"
+    "                                          one a line; --open starts the mail program\n"
     "\n"
     "Without --yes and without a terminal, every question is answered No.\n";
 
@@ -106,30 +121,6 @@ int cmdCreate(const QStringList &args)
     }
     out(file);
     return Success;
-}
-
-// Opens FILE as the window would, then runs `body` on it; errors become messages.
-int withRegister(const QString &command, const QStringList &args, const QList<QCommandLineOption> &options,
-                 const std::function<int(Session &, const QCommandLineParser &)> &body,
-                 CliPrompter::Mode mode = CliPrompter::Mode::AskTerminal,
-                 const QCommandLineOption *yesOption = nullptr)
-{
-    QCommandLineParser parser;
-    QString file;
-    if (!parseFileCommand(parser, command, args, options, file))
-        return Usage;
-    if (yesOption && parser.isSet(*yesOption))
-        mode = CliPrompter::Mode::AnswerYes;
-    SystemClock clock;
-    Session s(mode, clock);
-    if (!s.dm.OpenDatabase(file))
-        return Failure;
-    try {
-        return body(s, parser);
-    } catch (const PctError &e) {
-        err(e.message());
-        return Failure;
-    }
 }
 
 int cmdInfo(const QStringList &args)
@@ -235,6 +226,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("list"), runListCommand},     {QStringLiteral("demo"), runDemoCommand},
         {QStringLiteral("check"), runCheckCommand},
         {QStringLiteral("export"), runExportCommand}, {QStringLiteral("report"), runReportCommand},
+        {QStringLiteral("settings"), runSettingsCommand}, {QStringLiteral("template"), runTemplateCommand},
+        {QStringLiteral("mailto"), runMailtoCommand},
     };
     for (const auto &c : commands)
         if (c.first == args.first())

@@ -2,12 +2,13 @@
 // help and documents, and the about box.
 #include "GuiFixture.h"
 #include "RegisterFixture.h"
-#include "gui/app/AppInfo.h"
+#include "core/app/AppInfo.h"
 #include "gui/app/Ribbon.h"
 
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <QUrlQuery>
 #include <QtTest>
 
 class TestMainWindow : public QObject
@@ -366,15 +367,24 @@ private slots:
         fx.start();
         fx.trigger(QStringLiteral("menEmailSupport"));
         fx.click(QStringLiteral("btnEmailSupport"));
-        const QString expected =
-            QStringLiteral("mailto:") + AppInfo::SupportMailbox() +
-            QStringLiteral(
-                ";?subject=Pactora Support Request&body=       Please do not delete information below      "
-                "%0D%0A_____________________________________________%0D%0A%0D%0AProgram Name : Pactora"
-                "%0D%0AProgram Version : 0.1.0.1%0D%0AOperating System : Debian GNU/Linux 12 (bookworm)"
-                "%0D%0AOS Version : 6:1:0%0D%0AService Pack : %0D%0A"
-                "_____________________________________________%0D%0A%0D%0A"
-                "*** Enter support question here ***");
+        // What the mail program reads: decoded by a URL parser, line breaks as CR LF.
+        const QString body = QStringLiteral(
+            "       Please do not delete information below      "
+            "\r\n_____________________________________________\r\n\r\nProgram Name : Pactora"
+            "\r\nProgram Version : 0.1.0.1\r\nOperating System : Debian GNU/Linux 12 (bookworm)"
+            "\r\nOS Version : 6:1:0\r\nService Pack : \r\n"
+            "_____________________________________________\r\n\r\n"
+            "*** Enter support question here ***");
+        QCOMPARE(fx.shell.opened.size(), 2);
+        const QString expected = fx.shell.opened.constFirst();
+        const QUrl url(expected, QUrl::StrictMode);
+        QVERIFY2(url.isValid(), qPrintable(url.errorString()));
+        QCOMPARE(url.scheme(), QStringLiteral("mailto"));
+        QCOMPARE(url.path(QUrl::FullyDecoded), AppInfo::SupportMailbox() + QLatin1Char(';'));
+        const QUrlQuery query(url);
+        QCOMPARE(query.queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+                 QStringLiteral("Pactora Support Request"));
+        QCOMPARE(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded), body);
         QCOMPARE(fx.shell.opened, (QStringList{expected, expected}));
     }
 

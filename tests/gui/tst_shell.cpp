@@ -5,7 +5,7 @@
 #include "RegisterFixture.h"
 #include "core/contracts/ContractList.h"
 #include "core/db/Messages.h"
-#include "gui/app/AppInfo.h"
+#include "core/app/AppInfo.h"
 #include "gui/app/DesktopShell.h"
 #include "gui/app/Ribbon.h"
 #include "gui/contracts/ContractGrid.h"

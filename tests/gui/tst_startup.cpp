@@ -2,7 +2,7 @@
 // and the questions that come before the window shows.
 #include "GuiFixture.h"
 #include "RegisterFixture.h"
-#include "gui/app/AppInfo.h"
+#include "core/app/AppInfo.h"
 #include "gui/app/Ribbon.h"
 #include "gui/app/Splash.h"
 

@@ -1,6 +1,7 @@
 #include "core/db/Migrations.h"
 
 #include "core/Error.h"
+#include "core/TrimText.h"
 #include "core/db/PCTSettings.h"
 #include "core/db/Query.h"
 #include "core/platform/Prompter.h"
@@ -10,15 +11,9 @@
 
 namespace {
 
-// Trims blanks and control characters at both ends.
 QString trimmed(const QString &text)
 {
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && text.at(begin).unicode() <= 32)
-        ++begin;
-    while (end > begin && text.at(end - 1).unicode() <= 32)
-        --end;
-    return text.mid(begin, end - begin);
+    return trimBlanksAndControls(text);
 }
 
 QString trimmedField(const Query &query, const char *name)

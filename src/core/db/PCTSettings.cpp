@@ -1,6 +1,7 @@
 #include "core/db/PCTSettings.h"
 
 #include "core/Error.h"
+#include "core/access/Rights.h"
 #include "core/db/Query.h"
 
 #include <QLocale>
@@ -57,6 +58,8 @@ void TPCTSettings::SaveVersion(Connection &connection, double version)
 
 void TPCTSettings::Save(Connection &connection)
 {
+    // The defaults and reminder texts are the register's: a reader cannot change them.
+    RequireChangeRights(connection);
     Query query(connection);
     query.setSql(QStringLiteral(
         "UPDATE tblSettings SET DBVersion = :DBVersion,DefContractLifeDays = :DefContractLifeDays,"

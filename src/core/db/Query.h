@@ -39,6 +39,7 @@ class Query
 {
 public:
     explicit Query(Connection &connection);
+    Connection &connection() const { return m_connection; }
 
     void setSql(const QString &sql);
     const QString &sql() const { return m_sql; }

@@ -1,6 +1,6 @@
 #include "gui/app/CrashReportDialog.h"
 
-#include "gui/app/AppInfo.h"
+#include "core/app/AppInfo.h"
 #include "gui/app/Dialogs.h"
 #include "gui/app/Icons.h"
 #include "core/platform/Shell.h"

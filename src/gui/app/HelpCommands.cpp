@@ -1,13 +1,13 @@
 #include "gui/app/HelpCommands.h"
 
 #include "core/db/uDataModule.h"
-#include "gui/app/AppInfo.h"
+#include "core/app/AppInfo.h"
 #include "gui/app/Dialogs.h"
 #include "gui/app/Icons.h"
 #include "gui/app/Ribbon.h"
 #include "gui/app/uFrmAbout.h"
 #include "gui/app/ufrmMain.h"
-#include "gui/email/uToolsModule.h"
+#include "core/email/uToolsModule.h"
 
 #include <QAction>
 #include <QDir>

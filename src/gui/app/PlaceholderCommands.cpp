@@ -22,19 +22,6 @@ void otherContractCommands(TfrmMain &shell)
     other->addLargeButton(parties, QStringLiteral("btnParties"));
 }
 
-void settings(TfrmMain &shell)
-{
-    QAction *settings = shell.placeholder(QStringLiteral("Settings"), QStringLiteral("actSettings"));
-    settings->setToolTip(QStringLiteral("Settings"));
-    shell.ribbon()
-        ->group(TfrmMain::OptionsTab, QStringLiteral("Configuration"), QStringLiteral("grpConfiguration"))
-        ->addLargeButton(settings, QStringLiteral("btnSettings"));
-    QAction *menSettings = shell.placeholder(QStringLiteral("Settings"), QStringLiteral("menSettings"));
-    shell.menu(TfrmMain::Menu::Options)->addAction(menSettings);
-    shell.addConnectedCommand(settings);
-    shell.addConnectedCommand(menSettings);
-}
-
 void debugCommands(TfrmMain &shell)
 {
     QMenu *debug = shell.menu(TfrmMain::Menu::Debug);
@@ -46,7 +33,6 @@ void debugCommands(TfrmMain &shell)
     QAction *names = debug->addAction(QStringLiteral("Show Template Names"));
     names->setObjectName(QStringLiteral("ShowTemplateNames1"));
     names->setEnabled(false);
-    debug->addAction(shell.placeholder(QStringLiteral("Fill Email Menu"), QStringLiteral("FillEmailMenu1")));
     debug->addAction(shell.placeholder(QStringLiteral("Menu Builder"), QStringLiteral("MenuBuilder1")));
 }
 

@@ -9,7 +9,6 @@ namespace Placeholders {
 // Contracts tab, group Other: "Custom Menu" and "Parties".
 void otherContractCommands(TfrmMain &shell);
 // Options tab and menu: "Settings".
-void settings(TfrmMain &shell);
 // The Debug menu.
 void debugCommands(TfrmMain &shell);
 // The menu bar's "Custom Menu".

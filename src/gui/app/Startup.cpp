@@ -1,7 +1,7 @@
 #include "gui/app/Startup.h"
 #include "core/app/DataDir.h"
 
-#include "gui/app/AppInfo.h"
+#include "core/app/AppInfo.h"
 #include "gui/app/DesktopShell.h"
 #include "gui/app/Dialogs.h"
 #include "gui/app/Icons.h"
@@ -23,9 +23,12 @@ PactoraForms::PactoraForms(const AppServices &services)
       frmMain(MainWindowServices{services.dmSettings, services.registry, services.dialogs, errorReporter,
                                  services.clock, services.appDir, services.appVersion, prompter, services.shell},
               frmDataModule, frmToolsModule, frmAbout),
-      frmDataModule(prompter, services.identity, services.clock, services.appDir), frmProgress(&frmMain),
-      frmToolsModule(services.shell, services.system, services.appVersion),
-      frmAbout(&frmMain, frmToolsModule, services.appDir, services.appVersion, services.system)
+      frmDataModule(prompter, services.identity, services.clock, services.appDir),
+      frmSettings(&frmMain, frmDataModule, services.dialogs, errorReporter,
+                  [this](int context) { frmMain.ShowHelp(context); }),
+      frmProgress(&frmMain), frmToolsModule(services.shell, services.system, services.appVersion),
+      frmAbout(&frmMain, frmToolsModule, services.appDir, services.appVersion, services.system),
+      emailCommands(frmMain, frmSettings, frmToolsModule, frmDataModule, services.dialogs, errorReporter)
 {
     errorReporter.setOwner(&frmMain);
     prompter.setOwner(&frmMain);
@@ -34,6 +37,7 @@ PactoraForms::PactoraForms(const AppServices &services)
     // Rights are announced to the main window first; the other forms join
     // with their issues, in their order.
     frmDataModule.addRightsReceiver([this](quint8 code) { frmMain.ApplyAccessRights(code); });
+    frmDataModule.addRightsReceiver([this](quint8 code) { frmSettings.ApplyAccessRights(code); });
 }
 
 void LaunchMainWindow(PactoraForms &forms, TfrmSplash *splash, const QString &startupFile)

@@ -3,11 +3,13 @@
 #include "gui/app/ErrorReporter.h"
 #include "gui/app/GuiPrompter.h"
 #include "core/db/uDataModule.h"
-#include "gui/email/uToolsModule.h"
+#include "core/email/uToolsModule.h"
 #include "core/platform/SystemInfo.h"
 #include "gui/app/uFrmAbout.h"
 #include "gui/app/uFrmProgress.h"
 #include "gui/app/ufrmMain.h"
+#include "gui/email/EmailCommands.h"
+#include "gui/settings/uSettings.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -47,9 +49,11 @@ public:
     GuiPrompter prompter;
     TfrmMain frmMain;
     TfrmDataModule frmDataModule;
+    TfrmSettings frmSettings;
     TfrmProgress frmProgress;
     TfrmToolsModule frmToolsModule;
     TfrmAbout frmAbout;
+    EmailCommands emailCommands;
 };
 
 // The end of start-up: the main window's first activation (questions the open

@@ -48,7 +48,6 @@ TfrmMain::TfrmMain(const MainWindowServices &services, TfrmDataModule &dataModul
     pages->addWidget(m_contracts);
     Placeholders::otherContractCommands(*this);
     m_registers = new RegisterCommands(*this);
-    Placeholders::settings(*this);
     m_skins = new SkinCommands(*this);
     connect(m_skins, &SkinCommands::headingColorChanged, m_contracts, &ContractsPage::setHeadingColor);
     m_errorReport = new ErrorReportCommands(*this);

@@ -395,13 +395,15 @@ void ContractsPage::buildGridMenus()
     m_menGridOpenInBrowser = m_exportCommands->openInBrowserAction();
     m_gridMenu->addAction(m_menGridOpenInBrowser);
     m_gridMenu->addSeparator();
-    m_gridMenu->addMenu(Icons::email(), QStringLiteral("Generate Email"))->setObjectName(QStringLiteral("menGridGenerateEmail"));
+    m_menGridGenerateEmail = m_gridMenu->addMenu(Icons::email(), QStringLiteral("Generate Email"));
+    m_menGridGenerateEmail->setObjectName(QStringLiteral("menGridGenerateEmail"));
     m_gridMenu->addSeparator();
     m_gridMenu->addMenu(QStringLiteral("Custom Menu"))->setObjectName(QStringLiteral("menGridCustomMenu"));
 
     m_listMenu = std::get<0>(build(QStringLiteral("mnuList"), QStringLiteral("menList"), QStringLiteral("View/Edit")));
     m_listMenu->addSeparator();
-    m_listMenu->addMenu(Icons::email(), QStringLiteral("Generate Email"))->setObjectName(QStringLiteral("menListGenerateEmail"));
+    m_menListGenerateEmail = m_listMenu->addMenu(Icons::email(), QStringLiteral("Generate Email"));
+    m_menListGenerateEmail->setObjectName(QStringLiteral("menListGenerateEmail"));
     m_listMenu->addSeparator();
     m_listMenu->addMenu(QStringLiteral("Custom Menu"))->setObjectName(QStringLiteral("menListCustomMenu"));
 }

@@ -61,6 +61,10 @@ public:
     TovHeadingPanel *heading() const { return m_heading; }
     QMenu *gridMenu() const { return m_gridMenu; }
     QMenu *listMenu() const { return m_listMenu; }
+    // The three Generate Email menus the template list fills.
+    QMenu *generateEmailMenu() const { return m_mnuGenerateEmail; }
+    QMenu *gridGenerateEmailMenu() const { return m_menGridGenerateEmail; }
+    QMenu *listGenerateEmailMenu() const { return m_menListGenerateEmail; }
     const MainColumnFlags &columnFlags() const { return m_columns; }
     quint8 StatusFilter() const { return m_statusFilter; }
     QString CategoryFilter() const { return m_categoryFilter; }
@@ -119,4 +123,6 @@ private:
     QActionGroup *m_groupByGroup = nullptr;
     QLineEdit *m_edtSearch = nullptr;
     ExportCommands *m_exportCommands = nullptr;
+    QMenu *m_menGridGenerateEmail = nullptr;
+    QMenu *m_menListGenerateEmail = nullptr;
 };

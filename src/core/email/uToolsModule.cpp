@@ -1,6 +1,7 @@
-#include "gui/email/uToolsModule.h"
+#include "core/email/uToolsModule.h"
 
-#include "gui/app/AppInfo.h"
+#include "core/app/AppInfo.h"
+#include "core/email/EmailGeneration.h"
 #include "core/platform/Shell.h"
 
 TfrmToolsModule::TfrmToolsModule(Shell &shell, SystemInfo system, QString appVersion)
@@ -11,6 +12,15 @@ TfrmToolsModule::TfrmToolsModule(Shell &shell, SystemInfo system, QString appVer
 bool TfrmToolsModule::OpenWithShell(const QString &text)
 {
     return m_shell.open(text);
+}
+
+QStringList TfrmToolsModule::GenerateEmail(Connection &connection, int templateID, int contractID)
+{
+    // Every text is built before the first is handed over, so a failure opens nothing.
+    const QStringList texts = BuildEmailTexts(connection, templateID, contractID, m_locale);
+    for (const QString &text : texts)
+        m_shell.open(text);
+    return texts;
 }
 
 QString TfrmToolsModule::SupportRequestText() const
@@ -25,12 +35,7 @@ QString TfrmToolsModule::SupportRequestText() const
                          QStringLiteral("OS Version : ") + m_system.versionText() + crlf +
                          QStringLiteral("Service Pack : ") + m_system.servicePack + crlf + rule + crlf +
                          crlf + QStringLiteral("*** Enter support question here ***");
-    QString text = QStringLiteral("mailto:") + AppInfo::SupportMailbox() + QStringLiteral(";?subject=") +
-                   subject + QStringLiteral("&body=") + body;
-    // Line breaks travel as %0D%0A; nothing else is encoded.
-    text.replace(QLatin1Char('\r'), QStringLiteral("%0D%0A"));
-    text.remove(QLatin1Char('\n'));
-    return text;
+    return EncodeMailto(AppInfo::SupportMailbox(), subject, body);
 }
 
 bool TfrmToolsModule::SendSupportRequest()

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QIcon>
+
+// The pictures of the settings dialog and its commands.
+namespace SettingsIcons {
+QIcon settings();
+QIcon contractSettings();
+QIcon emailTemplates();
+QIcon accessControl();
+QIcon newTemplate();
+QIcon deleteTemplate();
+QIcon saveTemplate();
+} // namespace SettingsIcons

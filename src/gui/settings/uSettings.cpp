@@ -1,0 +1,170 @@
+#include "gui/settings/uSettings.h"
+
+#include "core/app/AppInfo.h"
+#include "core/db/uDataModule.h"
+#include "gui/app/ErrorReporter.h"
+#include "gui/settings/AccessControlPage.h"
+#include "gui/settings/ContractSettingsPage.h"
+#include "gui/settings/EmailTemplatesPage.h"
+#include "gui/settings/SettingsIcons.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// The hourglass while the dialog fills, back to normal however the filling ends.
+struct WaitCursor
+{
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+};
+
+} // namespace
+
+TfrmSettings::TfrmSettings(QWidget *owner, TfrmDataModule &dataModule, Dialogs &dialogs, ErrorReporter &errors,
+                           std::function<void(int)> showHelp)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_dm(dataModule), m_errors(errors), m_showHelp(std::move(showHelp)), m_query(dataModule.ADOConnection)
+{
+    setObjectName(QStringLiteral("frmSettings"));
+    setWindowTitle(AppInfo::productName());
+    setModal(true);
+
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("pcSettings"));
+    m_contractPage = new ContractSettingsPage(m_pages);
+    m_emailPage = new EmailTemplatesPage(dataModule.ADOConnection, dialogs, errors, m_pages);
+    m_accessPage = new AccessControlPage(m_pages);
+    m_pages->addTab(m_contractPage, SettingsIcons::contractSettings(), QStringLiteral("Contract Settings"));
+    m_pages->addTab(m_emailPage, SettingsIcons::emailTemplates(), QStringLiteral("Email Templates"));
+    m_pages->addTab(m_accessPage, SettingsIcons::accessControl(), QStringLiteral("Access Control"));
+
+    // Footer: caption, then the value in bold.
+    auto *footer = new QHBoxLayout;
+    auto value = [this, footer](const QString &caption, const QString &name) {
+        footer->addWidget(new QLabel(caption, this));
+        auto *label = new QLabel(this);
+        label->setObjectName(name);
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        footer->addWidget(label);
+        footer->addSpacing(12);
+        return label;
+    };
+    m_dbVersion = value(QStringLiteral("DB Version"), QStringLiteral("lbDBVersion"));
+    m_userSid = value(QStringLiteral("User SID"), QStringLiteral("lbUserSID"));
+    m_accessRights = value(QStringLiteral("Access Rights"), QStringLiteral("lbAccessRights"));
+    footer->addStretch(1);
+    m_btnSave = new QPushButton(QStringLiteral("OK"), this);
+    m_btnSave->setObjectName(QStringLiteral("btnSave"));
+    m_btnSave->setAutoDefault(false);
+    connect(m_btnSave, &QPushButton::clicked, this, m_errors.guarded([this] { btnSaveClick(); }));
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel->setObjectName(QStringLiteral("btnCancel"));
+    cancel->setAutoDefault(false);
+    cancel->setVisible(false); // the close box leaves without saving
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    footer->addWidget(m_btnSave);
+    footer->addWidget(cancel);
+
+    // The menu bar is hidden; its commands work through their keys.
+    auto *menuBar = new QMenuBar(this);
+    menuBar->setObjectName(QStringLiteral("MainMenu"));
+    menuBar->setVisible(false);
+    QMenu *file = menuBar->addMenu(QStringLiteral("&File"));
+    QAction *close = file->addAction(QStringLiteral("Close"));
+    close->setObjectName(QStringLiteral("menClose"));
+    connect(close, &QAction::triggered, this, &QDialog::reject);
+    QAction *help = menuBar->addAction(QStringLiteral("Help"));
+    help->setObjectName(QStringLiteral("menHelp"));
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    help->setShortcutContext(Qt::WindowShortcut);
+    connect(help, &QAction::triggered, this, m_errors.guarded([this] {
+        if (m_showHelp)
+            m_showHelp(180);
+    }));
+    addAction(close);
+    addAction(help);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages, 1);
+    layout->addLayout(footer);
+
+    resize(622, 529);
+}
+
+void TfrmSettings::PlaceOver(QWidget *mainWindow)
+{
+    if (!mainWindow)
+        return;
+    const QRect o = mainWindow->frameGeometry();
+    // Integer halves truncate toward zero; a dialog above or left of the screen starts at 0.
+    const int top = o.top() + o.height() / 2 - height() / 2;
+    const int left = o.left() + o.width() / 2 - width() / 2;
+    move(qMax(0, left), qMax(0, top));
+}
+
+void TfrmSettings::ShowSettings(QWidget *mainWindow)
+{
+    PlaceOver(mainWindow);
+    exec();
+}
+
+void TfrmSettings::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        m_errors.guard([this] { FormShow(); });
+}
+
+void TfrmSettings::FormShow()
+{
+    WaitCursor wait;
+    m_dbVersion->setText(QString::number(m_dm.Settings.DBVersion, 'f', 2));
+    m_contractPage->showSettings(m_dm.Settings);
+    m_emailPage->LoadTemplateList();
+    m_emailPage->clearTemplateChanged();
+    m_accessPage->ShowAccessPage();
+    m_accessRights->setText(m_dm.CurrentRightsName());
+    m_pages->setCurrentWidget(m_contractPage);
+    m_contractPage->focusFirstField();
+    m_userSid->setText(m_dm.CurrentUserSID());
+}
+
+void TfrmSettings::btnSaveClick()
+{
+    // A reader's OK leaves the register as it is.
+    if (!m_dm.CanChange()) {
+        accept();
+        return;
+    }
+    if (m_emailPage->TemplateChanged() && !TemplateNameForSaving(m_emailPage->nameText()).isEmpty())
+        m_emailPage->SaveCurrentTemplate(); // declining its question does not stop OK
+    TPCTSettings &settings = m_dm.Settings;
+    m_contractPage->copyInto(settings);
+    settings.EmailReminderSubject = m_emailPage->subjectText();
+    settings.EmailReminderTemplate = m_emailPage->bodyText();
+    settings.Save(m_dm.ADOConnection);
+    accept();
+}
+
+void TfrmSettings::ApplyAccessRights(quint8 code)
+{
+    if (code < 1 || code > 3)
+        return;
+    m_contractPage->setEditable(code != 1);
+    m_emailPage->setEditable(code != 1);
+    m_accessPage->ApplyAccessRights(code);
+}
