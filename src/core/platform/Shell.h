@@ -11,6 +11,13 @@ class Shell
 public:
     virtual ~Shell() = default;
     virtual void open(const QString &target) = 0;
+    // As open, telling whether the desktop took the target, for callers that
+    // report a failure themselves.
+    virtual bool openChecked(const QString &target)
+    {
+        open(target);
+        return true;
+    }
 };
 
 // Records what would have been opened.

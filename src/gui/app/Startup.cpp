@@ -22,13 +22,17 @@ PactoraForms::PactoraForms(const AppServices &services)
       frmMain(MainWindowServices{services.dmSettings, services.registry, services.dialogs, errorReporter,
                                  services.clock, services.appDir, services.appVersion},
               frmDataModule, frmToolsModule, frmAbout),
-      frmDataModule(prompter, services.identity, services.clock, services.appDir), frmProgress(&frmMain),
+      frmDataModule(prompter, services.identity, services.clock, services.appDir),
+      frmMenuBuilder(&frmMain, services.dmSettings, services.dialogs, services.shell, errorReporter),
+      customMenu(frmMain, frmMenuBuilder, errorReporter), frmProgress(&frmMain),
       frmToolsModule(services.shell, services.system, services.appVersion),
       frmAbout(&frmMain, frmToolsModule, services.appDir, services.appVersion, services.system)
 {
     errorReporter.setOwner(&frmMain);
     prompter.setOwner(&frmMain);
     prompter.setProgressWindow(&frmProgress);
+    frmMenuBuilder.setHelpHandler([this](int context) { frmMain.ShowHelp(context); });
+    frmMain.setCustomMenuBuild([this] { customMenu.LoadAndBuild(); });
     // Rights are announced to the main window first; the other forms join
     // with their issues, in their order.
     frmDataModule.addRightsReceiver([this](quint8 code) { frmMain.ApplyAccessRights(code); });

@@ -8,6 +8,8 @@
 #include "gui/app/uFrmAbout.h"
 #include "gui/app/uFrmProgress.h"
 #include "gui/app/ufrmMain.h"
+#include "gui/custommenu/CustomMenuCommands.h"
+#include "gui/custommenu/uFrmMenuBuilder.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -47,6 +49,8 @@ public:
     GuiPrompter prompter;
     TfrmMain frmMain;
     TfrmDataModule frmDataModule;
+    TfrmMenuBuilder frmMenuBuilder;
+    CustomMenuCommands customMenu;
     TfrmProgress frmProgress;
     TfrmToolsModule frmToolsModule;
     TfrmAbout frmAbout;

@@ -513,7 +513,8 @@ void TfrmMain::FormActivate()
     } else if (!OpenDatabaseFile(m_recent.paths().constFirst())) {
         ShowClosedState();
     }
-    // The custom menu is built here once it exists.
+    if (m_buildCustomMenu)
+        m_buildCustomMenu();
     m_firstActivationDone = true;
 }
 

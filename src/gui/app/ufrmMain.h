@@ -70,6 +70,8 @@ public:
     bool FirstActivationDone() const { return m_firstActivationDone; }
     // A register named on the command line is opened instead of the most recent one.
     void setStartupFile(const QString &path) { m_startupFile = path; }
+    // Builds the custom menu into its host menus at the first activation.
+    void setCustomMenuBuild(std::function<void()> build) { m_buildCustomMenu = std::move(build); }
 
     void SetCaption();
     void SetConnectedState(bool on);
@@ -185,6 +187,7 @@ private:
     bool m_errorReportEnabled = false;
     bool m_firstActivationDone = false;
     QString m_startupFile;
+    std::function<void()> m_buildCustomMenu;
     Clock &m_clock;
     RecentDatabases m_recent;
     quint8 m_statusFilter = 255;
