@@ -3,6 +3,7 @@
 #include "core/custommenu/MenuConstants.h"
 #include "core/custommenu/MenuDocument.h"
 #include "gui/app/DesktopShell.h"
+#include "gui/app/Ribbon.h"
 #include "gui/custommenu/CustomMenuCommands.h"
 #include "gui/custommenu/uFrmMenuBuilder.h"
 
@@ -112,7 +113,13 @@ private:
         return child;
     }
     void click(const QString &name) { QTest::mouseClick(w<QAbstractButton>(name), Qt::LeftButton); }
-    void type(const QString &name, const QString &text) { QTest::keyClicks(w<QWidget>(name), text); }
+    void type(const QString &name, const QString &text)
+    {
+        QWidget *target = w<QWidget>(name);
+        if (auto *combo = qobject_cast<QComboBox *>(target))
+            target = combo->lineEdit();
+        QTest::keyClicks(target, text);
+    }
     QListWidget *list() { return w<QListWidget>(QStringLiteral("lbMenuItems")); }
     void clickLine(int row)
     {

@@ -45,7 +45,7 @@ void readInterfaces(MenuConstants &values)
         const auto *ll = reinterpret_cast<const sockaddr_ll *>(a->ifa_addr);
         QStringList bytes;
         for (int i = 0; i < ll->sll_halen && i < 8; ++i)
-            bytes << QStringLiteral("%1").arg(ll->sll_addr[i], 2, 16, QLatin1Char('0')).toUpper();
+            bytes << QStringLiteral("%1").arg(uint(ll->sll_addr[i]), 2, 16, QLatin1Char('0')).toUpper();
         values.macAddress = bytes.join(QLatin1Char(':'));
         break;
     }

@@ -65,7 +65,8 @@ bool hasHighBytes(const QByteArray &data)
 bool decodeUtf8(const QByteArray &data, QString &text)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    text = decoder.decode(data);
+    const QString decoded = decoder.decode(data);
+    text = decoded;
     return !decoder.hasError();
 }
 
@@ -120,7 +121,8 @@ bool MenuDocument::decode(const QByteArray &data, QString &text, QString *reason
     if (data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF")) {
         QStringDecoder decoder(data.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
                                QStringDecoder::Flag::Stateless);
-        text = decoder.decode(data.mid(2));
+        const QString decoded = decoder.decode(data.mid(2));
+        text = decoded;
         if (decoder.hasError())
             return fail(CustomMenuMessages::notWellFormed(QStringLiteral("the text is not valid UTF-16")));
         return true;
@@ -256,10 +258,12 @@ QByteArray MenuDocument::encodeEscaped(const QString &text, bool attribute)
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         char32_t c = text.at(i).unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < n && text.at(i + 1).isLowSurrogate())
-            c = QChar::surrogateToUcs4(text.at(i), text.at(++i));
-        else if (QChar::isSurrogate(c))
+        if (QChar::isHighSurrogate(c) && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        } else if (QChar::isSurrogate(c)) {
             continue;
+        }
         if (!isXmlChar(c))
             continue;
         switch (c) {

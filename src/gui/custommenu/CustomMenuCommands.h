@@ -7,6 +7,7 @@
 #include <QObject>
 
 class ErrorReporter;
+class QAction;
 class QMenu;
 class TfrmMain;
 class TfrmMenuBuilder;

@@ -88,7 +88,7 @@ TfrmMenuBuilder::TfrmMenuBuilder(QWidget *owner, TdmSettings &settings, Dialogs 
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setUniformItemSizes(true); // quick with a thousand lines
     m_list->installEventFilter(this);
-    auto button = [this](QWidget *parent, const QString &caption, const QString &name, const QString &hint) {
+    auto button = [](QWidget *parent, const QString &caption, const QString &name, const QString &hint) {
         auto *b = new QPushButton(caption, parent);
         b->setObjectName(name);
         b->setToolTip(hint);
@@ -229,12 +229,11 @@ TfrmMenuBuilder::TfrmMenuBuilder(QWidget *owner, TdmSettings &settings, Dialogs 
     QAction *close = file->addAction(QStringLiteral("Close"));
     close->setObjectName(QStringLiteral("menClose"));
     connect(close, &QAction::triggered, this, &QDialog::reject);
-    QAction *help = menuBar->addAction(QStringLiteral("Help"));
-    help->setObjectName(QStringLiteral("menHelp"));
-    help->setShortcut(QKeySequence(Qt::Key_F1));
-    help->setShortcutContext(Qt::WindowShortcut);
-    addAction(help);
-    connect(help, &QAction::triggered, this, m_errors.guarded([this] {
+    // F1 is taken in keyPressEvent: the main window's application-wide F1
+    // would make a shortcut here ambiguous.
+    m_menHelp = menuBar->addAction(QStringLiteral("Help\tF1"));
+    m_menHelp->setObjectName(QStringLiteral("menHelp"));
+    connect(m_menHelp, &QAction::triggered, this, m_errors.guarded([this] {
         if (m_help)
             m_help(200);
     }));
@@ -344,6 +343,25 @@ void TfrmMenuBuilder::done(int result)
     if (result != QDialog::Accepted)
         reload(false);
     QDialog::done(result);
+}
+
+bool TfrmMenuBuilder::event(QEvent *event)
+{
+    // Claim F1 before any shortcut sees it, so it arrives here as a key press.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1) {
+        event->accept();
+        return true;
+    }
+    return QDialog::event(event);
+}
+
+void TfrmMenuBuilder::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+        m_menHelp->trigger();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool TfrmMenuBuilder::eventFilter(QObject *watched, QEvent *event)

@@ -14,6 +14,7 @@ class ErrorReporter;
 class QAction;
 class QComboBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -83,6 +84,8 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void done(int result) override;
 
 private:
@@ -145,4 +148,5 @@ private:
     QComboBox *m_cbImage = nullptr;
     QPushButton *m_btnDiscardChanges = nullptr;
     QPlainTextEdit *m_memNotes = nullptr;
+    QAction *m_menHelp = nullptr;
 };
