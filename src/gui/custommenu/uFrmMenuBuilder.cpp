@@ -282,6 +282,7 @@ void TfrmMenuBuilder::setMenuName(const QString &name)
 
 void TfrmMenuBuilder::reload(bool warn)
 {
+    m_pathIcons.clear(); // files may have come or gone since
     m_filling = true;
     m_list->clear();
     m_filling = false;
@@ -587,22 +588,29 @@ void TfrmMenuBuilder::btnOKClick()
 
 QIcon TfrmMenuBuilder::fileIcon(const QString &fileName)
 {
-    const QIcon generic = QIcon::fromTheme(QStringLiteral("text-x-generic"), style()->standardIcon(QStyle::SP_FileIcon));
+    if (m_genericIcon.isNull())
+        m_genericIcon =
+            QIcon::fromTheme(QStringLiteral("text-x-generic"), style()->standardIcon(QStyle::SP_FileIcon));
     if (fileName.trimmed().isEmpty())
-        return generic;
+        return m_genericIcon;
+    // The three host menus are built one after the other from the same entries.
+    auto known = m_pathIcons.constFind(fileName);
+    if (known != m_pathIcons.constEnd())
+        return *known;
     const QFileInfo info(fileName);
-    if (!info.exists())
-        return generic;
-    if (info.isDir())
-        return QIcon::fromTheme(QStringLiteral("folder"), style()->standardIcon(QStyle::SP_DirIcon));
-    const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
-    auto found = m_typeIcons.constFind(type.name());
-    if (found != m_typeIcons.constEnd())
-        return *found;
-    QIcon icon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), generic));
-    if (icon.isNull())
-        icon = generic;
-    m_typeIcons.insert(type.name(), icon);
+    QIcon icon = m_genericIcon;
+    if (info.isDir()) {
+        icon = QIcon::fromTheme(QStringLiteral("folder"), style()->standardIcon(QStyle::SP_DirIcon));
+    } else if (info.exists()) {
+        const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
+        auto found = m_typeIcons.constFind(type.name());
+        if (found == m_typeIcons.constEnd()) {
+            QIcon typeIcon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), m_genericIcon));
+            found = m_typeIcons.insert(type.name(), typeIcon.isNull() ? m_genericIcon : typeIcon);
+        }
+        icon = *found;
+    }
+    m_pathIcons.insert(fileName, icon);
     return icon;
 }
 

@@ -123,6 +123,8 @@ private:
     // The entry whose details the fields show; edits belong to it.
     int m_shown = -1;
     QHash<QString, QIcon> m_typeIcons;
+    QHash<QString, QIcon> m_pathIcons;
+    QIcon m_genericIcon;
 
     QLabel *m_header = nullptr;
     QListWidget *m_list = nullptr;
