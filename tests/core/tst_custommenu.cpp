@@ -85,6 +85,14 @@ private slots:
         QCOMPARE(back.item(1).FileName, QStringLiteral("/opt/€ ☃ 😀/x\ty"));
         QCOMPARE(back.item(1).Parameters, QStringLiteral("-n\r\n\"two\""));
 
+        // Code-page text that reads as UTF-8 as well goes out as references.
+        MenuDocument ambiguous;
+        ambiguous.appendNew(QStringLiteral("caf\u00C3\u00A9 x"));
+        QCOMPARE(ambiguous.serialize(), QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Menu>\r\n"
+                                                   "  <Item Caption=\"caf&#195;&#169; x\"/>\r\n</Menu>\r\n"));
+        QVERIFY(back.parse(ambiguous.serialize()));
+        QCOMPARE(back, ambiguous);
+
         // An empty menu is the declaration and an empty root.
         MenuDocument empty;
         QCOMPARE(empty.serialize(), QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Menu/>\r\n"));

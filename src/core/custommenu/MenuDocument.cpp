@@ -251,7 +251,7 @@ bool MenuDocument::loadFile(const QString &fileName, QString *reason)
     return parse(data, reason);
 }
 
-QByteArray MenuDocument::encodeEscaped(const QString &text, bool attribute)
+QByteArray MenuDocument::encodeEscaped(const QString &text, bool attribute, bool asciiOnly)
 {
     QByteArray out;
     out.reserve(text.size());
@@ -293,7 +293,7 @@ QByteArray MenuDocument::encodeEscaped(const QString &text, bool attribute)
         }
         const int byte = cp1252Byte(c);
         // The C1 characters the code page leaves undefined go out as references too.
-        if (byte >= 0 && !(c >= 0x80 && c <= 0x9F))
+        if (byte >= 0 && !(c >= 0x80 && c <= 0x9F) && (byte < 0x80 || !asciiOnly))
             out += char(byte);
         else
             out += "&#" + QByteArray::number(quint32(c)) + ';';
@@ -303,13 +303,24 @@ QByteArray MenuDocument::encodeEscaped(const QString &text, bool attribute)
 
 QByteArray MenuDocument::serialize() const
 {
+    const QByteArray out = serialize(false);
+    // Code-page text that happens to read as UTF-8 ("Ã©") would come back as
+    // other characters; such a file spells everything beyond ASCII out.
+    QString ignored;
+    if (hasHighBytes(out) && decodeUtf8(out, ignored))
+        return serialize(true);
+    return out;
+}
+
+QByteArray MenuDocument::serialize(bool asciiOnly) const
+{
     QByteArray out = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n";
     if (m_entries.isEmpty()) {
         out += "<Menu/>\r\n";
         return out;
     }
     out += "<Menu>\r\n";
-    auto child = [&out](const char *name, const QString &value) {
+    auto child = [&out, asciiOnly](const char *name, const QString &value) {
         out += "    <";
         out += name;
         if (value.isEmpty()) {
@@ -317,13 +328,13 @@ QByteArray MenuDocument::serialize() const
             return;
         }
         out += '>';
-        out += encodeEscaped(value, false);
+        out += encodeEscaped(value, false, asciiOnly);
         out += "</";
         out += name;
         out += ">\r\n";
     };
     for (const Entry &entry : m_entries) {
-        out += "  <Item Caption=\"" + encodeEscaped(entry.item.Caption, true) + '"';
+        out += "  <Item Caption=\"" + encodeEscaped(entry.item.Caption, true, asciiOnly) + '"';
         if (!entry.hasDetails) {
             out += "/>\r\n";
             continue;

@@ -72,9 +72,11 @@ public:
     static bool decode(const QByteArray &data, QString &text, QString *reason = nullptr);
     // Text to windows-1252 bytes with XML escaping; characters it cannot hold
     // become numeric character references, characters XML cannot carry are
-    // dropped.
-    static QByteArray encodeEscaped(const QString &text, bool attribute);
+    // dropped. With asciiOnly every character beyond ASCII is a reference.
+    static QByteArray encodeEscaped(const QString &text, bool attribute, bool asciiOnly = false);
 
 private:
+    QByteArray serialize(bool asciiOnly) const;
+
     QVector<Entry> m_entries;
 };
