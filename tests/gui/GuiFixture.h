@@ -44,6 +44,8 @@ public:
     QStringList saveAnswers;
     QList<FileRequest> openRequests;
     QList<FileRequest> saveRequests;
+    QStringList folderAnswers; // folders the folder picker returns, in order ("" = cancel)
+    QStringList folderStarts;  // the folders it was asked to start at
     QList<CrashReport> crashReports;
     QPointer<QWidget> mainWindow;
     std::function<void(const Message &)> onMessage;
@@ -72,6 +74,11 @@ public:
     {
         saveRequests.append(request);
         return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+    }
+    QString chooseFolder(QWidget *, const QString &, const QString &folder) override
+    {
+        folderStarts.append(folder);
+        return folderAnswers.isEmpty() ? QString() : folderAnswers.takeFirst();
     }
     void crashReport(QWidget *, const CrashReport &report) override { crashReports.append(report); }
 

@@ -31,3 +31,4 @@ bool DesktopShell::open(const QString &target)
 {
     return QDesktopServices::openUrl(urlFor(target));
 }
+

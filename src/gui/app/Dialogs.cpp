@@ -128,6 +128,11 @@ QString WidgetDialogs::saveFile(QWidget *parent, const FileRequest &request)
     return runFileDialog(parent, request, QFileDialog::AcceptSave);
 }
 
+QString WidgetDialogs::chooseFolder(QWidget *parent, const QString &caption, const QString &folder)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, folder, QFileDialog::ShowDirsOnly);
+}
+
 void WidgetDialogs::crashReport(QWidget *parent, const CrashReport &report)
 {
     Qt::WindowFlags extra;

@@ -39,6 +39,15 @@ public:
     // The chosen path, empty when cancelled.
     virtual QString openFile(QWidget *parent, const FileRequest &request) = 0;
     virtual QString saveFile(QWidget *parent, const FileRequest &request) = 0;
+    // A folder to choose, starting at `folder`; empty when cancelled. Doubles
+    // that script no folders cancel.
+    virtual QString chooseFolder(QWidget *parent, const QString &caption, const QString &folder)
+    {
+        Q_UNUSED(parent)
+        Q_UNUSED(caption)
+        Q_UNUSED(folder)
+        return QString();
+    }
     // The crash-report window, modal.
     virtual void crashReport(QWidget *parent, const CrashReport &report) = 0;
 };
@@ -56,6 +65,7 @@ public:
     Prompter::Answer questionDefaultNo(QWidget *parent, const QString &title, const QString &text) override;
     QString openFile(QWidget *parent, const FileRequest &request) override;
     QString saveFile(QWidget *parent, const FileRequest &request) override;
+    QString chooseFolder(QWidget *parent, const QString &caption, const QString &folder) override;
     void crashReport(QWidget *parent, const CrashReport &report) override;
 
     // Caption of the box of a kind: "Warning", "Error", "Information", "Confirm".

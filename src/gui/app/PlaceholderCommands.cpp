@@ -14,11 +14,8 @@ void otherContractCommands(TfrmMain &shell)
 {
     RibbonGroup *other = shell.ribbon()->group(TfrmMain::ContractsTab, QStringLiteral("Other"),
                                                QStringLiteral("grpOther"));
-    QAction *customMenu = shell.placeholder(QStringLiteral("Custom Menu"), QStringLiteral("actCustomMenu"));
-    customMenu->setToolTip(QStringLiteral("Custom Menu"));
     QAction *parties = shell.placeholder(QStringLiteral("Parties"), QStringLiteral("actParties"));
     parties->setToolTip(QStringLiteral("Parties"));
-    other->addLargeButton(customMenu, QStringLiteral("btnCustomMenu"));
     other->addLargeButton(parties, QStringLiteral("btnParties"));
 }
 
@@ -33,13 +30,6 @@ void debugCommands(TfrmMain &shell)
     QAction *names = debug->addAction(QStringLiteral("Show Template Names"));
     names->setObjectName(QStringLiteral("ShowTemplateNames1"));
     names->setEnabled(false);
-    debug->addAction(shell.placeholder(QStringLiteral("Menu Builder"), QStringLiteral("MenuBuilder1")));
-}
-
-void customMenu(TfrmMain &shell)
-{
-    shell.menu(TfrmMain::Menu::CustomMenu)
-        ->addAction(shell.placeholder(QStringLiteral("Menu Buider"), QStringLiteral("MenuBuider1")));
 }
 
 } // namespace Placeholders

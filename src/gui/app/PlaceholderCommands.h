@@ -12,5 +12,4 @@ void otherContractCommands(TfrmMain &shell);
 // The Debug menu.
 void debugCommands(TfrmMain &shell);
 // The menu bar's "Custom Menu".
-void customMenu(TfrmMain &shell);
 } // namespace Placeholders

@@ -26,7 +26,9 @@ PactoraForms::PactoraForms(const AppServices &services)
       frmDataModule(prompter, services.identity, services.clock, services.appDir),
       frmSettings(&frmMain, frmDataModule, services.dialogs, errorReporter,
                   [this](int context) { frmMain.ShowHelp(context); }),
-      frmProgress(&frmMain), frmToolsModule(services.shell, services.system, services.appVersion),
+      frmMenuBuilder(&frmMain, services.dmSettings, services.dialogs, services.shell, errorReporter),
+      customMenu(frmMain, frmMenuBuilder, errorReporter), frmProgress(&frmMain),
+      frmToolsModule(services.shell, services.system, services.appVersion),
       frmAbout(&frmMain, frmToolsModule, services.appDir, services.appVersion, services.system),
       emailCommands(frmMain, frmSettings, frmToolsModule, frmDataModule, services.dialogs, errorReporter)
 {
@@ -34,6 +36,8 @@ PactoraForms::PactoraForms(const AppServices &services)
     prompter.setOwner(&frmMain);
     prompter.setProgressWindow(&frmProgress);
     frmDataModule.ADOConnection.setLockWaitHook([this](int waitedMs) { return prompter.lockWait(waitedMs); });
+    frmMenuBuilder.setHelpHandler([this](int context) { frmMain.ShowHelp(context); });
+    frmMain.setCustomMenuBuild([this] { customMenu.LoadAndBuild(); });
     // Rights are announced to the main window first; the other forms join
     // with their issues, in their order.
     frmDataModule.addRightsReceiver([this](quint8 code) { frmMain.ApplyAccessRights(code); });

@@ -10,6 +10,8 @@
 #include "gui/app/ufrmMain.h"
 #include "gui/email/EmailCommands.h"
 #include "gui/settings/uSettings.h"
+#include "gui/custommenu/CustomMenuCommands.h"
+#include "gui/custommenu/uFrmMenuBuilder.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -50,6 +52,8 @@ public:
     TfrmMain frmMain;
     TfrmDataModule frmDataModule;
     TfrmSettings frmSettings;
+    TfrmMenuBuilder frmMenuBuilder;
+    CustomMenuCommands customMenu;
     TfrmProgress frmProgress;
     TfrmToolsModule frmToolsModule;
     TfrmAbout frmAbout;

@@ -52,7 +52,6 @@ TfrmMain::TfrmMain(const MainWindowServices &services, TfrmDataModule &dataModul
     connect(m_skins, &SkinCommands::headingColorChanged, m_contracts, &ContractsPage::setHeadingColor);
     m_errorReport = new ErrorReportCommands(*this);
     Placeholders::debugCommands(*this);
-    Placeholders::customMenu(*this);
     m_help = new HelpCommands(*this);
     m_appMenu = new ApplicationMenu(*this);
 
@@ -138,7 +137,8 @@ void TfrmMain::FormActivate()
     m_registers->BuildRecentMenus();
     m_contracts->RestoreColumns();
     m_registers->OpenAtStartup(m_startupFile);
-    // The custom menu is built here once it exists.
+    if (m_buildCustomMenu)
+        m_buildCustomMenu();
     m_firstActivationDone = true;
 }
 

@@ -81,6 +81,8 @@ public:
     bool FirstActivationDone() const { return m_firstActivationDone; }
     // A register named on the command line is opened instead of the most recent one.
     void setStartupFile(const QString &path) { m_startupFile = path; }
+    // Builds the custom menu into its host menus at the first activation.
+    void setCustomMenuBuild(std::function<void()> build) { m_buildCustomMenu = std::move(build); }
 
     // "Pactora : version", with " - path" while a register is open.
     void SetCaption(const QString &registerPath = QString());
@@ -146,6 +148,7 @@ private:
 
     bool m_firstActivationDone = false;
     QString m_startupFile;
+    std::function<void()> m_buildCustomMenu;
     QList<QPointer<QObject>> m_connectedCommands;
     std::vector<std::function<void()>> m_openedHooks;
     std::vector<std::function<void()>> m_closedHooks;
