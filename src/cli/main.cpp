@@ -3,6 +3,7 @@
 // question and the access rights apply alike.
 #include "cli/CliCommon.h"
 #include "core/Version.h"
+#include "cli/ContractCommand.h"
 #include "cli/DemoCommand.h"
 #include "core/Error.h"
 #include "cli/ListCommand.h"
@@ -39,6 +40,14 @@ const char *usageText =
     "                                          the contracts with their status\n"
     "  demo FILE [--contracts N] [--seed S] [--at YYYY-MM-DD] [--force]\n"
     "                                          a register filled with sample contracts\n"
+    "  contract show FILE ID [--json]          one contract with its links\n"
+    "  contract add FILE --name N [--serial S] [--qty Q] [--category C] [--notes T]\n"
+    "       [--commence DATE] [--terminate DATE] [--reminder on|off] [--reminder-days N]\n"
+    "       [--admin ID] [--local-party ID]... [--other-party ID]... [--file PATH]...\n"
+    "                                          a new contract; prints its ID\n"
+    "  contract set FILE ID [the options of add]  changes what is given; a list given\n"
+    "                                          replaces that list\n"
+    "  contract delete FILE ID [--yes]         a contract with its links\n"
     "\n"
     "Without --yes and without a terminal, every question is answered No.\n";
 
@@ -209,6 +218,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("tables"), cmdTables}, {QStringLiteral("backup"), cmdBackup},
         {QStringLiteral("upgrade"), cmdUpgrade},
         {QStringLiteral("list"), runListCommand},     {QStringLiteral("demo"), runDemoCommand},
+        {QStringLiteral("contract"), runContractCommand},
     };
     for (const auto &c : commands)
         if (c.first == args.first())

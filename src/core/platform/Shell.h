@@ -11,6 +11,13 @@ class Shell
 public:
     virtual ~Shell() = default;
     virtual void open(const QString &target) = 0;
+    // The same for a document the user asked to see, where silence would
+    // look like nothing happened: false when no program took it.
+    virtual bool openDocument(const QString &target)
+    {
+        open(target);
+        return true;
+    }
 };
 
 // Records what would have been opened.

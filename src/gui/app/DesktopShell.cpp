@@ -17,3 +17,8 @@ void DesktopShell::open(const QString &target)
 {
     QDesktopServices::openUrl(urlFor(target));
 }
+
+bool DesktopShell::openDocument(const QString &target)
+{
+    return QDesktopServices::openUrl(urlFor(target));
+}

@@ -8,6 +8,7 @@ class DesktopShell : public Shell
 {
 public:
     void open(const QString &target) override;
+    bool openDocument(const QString &target) override;
     // The URL a target is handed over as.
     static class QUrl urlFor(const QString &target);
 };

@@ -25,7 +25,11 @@ PactoraForms::PactoraForms(const AppServices &services)
               frmDataModule, frmToolsModule, frmAbout),
       frmDataModule(prompter, services.identity, services.clock, services.appDir), frmProgress(&frmMain),
       frmToolsModule(services.shell, services.system, services.appVersion),
-      frmAbout(&frmMain, frmToolsModule, services.appDir, services.appVersion, services.system)
+      frmAbout(&frmMain, frmToolsModule, services.appDir, services.appVersion, services.system),
+      frmEdit(&frmMain, frmDataModule,
+              ContractEditorServices{services.dialogs, services.shell, errorReporter, services.clock, nullptr,
+                                     [this](int context) { frmMain.ShowHelp(context); },
+                                     [this] { return frmMain.headingColor(); }})
 {
     errorReporter.setOwner(&frmMain);
     prompter.setOwner(&frmMain);
@@ -33,6 +37,8 @@ PactoraForms::PactoraForms(const AppServices &services)
     // Rights are announced to the main window first; the other forms join
     // with their issues, in their order.
     frmDataModule.addRightsReceiver([this](quint8 code) { frmMain.ApplyAccessRights(code); });
+    frmDataModule.addRightsReceiver([this](quint8 code) { frmEdit.ApplyAccessRights(code); });
+    frmMain.setContractEditor(&frmEdit);
 }
 
 void LaunchMainWindow(PactoraForms &forms, TfrmSplash *splash, const QString &startupFile)

@@ -8,6 +8,7 @@
 #include "gui/app/uFrmAbout.h"
 #include "gui/app/uFrmProgress.h"
 #include "gui/app/ufrmMain.h"
+#include "gui/contracts/ufrmEdit.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -50,6 +51,7 @@ public:
     TfrmProgress frmProgress;
     TfrmToolsModule frmToolsModule;
     TfrmAbout frmAbout;
+    TfrmEdit frmEdit;
 };
 
 // The end of start-up: the main window's first activation (questions the open

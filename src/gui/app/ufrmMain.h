@@ -116,6 +116,7 @@ public:
     void FocusContract(int id);
     // The contract editor comes with its own issue; these are its entry points.
     void NewContract();
+    void setContractEditor(class TfrmEdit *editor); // gui/contracts/ContractEditorCommands.cpp
     void EditContract(int id);
     void DeleteContract();
     // Choosing an entry of the Status (0..3, 255) and Group by drop-downs.
@@ -204,6 +205,7 @@ private:
     QWidget *m_heading = nullptr;
     QColor m_headingColor;
     ContractGrid *m_grid = nullptr;
+    class TfrmEdit *m_frmEdit = nullptr;
     GroupBy m_groupBy = GroupBy::None;
 
     // The Contracts tab and the grid's menus.

@@ -37,10 +37,13 @@ QSize GridFooter::sizeHint() const
 void GridFooter::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0xE8, 0xF0, 0xFA));
-    p.setPen(QColor(0xBD, 0xD0, 0xE3));
+    // The light bar of the standard look; a dark skin's own colours, so the
+    // figures stay readable on it.
+    const bool dark = palette().color(QPalette::Window).lightness() < 128;
+    p.fillRect(rect(), dark ? palette().color(QPalette::AlternateBase) : QColor(0xE8, 0xF0, 0xFA));
+    p.setPen(dark ? palette().color(QPalette::Light) : QColor(0xBD, 0xD0, 0xE3));
     p.drawLine(rect().topLeft(), rect().topRight());
-    p.setPen(palette().color(QPalette::WindowText));
+    p.setPen(dark ? palette().color(QPalette::Text) : QColor(Qt::black));
     const QHeaderView *header = m_view->header();
     const int offset = m_view->viewport()->geometry().left();
     auto put = [&](MainColumn column, const QString &text, Qt::Alignment align) {

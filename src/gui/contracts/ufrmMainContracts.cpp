@@ -517,18 +517,6 @@ void TfrmMain::FocusContract(int id)
     m_grid->focusContract(id);
 }
 
-void TfrmMain::NewContract()
-{
-    // Opens the contract editor once it exists.
-}
-
-void TfrmMain::EditContract(int id)
-{
-    if (id == -1)
-        return;
-    // Opens the contract editor once it exists.
-}
-
 void TfrmMain::DeleteContract()
 {
     const int id = SelectedContractID();
