@@ -2,6 +2,8 @@
 // double-click or Enter on a contract row.
 #include "gui/app/ufrmMain.h"
 
+#include "gui/app/ErrorReporter.h"
+
 #include "gui/contracts/ContractGrid.h"
 #include "gui/contracts/ContractGridView.h"
 #include "gui/contracts/ufrmEdit.h"

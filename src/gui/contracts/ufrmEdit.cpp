@@ -39,6 +39,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <QWidgetAction>
+
+#include <algorithm>
 
 #include <limits>
 
@@ -218,7 +221,7 @@ void TfrmEdit::addCopyMenu(QWidget *field, bool paste)
         auto *line = qobject_cast<QLineEdit *>(field);
         auto *memo = qobject_cast<QPlainTextEdit *>(field);
         if (chosen == copy) {
-            const QString text = line ? line->selectedText() : memo->textCursor().selectedText();
+            QString text = line ? line->selectedText() : memo->textCursor().selectedText();
             QApplication::clipboard()->setText(text.replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
         } else if (chosen == pasteEntry) {
             if (line)
@@ -380,9 +383,9 @@ void TfrmEdit::pickDate(QLineEdit *field, QToolButton *picker, bool commencement
     calendar->setObjectName(QStringLiteral("calendar"));
     calendar->setSelectedDate(date);
     calendar->setGridVisible(true);
-    auto *holder = new QVBoxLayout(&popup);
-    holder->setContentsMargins(1, 1, 1, 1);
-    holder->addWidget(calendar);
+    auto *holder = new QWidgetAction(&popup);
+    holder->setDefaultWidget(calendar);
+    popup.addAction(holder);
     connect(calendar, &QCalendarWidget::clicked, &popup, [&popup, field](QDate chosen) {
         field->setText(TypedDate::format(chosen));
         popup.close();
