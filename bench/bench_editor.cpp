@@ -98,7 +98,7 @@ int main(int argc, char **argv)
     record.files.clear();
     QTemporaryDir docs;
     for (int i = 0; i < 20; ++i) {
-        const QString path = docs.filePath(QStringLiteral("Document %1.%2").arg(i).arg(i % 2 ? "pdf" : "txt"));
+        const QString path = docs.filePath(QStringLiteral("Document %1.%2").arg(i).arg(i % 2 ? QStringLiteral("pdf") : QStringLiteral("txt")));
         QFile f(path);
         f.open(QIODevice::WriteOnly);
         record.files.append({path});
@@ -106,7 +106,7 @@ int main(int argc, char **argv)
     SaveContract(conn, record, now.now().date());
 
     constexpr int runs = 15;
-    std::vector<double> open, save, refresh;
+    std::vector<double> open, save, refresh, refreshOnly;
     for (int i = 0; i < runs; ++i) {
         open.push_back(timedMs([&] {
             ed.setContractID(id);
@@ -123,12 +123,17 @@ int main(int argc, char **argv)
             w.FocusContract(id);
             paint(w);
         }));
+        refreshOnly.push_back(timedMs([&] {
+            w.RefreshContracts();
+            paint(w);
+        }));
     }
     std::printf("contracts in register     %d\n", w.grid()->list().rowCount());
     std::printf("party links, files        %d + %d, %d\n", int(parties.size()), int(parties.size()), 20);
     std::printf("open editor, painted      %.1f ms median (goal < 100)\n", median(open));
     std::printf("save contract             %.1f ms median (goal < 50)\n", median(save));
     std::printf("Refresh and re-select     %.1f ms median (goal < 500)\n", median(refresh));
+    std::printf("  of which Refresh alone  %.1f ms median\n", median(refreshOnly));
 
     if (!shots.isEmpty()) {
         for (const QString skin : {QStringLiteral("Blue"), QStringLiteral("Black"), QStringLiteral("Silver"),

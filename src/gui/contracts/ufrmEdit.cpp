@@ -613,7 +613,7 @@ QWidget *TfrmEdit::buildFilesPage()
     m_files->setSelectionMode(QAbstractItemView::SingleSelection);
     m_files->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_files->setIconSize(QSize(16, 16));
-    m_files->header()->setStretchLastSection(false);
+    m_files->header()->setStretchLastSection(true);
     m_files->setStyleSheet(QStringLiteral("QTreeView::item { border-bottom: 1px solid palette(mid); }"));
     m_fileView = new QPushButton(QStringLiteral("View"), content);
     m_fileView->setObjectName(QStringLiteral("btnFileView"));
@@ -735,11 +735,11 @@ bool TfrmEdit::CheckDate(QLineEdit *field)
 void TfrmEdit::ShowStatus(ContractStatus status)
 {
     m_statusLabel->setText(editorStatusLabel(status));
-    QPalette pal = m_statusLabel->palette();
-    pal.setColor(QPalette::WindowText, QColor::fromRgb(editorStatusColor(status)));
-    m_statusLabel->setPalette(pal);
-    m_statusLabel->setStyleSheet(
-        QStringLiteral("color: #%1;").arg(editorStatusColor(status), 6, 16, QLatin1Char('0')));
+    QColor color = QColor::fromRgb(editorStatusColor(status));
+    // The dark status colours vanish on a dark skin's background.
+    if (darkPalette())
+        color = color.lighter(220);
+    m_statusLabel->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
     m_picture = editorStatusPicture(status);
     m_imgStatus->setPixmap(EditorIcons::statusPicture(m_picture));
 }
@@ -1226,7 +1226,8 @@ void TfrmEdit::appendFile(const QString &path)
     item->setData(1, filePathRole, path);
     const QFontMetrics metrics(m_files->font());
     for (int column : {0, 1}) {
-        const int need = metrics.horizontalAdvance(item->text(column));
+        // The file name shares its cell with the file-type picture.
+        const int need = metrics.horizontalAdvance(item->text(column)) + (column == 0 ? 22 : 0);
         if (m_files->columnWidth(column) < need)
             m_files->setColumnWidth(column, need + 20);
     }
