@@ -307,6 +307,8 @@ std::vector<int> codeRanks(const std::vector<const QString *> &texts, bool foldC
     return ranks;
 }
 
+} // namespace
+
 std::vector<int> collationRanks(const std::vector<const QString *> &texts, const QCollator &collator)
 {
     // The C collation compares character codes (its sort keys ignore the
@@ -320,8 +322,6 @@ std::vector<int> collationRanks(const std::vector<const QString *> &texts, const
         keys.push_back(collator.sortKey(*t));
     return ranksBy(n, [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]); });
 }
-
-} // namespace
 
 QString listFieldName(ListField field)
 {

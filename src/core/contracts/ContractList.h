@@ -206,6 +206,9 @@ private:
     size_t m_size = 0;
 };
 
+// Rank of every text in the collator's order; texts it holds equal share a rank.
+std::vector<int> collationRanks(const std::vector<const QString *> &texts, const QCollator &collator);
+
 // What the list is grouped by.
 enum class GroupBy
 {

@@ -5,6 +5,7 @@
 #include "gui/app/Dialogs.h"
 #include "gui/app/Icons.h"
 #include "gui/app/Splash.h"
+#include "gui/parties/PartyCommands.h"
 #include "core/access/UnixIdentity.h"
 #include "core/platform/Clock.h"
 #include "core/prefs/TdmSettings.h"
@@ -23,6 +24,8 @@ PactoraForms::PactoraForms(const AppServices &services)
                                  services.clock, services.appDir, services.appVersion},
               frmDataModule, frmToolsModule, frmAbout),
       frmDataModule(prompter, services.identity, services.clock, services.appDir), frmProgress(&frmMain),
+      frmPartyEdit(&frmMain, frmDataModule, services.dmSettings, services.dialogs, errorReporter),
+      frmPartySelector(&frmMain, frmDataModule, frmPartyEdit, services.dmSettings, services.dialogs, errorReporter),
       frmToolsModule(services.shell, services.system, services.appVersion),
       frmAbout(&frmMain, frmToolsModule, services.appDir, services.appVersion, services.system)
 {
@@ -32,6 +35,9 @@ PactoraForms::PactoraForms(const AppServices &services)
     // Rights are announced to the main window first; the other forms join
     // with their issues, in their order.
     frmDataModule.addRightsReceiver([this](quint8 code) { frmMain.ApplyAccessRights(code); });
+    frmDataModule.addRightsReceiver([this](quint8 code) { frmPartySelector.ApplyAccessRights(code); });
+    frmDataModule.addRightsReceiver([this](quint8 code) { frmPartyEdit.ApplyAccessRights(code); });
+    AddPartiesCommand(frmMain, frmPartySelector, errorReporter);
 }
 
 void LaunchMainWindow(PactoraForms &forms, TfrmSplash *splash, const QString &startupFile)

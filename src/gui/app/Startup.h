@@ -8,6 +8,8 @@
 #include "gui/app/uFrmAbout.h"
 #include "gui/app/uFrmProgress.h"
 #include "gui/app/ufrmMain.h"
+#include "gui/parties/ufrmPartyEditor.h"
+#include "gui/parties/ufrmPartySelector.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -48,6 +50,8 @@ public:
     TfrmMain frmMain;
     TfrmDataModule frmDataModule;
     TfrmProgress frmProgress;
+    TfrmPartyEdit frmPartyEdit;
+    TfrmPartySelector frmPartySelector;
     TfrmToolsModule frmToolsModule;
     TfrmAbout frmAbout;
 };
