@@ -91,10 +91,12 @@ private slots:
         QCOMPARE(all[3].toObject()["name"].toString(), QStringLiteral("Ærø Shipping"));
         QCOMPARE(all[0].toObject()["contact"].toString(), QStringLiteral("Bo"));
 
-        r = cli({"party", "list", reg.file, "--mode", "local", "--search", "a", "--format", "csv"});
+        r = cli({"party", "list", reg.file, "--mode", "local", "--search", "P", "--format", "csv"});
         EXPECT_EXIT(r, 0);
-        QCOMPARE(r.out, QStringLiteral("ID,Name,Contact,Email\r\n1,Hannah Ltd,Hannah,h@x\r\n3,\"Zeta, \"\"plc\"\"\",,\r\n"
-                                       "4,Ærø Shipping,Åse,\r\n"));
+        QCOMPARE(r.out, QStringLiteral("ID,Name,Contact,Email\r\n3,\"Zeta, \"\"plc\"\"\",,\r\n4,Ærø Shipping,Åse,\r\n"));
+        r = cli({"party", "list", reg.file, "--mode", "other", "--format", "csv"});
+        EXPECT_EXIT(r, 0);
+        QCOMPARE(r.out.count("\r\n"), 4); // Brandt, Zeta, Ærø
 
         r = cli({"party", "list", reg.file, "--search", "ÆRØ"});
         EXPECT_EXIT(r, 0);

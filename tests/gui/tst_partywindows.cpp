@@ -51,6 +51,7 @@ const QStringList sampleParties = {
     "(4, 'ANDERS & Co', 'Ann', NULL, 3), (5, 'Hidden', NULL, NULL, -1), (6, 'Odd One', NULL, NULL, 7)",
     "INSERT INTO tblPartyLinks (ContractID, PartyID, LinkPartyType) VALUES (1, 3, 1), (2, 3, 2), (2, 2, 2)",
     "INSERT INTO tblAdministrators (ID, AdministratorName) VALUES (1, 'Margaret Hughes')",
+    "UPDATE tblPartys SET PartyAddress = 'Hafen 1' || char(13) || char(10) || 'Kiel ' WHERE ID = 1",
 };
 
 struct PartyWindows : GuiFixture
@@ -286,6 +287,7 @@ private slots:
             whenShown(&fx.editor(), [&] {
                 QLineEdit *name = fx.field<QLineEdit>("edtName");
                 QCOMPARE(name->text(), QStringLiteral("Hannah Ltd"));
+                QCOMPARE(fx.field<QPlainTextEdit>("memAddress")->toPlainText(), QStringLiteral("Hafen 1\nKiel"));
                 QVERIFY(fx.field<QRadioButton>("Party1rb")->isChecked());
                 QVERIFY(!fx.editor().Modified());
                 name->selectAll();
@@ -314,6 +316,8 @@ private slots:
         fx.selector().ShowPartyRegister(3, &fx.main());
         QCOMPARE(fx.stored("SELECT PartyName FROM tblPartys WHERE ID = 1"), QStringLiteral("Hannah Holdings"));
         QCOMPARE(fx.stored("SELECT PartyDisplay FROM tblPartys WHERE ID = 1").toInt(), 3);
+        // Loaded trimmed, saved with the register's CR LF line breaks.
+        QCOMPARE(fx.stored("SELECT PartyAddress FROM tblPartys WHERE ID = 1"), QStringLiteral("Hafen 1\r\nKiel"));
         QCOMPARE(fx.stored("SELECT PartyName FROM tblPartys WHERE ID = 3"), QStringLiteral("Zeta plc"));
     }
 
