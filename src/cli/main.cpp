@@ -7,6 +7,7 @@
 #include "cli/DemoCommand.h"
 #include "core/Error.h"
 #include "cli/ListCommand.h"
+#include "cli/PartyCommand.h"
 #include "core/db/PCTSettings.h"
 #include "core/platform/Clock.h"
 
@@ -38,7 +39,7 @@ const char *usageText =
     "  list FILE [--status S] [--category TEXT] [--search TEXT]\n"
     "       [--at YYYY-MM-DD[THH:MM[:SS]]] [--columns KEY,...] [--format text|csv|json]\n"
     "                                          the contracts with their status\n"
-    "  demo FILE [--contracts N] [--seed S] [--at YYYY-MM-DD] [--force]\n"
+    "  demo FILE [--contracts N] [--parties N] [--seed S] [--at YYYY-MM-DD] [--force]\n"
     "                                          a register filled with sample contracts\n"
     "  contract show FILE ID [--json]          one contract with its links\n"
     "  contract add FILE --name N [--serial S] [--qty Q] [--category C] [--notes T]\n"
@@ -48,6 +49,18 @@ const char *usageText =
     "  contract set FILE ID [the options of add]  changes what is given; a list given\n"
     "                                          replaces that list\n"
     "  contract delete FILE ID [--yes]         a contract with its links\n"
+    "  party list FILE [--mode local|other|all] [--search TEXT] [--format text|csv|json]\n"
+    "  party show FILE ID [--json]\n"
+    "  party add FILE --name N [--contact C] [--email E] [--phone P] [--mobile M]\n"
+    "       [--fax F] [--address A] [--notes T] [--use local|other|all]\n"
+    "                                          prints the new party's ID\n"
+    "  party set FILE ID [the options of add]  changes only the fields given\n"
+    "  party delete FILE ID [--yes]            deletes the party and its links\n"
+    "  admin list FILE [--search TEXT] [--format text|csv|json]\n"
+    "  admin show FILE ID [--json]\n"
+    "  admin add FILE --name N [--email E] [--phone P] [--mobile M] [--fax F]\n"
+    "       [--address A] [--notes T]            prints the new administrator's ID\n"
+    "  admin set FILE ID [the options of add]  changes only the fields given\n"
     "\n"
     "Without --yes and without a terminal, every question is answered No.\n";
 
@@ -219,6 +232,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("upgrade"), cmdUpgrade},
         {QStringLiteral("list"), runListCommand},     {QStringLiteral("demo"), runDemoCommand},
         {QStringLiteral("contract"), runContractCommand},
+        {QStringLiteral("party"), runPartyCommand},   {QStringLiteral("admin"), runAdminCommand},
     };
     for (const auto &c : commands)
         if (c.first == args.first())

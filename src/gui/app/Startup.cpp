@@ -6,6 +6,7 @@
 #include "gui/app/Dialogs.h"
 #include "gui/app/Icons.h"
 #include "gui/app/Splash.h"
+#include "gui/parties/PartyCommands.h"
 #include "core/access/UnixIdentity.h"
 #include "core/platform/Clock.h"
 #include "core/prefs/TdmSettings.h"
@@ -24,10 +25,13 @@ PactoraForms::PactoraForms(const AppServices &services)
                                  services.clock, services.appDir, services.appVersion},
               frmDataModule, frmToolsModule, frmAbout),
       frmDataModule(prompter, services.identity, services.clock, services.appDir), frmProgress(&frmMain),
+      frmPartyEdit(&frmMain, frmDataModule, services.dmSettings, services.dialogs, errorReporter),
+      frmPartySelector(&frmMain, frmDataModule, frmPartyEdit, services.dmSettings, services.dialogs, errorReporter),
       frmToolsModule(services.shell, services.system, services.appVersion),
       frmAbout(&frmMain, frmToolsModule, services.appDir, services.appVersion, services.system),
+      partyDialogs(frmPartySelector, frmPartyEdit),
       frmEdit(&frmMain, frmDataModule,
-              ContractEditorServices{services.dialogs, services.shell, errorReporter, services.clock, nullptr,
+              ContractEditorServices{services.dialogs, services.shell, errorReporter, services.clock, &partyDialogs,
                                      [this](int context) { frmMain.ShowHelp(context); },
                                      [this] { return frmMain.headingColor(); }})
 {
@@ -39,6 +43,9 @@ PactoraForms::PactoraForms(const AppServices &services)
     frmDataModule.addRightsReceiver([this](quint8 code) { frmMain.ApplyAccessRights(code); });
     frmDataModule.addRightsReceiver([this](quint8 code) { frmEdit.ApplyAccessRights(code); });
     frmMain.setContractEditor(&frmEdit);
+    frmDataModule.addRightsReceiver([this](quint8 code) { frmPartySelector.ApplyAccessRights(code); });
+    frmDataModule.addRightsReceiver([this](quint8 code) { frmPartyEdit.ApplyAccessRights(code); });
+    AddPartiesCommand(frmMain, frmPartySelector, errorReporter);
 }
 
 void LaunchMainWindow(PactoraForms &forms, TfrmSplash *splash, const QString &startupFile)

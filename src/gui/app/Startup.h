@@ -8,7 +8,10 @@
 #include "gui/app/uFrmAbout.h"
 #include "gui/app/uFrmProgress.h"
 #include "gui/app/ufrmMain.h"
+#include "gui/contracts/PartyFormsDialogs.h"
 #include "gui/contracts/ufrmEdit.h"
+#include "gui/parties/ufrmPartyEditor.h"
+#include "gui/parties/ufrmPartySelector.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -49,8 +52,11 @@ public:
     TfrmMain frmMain;
     TfrmDataModule frmDataModule;
     TfrmProgress frmProgress;
+    TfrmPartyEdit frmPartyEdit;
+    TfrmPartySelector frmPartySelector;
     TfrmToolsModule frmToolsModule;
     TfrmAbout frmAbout;
+    PartyFormsDialogs partyDialogs;
     TfrmEdit frmEdit;
 };
 
