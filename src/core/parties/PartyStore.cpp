@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "core/access/Rights.h"
+#include "core/contracts/Collation.h"
 #include "core/contracts/ContractList.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
