@@ -8,6 +8,8 @@
 #include "gui/contracts/ContractGridView.h"
 #include "gui/contracts/ContractPartyDialogs.h"
 #include "gui/contracts/ufrmEdit.h"
+#include "gui/parties/ufrmPartyEditor.h"
+#include "gui/parties/ufrmPartySelector.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -64,13 +67,14 @@ struct Editor
     QString reg;
     TfrmEdit *ed = nullptr;
 
-    explicit Editor(const QStringList &extraRows = {})
+    explicit Editor(const QStringList &extraRows = {}, bool scriptedParties = true)
     {
         reg = fx.createRegister();
         RegisterFixture::exec(reg, registerRows + extraRows);
         fx.start(reg);
         ed = &fx.forms->frmEdit;
-        ed->setPartyDialogs(&parties);
+        if (scriptedParties)
+            ed->setPartyDialogs(&parties);
     }
     // Opens the editor without a modal loop, as the grid does but returning at once.
     void open(int id)
@@ -527,6 +531,39 @@ private slots:
         QTest::keyClick(w.grid()->view(), Qt::Key_Return);
         QVERIFY(!e.ed->isVisible());
         QCOMPARE(w.SelectedContractID(), 1);
+    }
+
+    // The party selector and the administrator editor of the program itself.
+    void realPartyDialogs()
+    {
+        Editor e({}, false);
+        e.open(1);
+        TfrmPartySelector &selector = e.fx.forms->frmPartySelector;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(selector.isVisible() && QApplication::activeModalWidget() == &selector);
+            QTableView *list = selector.partyList();
+            int row = 0;
+            while (row < list->model()->rowCount() && list->model()->index(row, 0).data().toString() != "Bolt")
+                ++row;
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+            selector.findChild<QPushButton *>("btnOK")->click();
+        });
+        e.button("Party1AddBtn")->click();
+        QCOMPARE(e.entries("Party1LinkedPartysLV"), (QStringList{"Acme", "Bolt"}));
+
+        TfrmPartyEdit &editor = e.fx.forms->frmPartyEdit;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(editor.isVisible() && QApplication::activeModalWidget() == &editor);
+            QTest::keyClicks(editor.findChild<QLineEdit *>("edtName"), "Dora");
+            editor.findChild<QPushButton *>("SaveButton")->click();
+        });
+        e.button("AdminNewButton")->click();
+        QCOMPARE(e.find<QComboBox>("cbAdministrator")->currentText(), QString("Dora"));
+        e.ed->SaveContract();
+        QCOMPARE(e.scalar("SELECT AdministratorName FROM tblContracts JOIN tblAdministrators ON "
+                          "AdministratorID = tblAdministrators.ID WHERE tblContracts.ID = 1").toString(),
+                 QString("Dora"));
+        QCOMPARE(e.scalar("SELECT COUNT(*) FROM tblPartyLinks WHERE ContractID = 1 AND LinkPartyType = 1").toInt(), 2);
     }
 
     void helpKeyOpensTopic80()
