@@ -18,6 +18,7 @@ using namespace Cli;
 
 // More than any real register holds; beyond it the file is only a disk filler.
 constexpr int maxContracts = 10000000;
+constexpr int maxParties = 1000000;
 
 int usageError(const QString &problem)
 {
@@ -31,12 +32,14 @@ int runDemoCommand(const QStringList &args)
     QCommandLineParser parser;
     const QCommandLineOption contracts(QStringLiteral("contracts"), QStringLiteral("number of contracts"),
                                        QStringLiteral("N"));
+    const QCommandLineOption parties(QStringLiteral("parties"), QStringLiteral("number of parties"),
+                                     QStringLiteral("N"));
     const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("random seed"), QStringLiteral("S"));
     const QCommandLineOption at(QStringLiteral("at"), QStringLiteral("the day the dates centre on"),
                                 QStringLiteral("DATE"));
     const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("replace an existing file"));
     QString file;
-    if (!parseFileCommand(parser, QStringLiteral("demo"), args, {contracts, seed, at, force}, file))
+    if (!parseFileCommand(parser, QStringLiteral("demo"), args, {contracts, parties, seed, at, force}, file))
         return Usage;
 
     DemoOptions options;
@@ -47,6 +50,14 @@ int runDemoCommand(const QStringList &args)
             return usageError(QStringLiteral("--contracts takes a whole number from 0 to %1, not \"%2\"")
                                   .arg(maxContracts)
                                   .arg(parser.value(contracts)));
+    }
+    if (parser.isSet(parties)) {
+        bool ok = false;
+        options.parties = parser.value(parties).toInt(&ok);
+        if (!ok || options.parties < 1 || options.parties > maxParties)
+            return usageError(QStringLiteral("--parties takes a whole number from 1 to %1, not \"%2\"")
+                                  .arg(maxParties)
+                                  .arg(parser.value(parties)));
     }
     if (parser.isSet(seed)) {
         bool ok = false;

@@ -4,6 +4,7 @@
 #include "cli/CheckCommand.h"
 #include "cli/CliCommon.h"
 #include "core/Version.h"
+#include "cli/ContractCommand.h"
 #include "cli/DemoCommand.h"
 #include "cli/ExportCommand.h"
 #include "cli/ReportCommand.h"
@@ -12,6 +13,7 @@
 #include "cli/MailtoCommand.h"
 #include "cli/SettingsCommand.h"
 #include "cli/TemplateCommand.h"
+#include "cli/PartyCommand.h"
 #include "core/db/PCTSettings.h"
 #include "core/platform/ArgumentText.h"
 #include "core/platform/Clock.h"
@@ -52,8 +54,6 @@ const char *usageText =
     "                                          the contract list written to a file\n"
     "  report FILE --contract ID [--output OUT] [--format html|pdf] [--open]\n"
     "                                          the one-contract report page (or PDF)\n"
-    "  demo FILE [--contracts N] [--seed S] [--at YYYY-MM-DD] [--force]\n"
-    "                                          a register filled with sample contracts\n"
     "  settings FILE [--json] [--contract-days N] [--reminder on|off] [--reminder-days N]\n"
     "                                          show or change the defaults for new contracts\n"
     "  template list FILE                      the e-mail templates (ID and name)\n"
@@ -66,6 +66,28 @@ const char *usageText =
     "  mailto FILE --template ID --contract ID [--open]\n"
     "                                          the template's mailto: addresses for the contract,\n"
     "                                          one a line; --open starts the mail program\n"
+    "  demo FILE [--contracts N] [--parties N] [--seed S] [--at YYYY-MM-DD] [--force]\n"
+    "                                          a register filled with sample contracts\n"
+    "  contract show FILE ID [--json]          one contract with its links\n"
+    "  contract add FILE --name N [--serial S] [--qty Q] [--category C] [--notes T]\n"
+    "       [--commence DATE] [--terminate DATE] [--reminder on|off] [--reminder-days N]\n"
+    "       [--admin ID] [--local-party ID]... [--other-party ID]... [--file PATH]...\n"
+    "                                          a new contract; prints its ID\n"
+    "  contract set FILE ID [the options of add]  changes what is given; a list given\n"
+    "                                          replaces that list\n"
+    "  contract delete FILE ID [--yes]         a contract with its links\n"
+    "  party list FILE [--mode local|other|all] [--search TEXT] [--format text|csv|json]\n"
+    "  party show FILE ID [--json]\n"
+    "  party add FILE --name N [--contact C] [--email E] [--phone P] [--mobile M]\n"
+    "       [--fax F] [--address A] [--notes T] [--use local|other|all]\n"
+    "                                          prints the new party's ID\n"
+    "  party set FILE ID [the options of add]  changes only the fields given\n"
+    "  party delete FILE ID [--yes]            deletes the party and its links\n"
+    "  admin list FILE [--search TEXT] [--format text|csv|json]\n"
+    "  admin show FILE ID [--json]\n"
+    "  admin add FILE --name N [--email E] [--phone P] [--mobile M] [--fax F]\n"
+    "       [--address A] [--notes T]            prints the new administrator's ID\n"
+    "  admin set FILE ID [the options of add]  changes only the fields given\n"
     "\n"
     "Without --yes and without a terminal, every question is answered No.\n";
 
@@ -228,6 +250,8 @@ int main(int argc, char *argv[])
         {QStringLiteral("export"), runExportCommand}, {QStringLiteral("report"), runReportCommand},
         {QStringLiteral("settings"), runSettingsCommand}, {QStringLiteral("template"), runTemplateCommand},
         {QStringLiteral("mailto"), runMailtoCommand},
+        {QStringLiteral("contract"), runContractCommand},
+        {QStringLiteral("party"), runPartyCommand},   {QStringLiteral("admin"), runAdminCommand},
     };
     for (const auto &c : commands)
         if (c.first == args.first())

@@ -229,14 +229,6 @@ private slots:
         QCOMPARE(QUrlQuery(url).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
                  QStringLiteral("Pactora Support Request"));
     }
-
-    void placeholdersSayTheyAreNotAvailable()
-    {
-        GuiFixture fx;
-        fx.start(fx.createRegister());
-        fx.trigger(QStringLiteral("actParties"));
-        QCOMPARE(fx.label(QStringLiteral("lblStatusText")), QStringLiteral("Parties is not available yet."));
-    }
 };
 
 QTEST_MAIN(TestShell)

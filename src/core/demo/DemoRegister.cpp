@@ -208,7 +208,9 @@ DemoSummary FillDemoRegister(Connection &connection, const DemoOptions &options)
     summary.administrators = adminCount;
 
     // Parties: names made unique by construction; display 1, 2 or 3.
-    const int partyCount = std::clamp(n / 50, 24, 2000);
+    if (options.parties == 0)
+        throw PctError(QStringLiteral("A sample register needs at least one party."));
+    const int partyCount = options.parties > 0 ? options.parties : std::clamp(n / 50, 24, 2000);
     Inserter parties(
         connection,
         QStringLiteral("INSERT INTO tblPartys (ID, PartyName, PartyContactName, PartyAddress, "

@@ -31,6 +31,7 @@ private:
 struct DemoOptions
 {
     int contracts = 250;
+    int parties = -1; // -1: one per 50 contracts, at least 24 and at most 2000
     quint64 seed = 1;
     QDate today; // the dates are spread around it
 };

@@ -12,11 +12,8 @@ namespace Placeholders {
 
 void otherContractCommands(TfrmMain &shell)
 {
-    RibbonGroup *other = shell.ribbon()->group(TfrmMain::ContractsTab, QStringLiteral("Other"),
-                                               QStringLiteral("grpOther"));
-    QAction *parties = shell.placeholder(QStringLiteral("Parties"), QStringLiteral("actParties"));
-    parties->setToolTip(QStringLiteral("Parties"));
-    other->addLargeButton(parties, QStringLiteral("btnParties"));
+    // The group holds the Custom Menu and Parties buttons their commands add.
+    shell.ribbon()->group(TfrmMain::ContractsTab, QStringLiteral("Other"), QStringLiteral("grpOther"));
 }
 
 void debugCommands(TfrmMain &shell)

@@ -6,6 +6,8 @@
 #include "gui/app/Dialogs.h"
 #include "gui/app/Icons.h"
 #include "gui/app/Splash.h"
+#include "gui/contracts/ContractsPage.h"
+#include "gui/parties/PartyCommands.h"
 #include "core/access/UnixIdentity.h"
 #include "core/platform/Clock.h"
 #include "core/prefs/TdmSettings.h"
@@ -28,9 +30,16 @@ PactoraForms::PactoraForms(const AppServices &services)
                   [this](int context) { frmMain.ShowHelp(context); }),
       frmMenuBuilder(&frmMain, services.dmSettings, services.dialogs, services.shell, errorReporter),
       customMenu(frmMain, frmMenuBuilder, errorReporter), frmProgress(&frmMain),
+      frmPartyEdit(&frmMain, frmDataModule, services.dmSettings, services.dialogs, errorReporter),
+      frmPartySelector(&frmMain, frmDataModule, frmPartyEdit, services.dmSettings, services.dialogs, errorReporter),
       frmToolsModule(services.shell, services.system, services.appVersion),
       frmAbout(&frmMain, frmToolsModule, services.appDir, services.appVersion, services.system),
-      emailCommands(frmMain, frmSettings, frmToolsModule, frmDataModule, services.dialogs, errorReporter)
+      emailCommands(frmMain, frmSettings, frmToolsModule, frmDataModule, services.dialogs, errorReporter),
+      partyDialogs(frmPartySelector, frmPartyEdit),
+      frmEdit(&frmMain, frmDataModule,
+              ContractEditorServices{services.dialogs, services.shell, errorReporter, services.clock, &partyDialogs,
+                                     [this](int context) { frmMain.ShowHelp(context); },
+                                     [&settings = services.dmSettings] { return QColor::fromRgb(settings.HeadingColor()); }})
 {
     errorReporter.setOwner(&frmMain);
     prompter.setOwner(&frmMain);
@@ -42,6 +51,11 @@ PactoraForms::PactoraForms(const AppServices &services)
     // with their issues, in their order.
     frmDataModule.addRightsReceiver([this](quint8 code) { frmMain.ApplyAccessRights(code); });
     frmDataModule.addRightsReceiver([this](quint8 code) { frmSettings.ApplyAccessRights(code); });
+    frmDataModule.addRightsReceiver([this](quint8 code) { frmEdit.ApplyAccessRights(code); });
+    frmDataModule.addRightsReceiver([this](quint8 code) { frmPartySelector.ApplyAccessRights(code); });
+    frmDataModule.addRightsReceiver([this](quint8 code) { frmPartyEdit.ApplyAccessRights(code); });
+    frmMain.contracts().setContractEditor(&frmEdit);
+    AddPartiesCommand(frmMain, frmPartySelector, errorReporter);
 }
 
 void LaunchMainWindow(PactoraForms &forms, TfrmSplash *splash, const QString &startupFile)

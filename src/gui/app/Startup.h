@@ -12,6 +12,10 @@
 #include "gui/settings/uSettings.h"
 #include "gui/custommenu/CustomMenuCommands.h"
 #include "gui/custommenu/uFrmMenuBuilder.h"
+#include "gui/contracts/PartyFormsDialogs.h"
+#include "gui/contracts/ufrmEdit.h"
+#include "gui/parties/ufrmPartyEditor.h"
+#include "gui/parties/ufrmPartySelector.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -55,9 +59,13 @@ public:
     TfrmMenuBuilder frmMenuBuilder;
     CustomMenuCommands customMenu;
     TfrmProgress frmProgress;
+    TfrmPartyEdit frmPartyEdit;
+    TfrmPartySelector frmPartySelector;
     TfrmToolsModule frmToolsModule;
     TfrmAbout frmAbout;
     EmailCommands emailCommands;
+    PartyFormsDialogs partyDialogs;
+    TfrmEdit frmEdit;
 };
 
 // The end of start-up: the main window's first activation (questions the open

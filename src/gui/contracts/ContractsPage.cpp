@@ -175,10 +175,11 @@ void ContractsPage::buildRibbonTab()
     TfrmMain &shell = m_shell;
     Ribbon *ribbon = shell.ribbon();
     RibbonGroup *actions = ribbon->group(TfrmMain::ContractsTab, QStringLiteral("Actions"), QStringLiteral("grpActions"));
-    m_actNew = shell.placeholder(QStringLiteral("New"), QStringLiteral("actNewContract"), GridIcons::newContract());
+    m_actNew = shell.command(QStringLiteral("New"), QStringLiteral("actNewContract"), [this] { NewContract(); },
+                             GridIcons::newContract());
     m_actNew->setToolTip(tr("New contract"));
-    m_actViewEdit = shell.placeholder(QStringLiteral("View / Edit"), QStringLiteral("actViewEdit"),
-                                      GridIcons::editContract());
+    m_actViewEdit = shell.command(QStringLiteral("View / Edit"), QStringLiteral("actViewEdit"),
+                                  [this] { EditContract(SelectedContractID()); }, GridIcons::editContract());
     m_actViewEdit->setToolTip(tr("View or edit the selected contract (Enter)"));
     m_actDelete = shell.command(QStringLiteral("Delete"), QStringLiteral("actDeleteContract"),
                                 [this] { DeleteContract(); }, GridIcons::deleteContract());
@@ -375,9 +376,10 @@ void ContractsPage::buildGridMenus()
     auto build = [this, &shell](const QString &name, const QString &prefix, const QString &viewEditCaption) {
         auto *menu = new QMenu(this);
         menu->setObjectName(name);
-        QAction *newEntry = shell.placeholder(QStringLiteral("New"), prefix + QStringLiteral("New"),
-                                              GridIcons::newContract());
-        QAction *edit = shell.placeholder(viewEditCaption, prefix + QStringLiteral("ViewEdit"), GridIcons::editContract());
+        QAction *newEntry = shell.command(QStringLiteral("New"), prefix + QStringLiteral("New"),
+                                          [this] { NewContract(); }, GridIcons::newContract());
+        QAction *edit = shell.command(viewEditCaption, prefix + QStringLiteral("ViewEdit"),
+                                      [this] { EditContract(SelectedContractID()); }, GridIcons::editContract());
         QAction *del = shell.command(QStringLiteral("Delete"), prefix + QStringLiteral("Delete"),
                                      [this] { DeleteContract(); }, GridIcons::deleteContract());
         menu->addAction(newEntry);
@@ -679,18 +681,6 @@ void ContractsPage::FocusContract(int id)
     if (id < 0)
         return;
     m_grid->focusContract(id);
-}
-
-void ContractsPage::NewContract()
-{
-    m_actNew->trigger(); // the contract editor is not built yet
-}
-
-void ContractsPage::EditContract(int id)
-{
-    if (id == -1)
-        return;
-    m_actViewEdit->trigger(); // the contract editor is not built yet
 }
 
 void ContractsPage::DeleteContract()

@@ -8,6 +8,7 @@
 
 class ContractGrid;
 class ExportCommands;
+class TfrmEdit;
 class QAction;
 class QActionGroup;
 class QLineEdit;
@@ -45,6 +46,8 @@ public:
     int SelectedContractID() const;
     void FocusContract(int id);
     // The contract editor comes with its own issue; these are its entry points.
+    // The contract editor (ContractEditorCommands.cpp).
+    void setContractEditor(TfrmEdit *editor);
     void NewContract();
     void EditContract(int id);
     void DeleteContract();
@@ -72,6 +75,7 @@ public:
 
 private:
     ContractList::Load listLoad() const;
+    void afterEdit(int id);
     void buildHeading();
     void buildRibbonTab();
     void buildGridMenus();
@@ -125,4 +129,5 @@ private:
     ExportCommands *m_exportCommands = nullptr;
     QMenu *m_menGridGenerateEmail = nullptr;
     QMenu *m_menListGenerateEmail = nullptr;
+    TfrmEdit *m_frmEdit = nullptr;
 };

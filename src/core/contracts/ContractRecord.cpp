@@ -1,0 +1,414 @@
+#include "core/contracts/ContractRecord.h"
+
+#include "core/access/Rights.h"
+#include "core/contracts/Messages.h"
+#include "core/dates/DateText.h"
+#include "core/dates/DayNumber.h"
+#include "core/dates/TypedDate.h"
+#include "core/db/Connection.h"
+#include "core/db/PCTSettings.h"
+#include "core/db/Query.h"
+#include "core/db/Transaction.h"
+#include "core/platform/Clock.h"
+
+#include <limits>
+
+namespace {
+
+const QString selectContract = QStringLiteral("SELECT * FROM tblContracts WHERE ID = ");
+const QString selectCategories = QStringLiteral("SELECT DISTINCT Category FROM tblContracts ORDER BY Category ASC;");
+const QString selectAdministrators =
+    QStringLiteral("SELECT ID, AdministratorName FROM tblAdministrators ORDER BY AdministratorName ASC");
+const QString selectAdministrator = QStringLiteral("SELECT * FROM tblAdministrators WHERE ID = ");
+const QString selectParty = QStringLiteral("SELECT * FROM tblPartys WHERE ID = :PartyID;");
+const QString selectPartyLinks = QStringLiteral(
+    "SELECT tblPartys.ID, tblPartys.PartyName FROM tblPartyLinks INNER JOIN tblPartys ON tblPartyLinks.PartyID = "
+    "tblPartys.ID WHERE tblPartyLinks.ContractID = :ContractID AND tblPartyLinks.LinkPartyType = :LinkType;");
+const QString selectLinkedFiles = QStringLiteral("SELECT * FROM tblLinkedFiles WHERE ContractID = ");
+const QString selectSameName = QStringLiteral("SELECT ID FROM tblContracts WHERE UCASE(Name) = UCASE(:Name);");
+const QString insertContract = QStringLiteral(
+    "INSERT INTO tblContracts (Name,Serial,QTY,Notes,CommencementDate,TerminationDate,ReviewReminder,"
+    "ReminderDaysBefore,AdministratorID,Category) VALUES(:Name,:Serial,:QTY,:Notes,:CommencementDate,"
+    ":TerminationDate,:ReviewReminder,:ReminderDaysBefore,:AdministratorID,:Category);");
+const QString updateContract = QStringLiteral(
+    "UPDATE tblContracts SET Name = :Name,Serial = :Serial,QTY = :QTY,Notes = :Notes,CommencementDate = "
+    ":CommencementDate,TerminationDate = :TerminationDate,ReviewReminder = :ReviewReminder,ReminderDaysBefore = "
+    ":ReminderDaysBefore,AdministratorID = :AdministratorID,Category = :Category WHERE ID = ");
+const QString selectNewId = QStringLiteral("Select @@IDENTITY as NewID From tblContracts;");
+const QString deletePartyLinks =
+    QStringLiteral("DELETE FROM tblPartyLinks WHERE ContractID = :ContractID AND LinkPartyType = :LinkPartyType;");
+const QString insertPartyLink = QStringLiteral(
+    "INSERT INTO tblPartyLinks (ContractID,PartyID,LinkPartyType) VALUES(:ContractID,:PartyID,:LinkPartyType);");
+const QString deleteLinkedFiles = QStringLiteral("DELETE FROM tblLinkedFiles WHERE ContractID = :ContractID;");
+const QString insertLinkedFile =
+    QStringLiteral("INSERT INTO tblLinkedFiles (ContractID,FilePath) VALUES(:ContractID,:FilePath);");
+
+// A stored date as a date field shows it: day numbers below 10 (and Null) are empty.
+QString fieldDate(const Field &field)
+{
+    const QDateTime value = field.asDateTime();
+    if (!value.isValid() || DayNumber::fromDateTime(value) < 10.0)
+        return {};
+    return TypedDate::format(value.date());
+}
+
+QVariant storedDate(const QString &fieldText, QDate today)
+{
+    if (TypedDate::isBlank(fieldText))
+        return QVariant(QMetaType::fromType<QString>());
+    return DateText::toStorage(TypedDate::parseOrThrow(fieldText, today));
+}
+
+bool fitsInt32(qint64 value)
+{
+    return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
+}
+
+// Runs one statement of a link group; a failure carries the statement's text.
+template <class F> void linkStep(Query &query, F &&body)
+{
+    try {
+        body();
+    } catch (const PctError &error) {
+        throw ContractLinkError(error, query.sql());
+    }
+}
+
+void savePartyLinks(Connection &connection, const ContractRecord &record, PartyLinkType type)
+{
+    Query query(connection);
+    Transaction transaction(connection);
+    linkStep(query, [&] {
+        query.setSql(deletePartyLinks);
+        query.setParam(QStringLiteral("ContractID"), record.id);
+        query.setParam(QStringLiteral("LinkPartyType"), int(type));
+        query.execSql();
+    });
+    for (const LinkedParty &party : record.parties(type)) {
+        linkStep(query, [&] {
+            query.setSql(insertPartyLink);
+            query.clearParams();
+            query.setParam(QStringLiteral("ContractID"), record.id);
+            query.setParam(QStringLiteral("PartyID"), party.id);
+            query.setParam(QStringLiteral("LinkPartyType"), int(type));
+            query.execSql();
+        });
+    }
+    linkStep(query, [&] { transaction.commit(); });
+}
+
+void saveLinkedFiles(Connection &connection, const ContractRecord &record)
+{
+    Query query(connection);
+    Transaction transaction(connection);
+    linkStep(query, [&] {
+        query.setSql(deleteLinkedFiles);
+        query.setParam(QStringLiteral("ContractID"), record.id);
+        query.execSql();
+    });
+    for (const LinkedFile &file : record.files) {
+        linkStep(query, [&] {
+            query.setSql(insertLinkedFile);
+            query.clearParams();
+            query.setParam(QStringLiteral("ContractID"), record.id);
+            query.setParam(QStringLiteral("FilePath"), file.path);
+            query.execSql();
+        });
+    }
+    linkStep(query, [&] { transaction.commit(); });
+}
+
+} // namespace
+
+QString linkedFileName(const QString &path)
+{
+    const int cut = std::max({path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')),
+                              path.lastIndexOf(QLatin1Char(':'))});
+    return path.mid(cut + 1);
+}
+
+QString LinkedFile::fileName() const
+{
+    return linkedFileName(path);
+}
+
+QString notesWithCrLf(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 16);
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r')) {
+            out += QStringLiteral("\r\n");
+            if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('\n')) {
+            out += QStringLiteral("\r\n");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+ContractRecord NewContractRecord(const TPCTSettings &settings)
+{
+    ContractRecord record;
+    record.reviewReminder = settings.DefReminderState;
+    record.reminderDays = settings.DefReminderTimeDays;
+    return record;
+}
+
+bool ContractExists(Connection &connection, int contractId)
+{
+    Query query(connection);
+    query.setSql(selectContract + QString::number(contractId) + QLatin1Char(';'));
+    query.open();
+    return query.recordCount() > 0;
+}
+
+ContractLoad LoadContract(Connection &connection, int contractId, const TPCTSettings &settings, const Clock &clock)
+{
+    ContractLoad load;
+    if (contractId == -1) {
+        load.record = NewContractRecord(settings);
+        load.status = GetContractStatus(false, 0, 0.0, clock);
+        return load;
+    }
+    ContractRecord &record = load.record;
+    record.id = contractId;
+    {
+        Query query(connection);
+        query.setSql(selectContract + QString::number(contractId) + QLatin1Char(';'));
+        query.open();
+        load.found = query.recordCount() > 0;
+        // An absent row reads as empty fields, as the editor shows it.
+        const Field termination = query.field(QStringLiteral("TerminationDate"));
+        const QDateTime terminationValue = termination.asDateTime();
+        if (termination.isNull() || terminationValue.isValid())
+            load.status = GetContractStatus(query.field(QStringLiteral("ReviewReminder")).asBoolean(),
+                                            query.field(QStringLiteral("ReminderDaysBefore")).asInteger(),
+                                            terminationValue, clock);
+        record.name = query.field(QStringLiteral("Name")).asString();
+        record.category = query.field(QStringLiteral("Category")).asString();
+        record.serial = query.field(QStringLiteral("Serial")).asString();
+        record.qty = query.field(QStringLiteral("QTY")).asInteger();
+        record.notes = notesWithCrLf(query.field(QStringLiteral("Notes")).asString());
+        record.commencementDate = fieldDate(query.field(QStringLiteral("CommencementDate")));
+        record.terminationDate = fieldDate(termination);
+        record.reviewReminder = query.field(QStringLiteral("ReviewReminder")).asBoolean();
+        record.reminderDays = query.field(QStringLiteral("ReminderDaysBefore")).asInteger();
+        const Field admin = query.field(QStringLiteral("AdministratorID"));
+        record.administratorId = admin.isNull() ? NoAdministrator : admin.asInteger();
+    }
+    record.localParties = LoadPartyLinks(connection, contractId, PartyLinkType::Local);
+    record.otherParties = LoadPartyLinks(connection, contractId, PartyLinkType::Other);
+    if (record.administratorId != NoAdministrator && !LoadAdministratorDetails(connection, record.administratorId))
+        record.administratorId = NoAdministrator;
+    record.files = LoadLinkedFiles(connection, contractId);
+    return load;
+}
+
+QStringList FillCategories(Connection &connection)
+{
+    Query query(connection);
+    query.setSql(selectCategories);
+    query.open();
+    QStringList out;
+    for (query.first(); !query.eof(); query.next()) {
+        const QString category = query.field(QStringLiteral("Category")).asString();
+        if (!category.trimmed().isEmpty())
+            out << category;
+    }
+    return out;
+}
+
+QList<AdministratorChoice> FillAdministrators(Connection &connection)
+{
+    QList<AdministratorChoice> out{{ContractMessages::noAdministrator(), NoAdministrator}};
+    Query query(connection);
+    query.setSql(selectAdministrators);
+    query.open();
+    for (query.first(); !query.eof(); query.next())
+        out.append({query.field(QStringLiteral("AdministratorName")).asString(),
+                    query.field(QStringLiteral("ID")).asInteger()});
+    return out;
+}
+
+std::optional<AdministratorDetails> LoadAdministratorDetails(Connection &connection, int administratorId)
+{
+    if (administratorId == NoAdministrator)
+        return std::nullopt;
+    Query query(connection);
+    query.setSql(selectAdministrator + QString::number(administratorId) + QLatin1Char(';'));
+    query.open();
+    if (query.recordCount() == 0)
+        return std::nullopt;
+    auto text = [&](const char *name) { return query.field(QLatin1String(name)).asString().trimmed(); };
+    return AdministratorDetails{text("AdministratorName"),  text("AdministratorAddress"), text("AdministratorNotes"),
+                                text("AdministratorEmail"), text("AdministratorPhone"),
+                                text("AdministratorMobilePhone"), text("AdministratorFAX")};
+}
+
+std::optional<PartyDetails> LoadPartyDetails(Connection &connection, int partyId)
+{
+    Query query(connection);
+    query.setSql(selectParty);
+    query.setParam(QStringLiteral("PartyID"), partyId);
+    query.open();
+    if (query.recordCount() == 0)
+        return std::nullopt;
+    auto text = [&](const char *name) { return query.field(QLatin1String(name)).asString(); };
+    return PartyDetails{text("PartyName"),    text("PartyContactName"), text("PartyNotes"), text("PartyAddress"),
+                        text("PartyPhone"),   text("PartyMobilePhone"), text("PartyFAX"),   text("PartyEmail")};
+}
+
+QList<LinkedParty> LoadPartyLinks(Connection &connection, int contractId, PartyLinkType type)
+{
+    Query query(connection);
+    query.setSql(selectPartyLinks);
+    query.setParam(QStringLiteral("ContractID"), contractId);
+    query.setParam(QStringLiteral("LinkType"), int(type));
+    query.open();
+    QList<LinkedParty> out;
+    for (query.first(); !query.eof(); query.next())
+        out.append({query.field(QStringLiteral("PartyName")).asString(), query.field(QStringLiteral("ID")).asInteger()});
+    return out;
+}
+
+QList<LinkedFile> LoadLinkedFiles(Connection &connection, int contractId)
+{
+    Query query(connection);
+    query.setSql(selectLinkedFiles + QString::number(contractId) + QLatin1Char(';'));
+    query.open();
+    QList<LinkedFile> out;
+    for (query.first(); !query.eof(); query.next())
+        out.append({query.field(QStringLiteral("FilePath")).asString()});
+    return out;
+}
+
+std::pair<int, bool> LinkParty(QList<LinkedParty> &list, const LinkedParty &party)
+{
+    for (int i = 0; i < list.size(); ++i) {
+        if (list.at(i).id == party.id) {
+            list[i].name = party.name;
+            return {i, false};
+        }
+    }
+    list.append(party);
+    return {int(list.size()) - 1, true};
+}
+
+void ValidateContract(Connection &connection, const ContractRecord &record)
+{
+    if (record.name.trimmed().isEmpty())
+        throw PctError(ContractMessages::nameBlank());
+    if (record.id == -1) {
+        Query query(connection);
+        query.setSql(selectSameName);
+        query.setParam(QStringLiteral("Name"), record.name);
+        query.open();
+        if (query.recordCount() > 0)
+            throw PctError(ContractMessages::nameExists());
+    }
+    if (!fitsInt32(record.qty))
+        throw PctError(ContractMessages::numberOutOfRange(ContractMessages::qtyCaption()));
+    if (!fitsInt32(record.reminderDays))
+        throw PctError(ContractMessages::numberOutOfRange(ContractMessages::reminderDaysCaption()));
+}
+
+void SaveContract(Connection &connection, ContractRecord &record, QDate today)
+{
+    RequireChangeRights(connection);
+    ValidateContract(connection, record);
+
+    const bool isNew = record.id == -1;
+    Query query(connection);
+    query.setSql(isNew ? insertContract : updateContract + QString::number(record.id) + QLatin1Char(' '));
+    query.setParam(QStringLiteral("Name"), record.name);
+    query.setParam(QStringLiteral("Serial"), record.serial);
+    query.setParam(QStringLiteral("Notes"), record.notes);
+    query.setParam(QStringLiteral("QTY"), qint32(record.qty));
+    query.setParam(QStringLiteral("ReminderDaysBefore"), qint32(record.reminderDays));
+    query.setParam(QStringLiteral("ReviewReminder"), record.reviewReminder);
+    query.setParam(QStringLiteral("CommencementDate"), storedDate(record.commencementDate, today));
+    query.setParam(QStringLiteral("TerminationDate"), storedDate(record.terminationDate, today));
+    query.setParam(QStringLiteral("AdministratorID"), record.administratorId == NoAdministrator
+                                                          ? QVariant(QMetaType::fromType<int>())
+                                                          : QVariant(record.administratorId));
+    query.setParam(QStringLiteral("Category"), record.category.trimmed().isEmpty()
+                                                   ? QVariant(QMetaType::fromType<QString>())
+                                                   : QVariant(record.category));
+    const int changed = query.execSql();
+    // Someone else deleted the row: links written now would point at nothing.
+    if (!isNew && changed == 0)
+        throw PctError(ContractMessages::contractGone(record.id));
+    if (isNew) {
+        query.setSql(selectNewId);
+        query.clearParams();
+        query.open();
+        record.id = query.field(QStringLiteral("NewID")).asInteger();
+        query.close();
+    }
+
+    savePartyLinks(connection, record, PartyLinkType::Local);
+    savePartyLinks(connection, record, PartyLinkType::Other);
+    saveLinkedFiles(connection, record);
+}
+
+ContractStatus SavedContractStatus(const ContractRecord &record, const Clock &clock)
+{
+    const QDate termination = TypedDate::parse(record.terminationDate, clock.now().date());
+    if (!termination.isValid())
+        return ContractStatus::None;
+    return GetContractStatus(record.reviewReminder, int(record.reminderDays), termination.startOfDay(), clock);
+}
+
+std::optional<QString> ProposeTermination(const QString &commencementText, const QString &terminationText,
+                                          int lifeDays, QDate today)
+{
+    if (!terminationText.trimmed().isEmpty())
+        return std::nullopt;
+    const QDate commencement = TypedDate::parse(commencementText, today);
+    if (!commencement.isValid())
+        return std::nullopt;
+    const QDate proposed = commencement.addDays(lifeDays);
+    if (!proposed.isValid() || proposed.year() > 9999 || proposed.year() < 1)
+        return std::nullopt;
+    return TypedDate::format(proposed);
+}
+
+QString editorStatusLabel(ContractStatus status)
+{
+    switch (status) {
+    case ContractStatus::Current:
+        return QStringLiteral("Current");
+    case ContractStatus::Review:
+        return QStringLiteral("Review");
+    case ContractStatus::Expired:
+        return QStringLiteral("Expired");
+    case ContractStatus::None:
+        break;
+    }
+    return ContractMessages::noStatus();
+}
+
+quint32 editorStatusColor(ContractStatus status)
+{
+    switch (status) {
+    case ContractStatus::Current:
+        return 0x004000;
+    case ContractStatus::Review:
+        return 0xD00020;
+    case ContractStatus::Expired:
+        return 0x803030;
+    case ContractStatus::None:
+        break;
+    }
+    return 0x3030A0;
+}
+
+int editorStatusPicture(ContractStatus status)
+{
+    return int(status) + 1;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/parties/PartyTypes.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+class Connection;
+class QCollator;
+
+// The statements the party list, the party editor and the party delete issue.
+namespace PartySql {
+// The list of a mode, without and with a search term (:SearchTerm).
+QString list(int listMode, bool withTerm);
+QString select(RecordKind kind);
+QString update(RecordKind kind);
+QString insert(RecordKind kind);
+QString duplicateCheck(RecordKind kind);
+QString identity();
+QString links();
+QString deleteLinks();
+QString deleteParty();
+QString administrators(bool withTerm);
+} // namespace PartySql
+
+// The parties a list mode offers, those whose name contains `term` in any
+// letter case when it is not empty. The term is used as typed: "%" and "_"
+// keep their LIKE meaning. The rows come ordered by name in the collator's
+// order; names it holds equal keep the register's order.
+std::vector<PartyListEntry> ReadPartyList(Connection &connection, int listMode, const QString &term,
+                                          const QCollator &collator);
+
+// The administrators by name, as ReadPartyList orders them; with a term,
+// those whose name contains it.
+std::vector<PartyListEntry> ReadAdministratorList(Connection &connection, const QString &term,
+                                                  const QCollator &collator);
+
+// Multi-line text as the register keeps it: line breaks are CR LF.
+QString StoredLineBreaks(const QString &text);
+
+// The row's fields, each trimmed; nothing when no row has the ID.
+std::optional<PartyFields> LoadPartyRecord(Connection &connection, RecordKind kind, int id);
+
+// Raises the validation message: a blank name, or for a new row (ID -1) a
+// name another row has already, ignoring letter case.
+void ValidatePartyRecord(Connection &connection, RecordKind kind, int recordId, const PartyFields &fields);
+
+// Validates, then inserts a new row (recordId below 0) or updates the row,
+// with the texts as typed. Returns the row's ID, for a new row the one the
+// register gave it. Raises when the rights do not allow changes, when
+// validation fails, and when the row to update no longer exists.
+int SavePartyRecord(Connection &connection, RecordKind kind, int recordId, const PartyFields &fields);
+
+// How many links point at the party (a contract that has it as local and as
+// other party counts twice).
+int PartyLinkCount(Connection &connection, int partyId);
+
+// Deletes the party's links and the party in one transaction. A party that
+// no longer exists deletes nothing.
+void DeletePartyRows(Connection &connection, int partyId);

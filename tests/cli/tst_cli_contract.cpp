@@ -1,0 +1,212 @@
+// pactora-cli contract as a user meets it: a real process on a real register,
+// stdin closed so every question is answered No.
+#include "RegisterFixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+struct Result
+{
+    QProcess::ExitStatus status = QProcess::CrashExit;
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Result cli(const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LC_ALL", "C.UTF-8");
+    p.setProcessEnvironment(env);
+    p.start(QDir(PACTORA_BIN_DIR).filePath("pactora-cli"), args);
+    Result r;
+    if (!p.waitForStarted())
+        return r;
+    p.closeWriteChannel();
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.status = p.exitStatus();
+    r.code = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// Runs the command once and checks for a plain exit with the expected code.
+#define VERIFY_EXIT(command, expected)                                                                       \
+    do {                                                                                                     \
+        const Result r_ = (command);                                                                         \
+        QVERIFY2(r_.status == QProcess::NormalExit && r_.code == (expected),                                 \
+                 qPrintable(QString("exit %1\nstdout: %2\nstderr: %3").arg(r_.code).arg(r_.out, r_.err)));  \
+    } while (false)
+
+} // namespace
+
+class TestCliContract : public QObject
+{
+    Q_OBJECT
+
+    RegisterFixture fx;
+    QString file;
+
+    QVariant scalar(const QString &sql) { return RegisterFixture::scalar(file, sql); }
+    QJsonObject show(int id)
+    {
+        const Result r = cli({"contract", "show", file, QString::number(id), "--json"});
+        if (r.code != 0)
+            return {};
+        return QJsonDocument::fromJson(r.out.toUtf8()).object();
+    }
+
+private slots:
+    void init()
+    {
+        file = fx.create();
+        RegisterFixture::exec(file, {
+            "UPDATE tblSettings SET DefContractLifeDays = 10, DefReminderState = 1, DefReminderTimeDays = 14",
+            "INSERT INTO tblAdministrators (ID, AdministratorName, AdministratorEmail) VALUES (5, 'Ann', 'ann@x.org')",
+            "INSERT INTO tblPartys (ID, PartyName) VALUES (10, 'Acme'), (11, 'Bolt')",
+        });
+    }
+
+    void addThenShow()
+    {
+        const Result add = cli({"contract", "add", file, "--name", QString::fromUtf8("Çontract"), "--serial", "S-1",
+                                "--qty", "3", "--category", "Cars", "--notes", "a\nb", "--commence", "12-5-3",
+                                "--admin", "5", "--local-party", "11", "--local-party", "10", "--local-party", "11",
+                                "--other-party", "10", "--file", "C:\\docs\\a.pdf", "--file", "/tmp/b.txt"});
+        VERIFY_EXIT(add, 0);
+        const int id = add.out.trimmed().toInt();
+        QVERIFY(id > 0);
+        const QJsonObject o = show(id);
+        QCOMPARE(o["name"].toString(), QString::fromUtf8("Çontract"));
+        QCOMPARE(o["qty"].toInt(), 3);
+        QCOMPARE(o["notes"].toString(), QString("a\r\nb"));
+        QCOMPARE(o["commencementDate"].toString(), QString("2012-05-03"));
+        // The register's defaults, as a new editor has them.
+        QCOMPARE(o["terminationDate"].toString(), QString("2012-05-13"));
+        QCOMPARE(o["reviewReminder"].toBool(), true);
+        QCOMPARE(o["reminderDays"].toInt(), 14);
+        QCOMPARE(o["status"].toString(), QString("Expired"));
+        QCOMPARE(o["administrator"].toObject()["email"].toString(), QString("ann@x.org"));
+        QCOMPARE(o["localParties"].toArray().size(), 2);
+        QCOMPARE(o["localParties"].toArray()[0].toObject()["name"].toString(), QString("Bolt"));
+        QCOMPARE(o["otherParties"].toArray()[0].toObject()["id"].toInt(), 10);
+        QCOMPARE(o["files"].toArray()[0].toObject()["fileName"].toString(), QString("a.pdf"));
+
+        const Result text = cli({"contract", "show", file, QString::number(id)});
+        VERIFY_EXIT(text, 0);
+        QVERIFY(text.out.contains("Administrator       : Ann (ID 5)"));
+        QVERIFY(text.out.contains("Linked File         : /tmp/b.txt"));
+    }
+
+    void setChangesOnlyWhatIsGiven()
+    {
+        const Result add = cli({"contract", "add", file, "--name", "A", "--qty", "4", "--local-party", "10",
+                                "--file", "/x", "--reminder", "off"});
+        VERIFY_EXIT(add, 0);
+        const QString id = add.out.trimmed();
+        VERIFY_EXIT(cli({"contract", "set", file, id, "--other-party", "11", "--terminate", "2030-1-2", "--admin",
+                         "5"}),
+                    0);
+        QJsonObject o = show(id.toInt());
+        QCOMPARE(o["qty"].toInt(), 4);
+        QCOMPARE(o["reviewReminder"].toBool(), false);
+        QCOMPARE(o["terminationDate"].toString(), QString("2030-01-02"));
+        QCOMPARE(o["localParties"].toArray().size(), 1);
+        QCOMPARE(o["otherParties"].toArray().size(), 1);
+        QCOMPARE(o["files"].toArray().size(), 1);
+        // A list given replaces that list; an empty date clears it; -2 is no administrator.
+        VERIFY_EXIT(cli({"contract", "set", file, id, "--local-party", "11", "--terminate", "", "--admin", "-2"}), 0);
+        o = show(id.toInt());
+        QCOMPARE(o["localParties"].toArray()[0].toObject()["id"].toInt(), 11);
+        QCOMPARE(o["localParties"].toArray().size(), 1);
+        QCOMPARE(o["terminationDate"].toString(), QString());
+        QVERIFY(o["administrator"].isNull());
+        QCOMPARE(o["status"].toString(), QString("No Status"));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("duplicate name") << QStringList{"add", "@", "--name", "existing"} << 1
+                                        << "The Contract Name already exists.";
+        QTest::newRow("blank name") << QStringList{"add", "@", "--name", "  "} << 1
+                                    << "The Contract Name field can not be blank.";
+        QTest::newRow("bad date") << QStringList{"add", "@", "--name", "N", "--commence", "2012-02-30"} << 1
+                                  << "'2012-02-30' is not a valid date";
+        QTest::newRow("QTY beyond 32 bits") << QStringList{"add", "@", "--name", "N", "--qty", "4294967296"} << 1
+                                            << "QTY must be a whole number";
+        QTest::newRow("QTY not a number") << QStringList{"add", "@", "--name", "N", "--qty", "many"} << 2
+                                          << "--qty takes a whole number";
+        QTest::newRow("unknown party") << QStringList{"add", "@", "--name", "N", "--local-party", "99"} << 1
+                                       << "There is no party with the ID 99.";
+        QTest::newRow("unknown administrator") << QStringList{"add", "@", "--name", "N", "--admin", "98"} << 1
+                                               << "There is no administrator with the ID 98.";
+        QTest::newRow("no name") << QStringList{"add", "@"} << 2 << "needs --name";
+        QTest::newRow("show of a missing ID") << QStringList{"show", "@", "77"} << 1
+                                              << "There is no contract with the ID 77.";
+        QTest::newRow("set of a missing ID") << QStringList{"set", "@", "77", "--qty", "1"} << 1
+                                             << "There is no contract with the ID 77.";
+        QTest::newRow("delete of a missing ID") << QStringList{"delete", "@", "77", "--yes"} << 1
+                                                << "There is no contract with the ID 77.";
+        QTest::newRow("ID not a number") << QStringList{"show", "@", "x"} << 2 << "ID must be a contract ID";
+        QTest::newRow("unknown subcommand") << QStringList{"copy", "@"} << 2 << "unknown contract command";
+    }
+
+    void refusals()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        RegisterFixture::exec(file, {"INSERT INTO tblContracts (Name) VALUES ('EXISTING')"});
+        args.replaceInStrings("@", file);
+        const Result r = cli(QStringList{"contract"} + args);
+        VERIFY_EXIT(r, code);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(scalar("SELECT COUNT(*) FROM tblContracts").toInt(), 1);
+    }
+
+    void deleteAsksAndReadOnlyIsRefused()
+    {
+        RegisterFixture::exec(file, {"INSERT INTO tblContracts (ID, Name) VALUES (3, 'Three')",
+                                     "INSERT INTO tblPartyLinks VALUES (3, 10, 1)",
+                                     "INSERT INTO tblLinkedFiles VALUES (3, '/f')"});
+        // No terminal: the question is answered No.
+        VERIFY_EXIT(cli({"contract", "delete", file, "3"}), 1);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM tblContracts").toInt(), 1);
+
+        RegisterFixture::exec(file, {QString("INSERT INTO tblAccessControl VALUES ('S-1-22-1-%1', 1)").arg(::getuid())});
+        for (const QStringList &args : {QStringList{"delete", file, "3", "--yes"},
+                                        QStringList{"set", file, "3", "--qty", "9"},
+                                        QStringList{"add", file, "--name", "New"}}) {
+            const Result r = cli(QStringList{"contract"} + args);
+            VERIFY_EXIT(r, 1);
+            QVERIFY2(r.err.contains("Read-Only"), qPrintable(r.err));
+        }
+        VERIFY_EXIT(cli({"contract", "show", file, "3"}), 0);
+
+        RegisterFixture::exec(file, {"DELETE FROM tblAccessControl"});
+        VERIFY_EXIT(cli({"contract", "delete", file, "3", "--yes"}), 0);
+        QCOMPARE(scalar("SELECT (SELECT COUNT(*) FROM tblContracts) + (SELECT COUNT(*) FROM tblPartyLinks) + "
+                        "(SELECT COUNT(*) FROM tblLinkedFiles)")
+                     .toInt(),
+                 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliContract)
+#include "tst_cli_contract.moc"

@@ -1,0 +1,254 @@
+// pactora-cli party and admin as a script meets them: a real process on a
+// real register, the answer read from the exit code, stdout and stderr.
+#include "RegisterFixture.h"
+#include "core/parties/Messages.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+struct Result
+{
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Result cli(const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(env);
+    p.start(QDir(QStringLiteral(PACTORA_BIN_DIR)).filePath(QStringLiteral("pactora-cli")), args);
+    Result r;
+    if (!p.waitForStarted())
+        return r;
+    p.closeWriteChannel(); // no terminal: questions are answered No
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QString describe(const Result &r)
+{
+    return QStringLiteral("exit %1\nstdout: %2\nstderr: %3").arg(r.code).arg(r.out, r.err);
+}
+
+#define EXPECT_EXIT(result, expected) QVERIFY2((result).code == (expected), qPrintable(describe(result)))
+
+QJsonValue json(const Result &r)
+{
+    return QJsonDocument::fromJson(r.out.toUtf8()).isArray()
+               ? QJsonValue(QJsonDocument::fromJson(r.out.toUtf8()).array())
+               : QJsonValue(QJsonDocument::fromJson(r.out.toUtf8()).object());
+}
+
+struct CliRegister : RegisterFixture
+{
+    QString file;
+    CliRegister()
+    {
+        file = create();
+        exec(file, {"INSERT INTO tblPartys (ID, PartyName, PartyContactName, PartyEmail, PartyDisplay) VALUES "
+                    "(1, 'Hannah Ltd', 'Hannah', 'h@x', 1), (2, 'Brandt AG', 'Bo', 'b@x', 2), "
+                    "(3, 'Zeta, \"plc\"', NULL, NULL, 3), (4, 'Ærø Shipping', 'Åse', NULL, 3)",
+                    "INSERT INTO tblPartyLinks (ContractID, PartyID, LinkPartyType) VALUES (1, 3, 1), (2, 3, 2)",
+                    "INSERT INTO tblAdministrators (ID, AdministratorName, AdministratorPhone) VALUES "
+                    "(1, 'Margaret Hughes', '01'), (2, 'anders berg', NULL)"});
+    }
+    QString stored(const QString &sql) const { return scalar(file, sql).toString(); }
+};
+
+} // namespace
+
+class TestCliParty : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void partiesAreListedByModeAndSearch()
+    {
+        CliRegister reg;
+        Result r = cli({"party", "list", reg.file, "--format", "json"});
+        EXPECT_EXIT(r, 0);
+        const QJsonArray all = json(r).toArray();
+        QCOMPARE(all.size(), 4);
+        QCOMPARE(all[0].toObject()["name"].toString(), QStringLiteral("Brandt AG"));
+        QCOMPARE(all[3].toObject()["name"].toString(), QStringLiteral("Ærø Shipping"));
+        QCOMPARE(all[0].toObject()["contact"].toString(), QStringLiteral("Bo"));
+
+        r = cli({"party", "list", reg.file, "--mode", "local", "--search", "P", "--format", "csv"});
+        EXPECT_EXIT(r, 0);
+        QCOMPARE(r.out, QStringLiteral("ID,Name,Contact,Email\r\n3,\"Zeta, \"\"plc\"\"\",,\r\n4,Ærø Shipping,Åse,\r\n"));
+        r = cli({"party", "list", reg.file, "--mode", "other", "--format", "csv"});
+        EXPECT_EXIT(r, 0);
+        QCOMPARE(r.out.count("\r\n"), 4); // Brandt, Zeta, Ærø
+
+        r = cli({"party", "list", reg.file, "--search", "ÆRØ"});
+        EXPECT_EXIT(r, 0);
+        QCOMPARE(r.out, QStringLiteral("ID  Name          Contact  Email\n 4  Ærø Shipping  Åse\n"));
+
+        r = cli({"admin", "list", reg.file, "--format", "csv"});
+        EXPECT_EXIT(r, 0);
+        QCOMPARE(r.out, QStringLiteral("ID,Name\r\n2,anders berg\r\n1,Margaret Hughes\r\n"));
+    }
+
+    void addShowAndSetGoThroughTheEditorsRules()
+    {
+        CliRegister reg;
+        Result r = cli({"party", "add", reg.file, "--name", "Nordlys AS", "--contact", "Kari", "--email", "k@n",
+                        "--phone", "1", "--mobile", "2", "--fax", "3", "--address", "Kaigata 1\nBergen", "--notes",
+                        "n", "--use", "other"});
+        EXPECT_EXIT(r, 0);
+        QCOMPARE(r.out, QStringLiteral("5\n"));
+        QCOMPARE(reg.stored("SELECT PartyAddress FROM tblPartys WHERE ID = 5"), QStringLiteral("Kaigata 1\r\nBergen"));
+
+        r = cli({"party", "set", reg.file, "5", "--phone", "99", "--use", "local"});
+        EXPECT_EXIT(r, 0);
+        r = cli({"party", "show", reg.file, "5", "--json"});
+        EXPECT_EXIT(r, 0);
+        const QJsonObject shown = json(r).toObject();
+        QCOMPARE(shown["name"].toString(), QStringLiteral("Nordlys AS"));
+        QCOMPARE(shown["phone"].toString(), QStringLiteral("99"));
+        QCOMPARE(shown["mobile"].toString(), QStringLiteral("2"));
+        QCOMPARE(shown["display"].toInt(), 1);
+        QCOMPARE(shown["address"].toString(), QStringLiteral("Kaigata 1\r\nBergen"));
+
+        // Without --use a new party is offered everywhere.
+        r = cli({"party", "add", reg.file, "--name", "Plain"});
+        EXPECT_EXIT(r, 0);
+        QCOMPARE(reg.stored("SELECT PartyDisplay FROM tblPartys WHERE PartyName = 'Plain'"), QStringLiteral("3"));
+
+        r = cli({"admin", "add", reg.file, "--name", "Kenji Tanaka", "--email", "k@t"});
+        EXPECT_EXIT(r, 0);
+        QCOMPARE(r.out, QStringLiteral("3\n"));
+        r = cli({"admin", "set", reg.file, "1", "--name", "ANDERS BERG"}); // renaming is not checked
+        EXPECT_EXIT(r, 0);
+        r = cli({"admin", "show", reg.file, "1"});
+        EXPECT_EXIT(r, 0);
+        QVERIFY2(r.out.contains("Name    : ANDERS BERG\n") && r.out.contains("Phone   : 01\n") &&
+                     !r.out.contains("Contact"),
+                 qPrintable(r.out));
+    }
+
+    void refusalsAndUnknownIdsFail_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("blank party") << QStringList{"party", "add", "@", "--name", "  "}
+                                     << "The Party Name field can not be blank.";
+        QTest::newRow("blank admin") << QStringList{"admin", "set", "@", "1", "--name", ""}
+                                     << "The Name field can not be blank.";
+        QTest::newRow("existing party") << QStringList{"party", "add", "@", "--name", "hannah ltd"}
+                                        << PartyMessages::nameExists(RecordKind::Party);
+        QTest::newRow("existing admin") << QStringList{"admin", "add", "@", "--name", "MARGARET HUGHES"}
+                                        << PartyMessages::nameExists(RecordKind::Administrator);
+        QTest::newRow("show unknown") << QStringList{"party", "show", "@", "99"} << "No party has the ID 99.";
+        QTest::newRow("set unknown") << QStringList{"admin", "set", "@", "99", "--phone", "1"}
+                                     << "No administrator has the ID 99.";
+        QTest::newRow("delete unknown") << QStringList{"party", "delete", "@", "99", "--yes"}
+                                        << "No party has the ID 99.";
+    }
+    void refusalsAndUnknownIdsFail()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        CliRegister reg;
+        args.replace(args.indexOf("@"), reg.file);
+        const QByteArray before = RegisterFixture::bytes(reg.file);
+        const Result r = cli(args);
+        EXPECT_EXIT(r, 1);
+        QVERIFY2(r.err.contains(message), qPrintable(describe(r)));
+        QCOMPARE(RegisterFixture::bytes(reg.file), before);
+    }
+
+    void deleteAsksAboutLinks()
+    {
+        CliRegister reg;
+        // No terminal and no --yes: the question is answered No.
+        Result r = cli({"party", "delete", reg.file, "3"});
+        EXPECT_EXIT(r, 1);
+        QVERIFY2(r.err.contains("2 contract(s) reference this party.\nIf you delete this party all references to "
+                                "this party will also be deleted.\n\nDo you want to delete party \"Zeta, \"plc\"\"?"),
+                 qPrintable(r.err));
+        QCOMPARE(reg.stored("SELECT COUNT(*) FROM tblPartyLinks"), QStringLiteral("2"));
+
+        r = cli({"party", "delete", reg.file, "3", "--yes"});
+        EXPECT_EXIT(r, 0);
+        QCOMPARE(reg.stored("SELECT COUNT(*) FROM tblPartyLinks"), QStringLiteral("0"));
+        QCOMPARE(reg.stored("SELECT COUNT(*) FROM tblPartys WHERE ID = 3"), QStringLiteral("0"));
+
+        // Unlinked: no question.
+        r = cli({"party", "delete", reg.file, "1"});
+        EXPECT_EXIT(r, 0);
+        QVERIFY(r.err.isEmpty());
+        QCOMPARE(reg.stored("SELECT COUNT(*) FROM tblPartys"), QStringLiteral("2"));
+    }
+
+    void badUsageExitsWithTwo_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("bad mode") << QStringList{"party", "list", "@", "--mode", "both"};
+        QTest::newRow("bad format") << QStringList{"party", "list", "@", "--format", "xml"};
+        QTest::newRow("bad use") << QStringList{"party", "add", "@", "--name", "X", "--use", "3"};
+        QTest::newRow("ID not a number") << QStringList{"party", "show", "@", "three"};
+        QTest::newRow("no ID") << QStringList{"party", "set", "@", "--phone", "1"};
+        QTest::newRow("no name") << QStringList{"party", "add", "@", "--phone", "1"};
+        QTest::newRow("admin has no contact") << QStringList{"admin", "add", "@", "--name", "X", "--contact", "C"};
+        QTest::newRow("admin has no mode") << QStringList{"admin", "list", "@", "--mode", "all"};
+        QTest::newRow("admins are not deleted") << QStringList{"admin", "delete", "@", "1"};
+        QTest::newRow("no sub-command") << QStringList{"party"};
+        QTest::newRow("unknown option") << QStringList{"party", "list", "@", "--colour"};
+    }
+    void badUsageExitsWithTwo()
+    {
+        QFETCH(QStringList, args);
+        CliRegister reg;
+        if (args.contains("@"))
+            args.replace(args.indexOf("@"), reg.file);
+        const QByteArray before = RegisterFixture::bytes(reg.file);
+        const Result r = cli(args);
+        EXPECT_EXIT(r, 2);
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(RegisterFixture::bytes(reg.file), before);
+    }
+
+    void readOnlyRightsAreRefusedByTheCore()
+    {
+        CliRegister reg;
+        RegisterFixture::exec(reg.file, {QString("INSERT INTO tblAccessControl (SID, AccessRights) VALUES "
+                                                 "('S-1-22-1-%1', 1)")
+                                             .arg(getuid())});
+        const QByteArray before = RegisterFixture::bytes(reg.file);
+        const QString refusal = "Your access rights to this register are Read-Only: changes cannot be saved.";
+        for (const QStringList &args : {QStringList{"party", "add", reg.file, "--name", "New"},
+                                        QStringList{"party", "set", reg.file, "1", "--phone", "1"},
+                                        QStringList{"party", "delete", reg.file, "1", "--yes"},
+                                        QStringList{"admin", "add", reg.file, "--name", "New"}}) {
+            const Result r = cli(args);
+            EXPECT_EXIT(r, 1);
+            QVERIFY2(r.err.contains(refusal), qPrintable(describe(r)));
+        }
+        QCOMPARE(RegisterFixture::bytes(reg.file), before);
+        const Result r = cli({"party", "show", reg.file, "1"});
+        EXPECT_EXIT(r, 0);
+        QVERIFY(r.out.contains("Use     : Local Parties"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliParty)
+#include "tst_cli_party.moc"
