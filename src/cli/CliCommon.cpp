@@ -1,4 +1,5 @@
 #include "cli/CliCommon.h"
+#include "core/app/DataDir.h"
 
 #include "core/Error.h"
 #include "core/db/RegisterTemplate.h"
@@ -49,7 +50,7 @@ bool parseFileCommand(QCommandLineParser &parser, const QString &command, const 
 
 QString appDir()
 {
-    return QCoreApplication::applicationDirPath();
+    return PactoraDataDir(QCoreApplication::applicationDirPath());
 }
 
 bool clearTarget(const QString &file, bool force)

@@ -2,6 +2,7 @@
 // the register the way the window does, so the version check, the upgrade
 // question and the access rights apply alike.
 #include "cli/CliCommon.h"
+#include "core/Version.h"
 #include "cli/DemoCommand.h"
 #include "core/Error.h"
 #include "cli/ListCommand.h"

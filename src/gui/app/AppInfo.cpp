@@ -1,4 +1,5 @@
 #include "gui/app/AppInfo.h"
+#include "core/Version.h"
 
 #include <QStringList>
 

@@ -22,26 +22,18 @@ thread_local LastThrow lastThrow;
 
 } // namespace
 
-// Every throw in code linked with this library passes here first (the link
-// wraps __cxa_throw), so the report can show where an error was raised rather
-// than where it was finally caught. Capturing raw frames is cheap; they are
-// only turned into names when a report is shown.
-extern "C" {
-[[noreturn]] void __real___cxa_throw(void *object, std::type_info *type, void (*destructor)(void *));
+namespace ThrowTrace {
 
-[[noreturn]] void __wrap___cxa_throw(void *object, std::type_info *type, void (*destructor)(void *))
+// Capturing raw frames is cheap; they are only turned into names when a report is shown.
+void recordThrowSite(const void *object) noexcept
 {
     try {
-        lastThrow.trace = boost::stacktrace::stacktrace(1, 64);
+        lastThrow.trace = boost::stacktrace::stacktrace(2, 64);
         lastThrow.object = object;
     } catch (...) {
         lastThrow.object = nullptr; // out of memory: the report goes without the throw site
     }
-    __real___cxa_throw(object, type, destructor);
 }
-}
-
-namespace ThrowTrace {
 
 QString traceFor(const void *thrownObject)
 {

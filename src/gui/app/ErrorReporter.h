@@ -62,6 +62,8 @@ private:
 
 // Stack traces of thrown exceptions, taken where they were thrown.
 namespace ThrowTrace {
+// Called for every throw by programs linked with throw traces (see ThrowTrace.cpp).
+void recordThrowSite(const void *object) noexcept;
 // The stack of the last exception this thread threw if `thrownObject` is that
 // exception, otherwise the stack here and now; symbolized, one frame a line.
 QString traceFor(const void *thrownObject);

@@ -1,4 +1,5 @@
 #include "gui/app/Startup.h"
+#include "core/app/DataDir.h"
 
 #include "gui/app/AppInfo.h"
 #include "gui/app/DesktopShell.h"
@@ -133,7 +134,7 @@ int RunPactora(PactoraApplication &app)
                                identity,
                                clock,
                                SystemInfo::current(),
-                               QCoreApplication::applicationDirPath(),
+                               PactoraDataDir(QCoreApplication::applicationDirPath()),
                                appVersion};
     PactoraForms forms(services);
     app.setErrorReporter(&forms.errorReporter);
