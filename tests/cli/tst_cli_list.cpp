@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QCollator>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -21,11 +22,19 @@ struct Result
     QString err;
 };
 
-Result cli(const QStringList &args)
+// Runs pactora-cli in the C locale, or in `language` ("de_DE.UTF-8") when given.
+Result cli(const QStringList &args, const QString &language = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    if (language.isEmpty()) {
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    } else {
+        env.remove(QStringLiteral("LC_ALL"));
+        env.remove(QStringLiteral("LC_COLLATE"));
+        env.remove(QStringLiteral("LANGUAGE"));
+        env.insert(QStringLiteral("LANG"), language);
+    }
     p.setProcessEnvironment(env);
     p.start(QDir(QStringLiteral(PACTORA_BIN_DIR)).filePath(QStringLiteral("pactora-cli")), args);
     Result r;
@@ -191,6 +200,45 @@ private slots:
         QCOMPARE(records, expected);
         QVERIFY(r.out.contains(QStringLiteral("\"Apple, Inc. support\"")));
         QVERIFY(r.out.contains(QStringLiteral("\"The \"\"Quoted\"\" deal\"")));
+    }
+
+    void namesSortAsTheCollatorSays_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("German") << "de_DE.UTF-8";
+        QTest::newRow("English") << "en_US.UTF-8";
+    }
+
+    void namesSortAsTheCollatorSays()
+    {
+        QFETCH(QString, language);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("names.pctdb"));
+        TfrmDataModule::CreateDatabaseAtVersion(file, 1.9, RegisterFixture::appDir());
+        const QStringList names = {"Zander", "Öl 10", "item 9", "Ärger", "Öl 9", "Item 10", "apfel", "Oz"};
+        QStringList inserts;
+        for (const QString &name : names)
+            inserts << QStringLiteral("INSERT INTO tblContracts (Name) VALUES ('%1')").arg(name);
+        RegisterFixture::exec(file, inserts);
+
+        const Result r = cli({QStringLiteral("list"), file, QStringLiteral("--format"), QStringLiteral("csv"),
+                              QStringLiteral("--columns"), QStringLiteral("ContractName")},
+                             language);
+        QVERIFY2(r.code == 0, qPrintable(describe(r)));
+        bool wellFormed = false;
+        QStringList printed;
+        for (const QStringList &record : parseCsv(r.out, &wellFormed).mid(1))
+            printed << record.value(0);
+        // Accents next to their letter, numbers by value, case ignored.
+        const QStringList expected = {"apfel", "Ärger", "item 9", "Item 10", "Öl 9", "Öl 10", "Oz", "Zander"};
+        QCOMPARE(printed, expected);
+        QCollator collator{QLocale(language.section(QLatin1Char('.'), 0, 0))};
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        collator.setNumericMode(true);
+        QStringList sorted = names;
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+        QCOMPARE(sorted, expected);
     }
 
     void jsonIsAnArrayOfObjects()

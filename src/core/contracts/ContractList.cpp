@@ -5,6 +5,7 @@
 
 #include "core/Error.h"
 #include "core/contracts/Collation.h"
+#include "core/contracts/ListReader.h"
 #include "core/dates/DateText.h"
 #include "core/dates/DayNumber.h"
 #include "core/db/Connection.h"
@@ -15,182 +16,6 @@
 #include <climits>
 #include <exception>
 #include <numeric>
-
-namespace ContractListSql {
-QString list()
-{
-    return QStringLiteral("SELECT * FROM tblContracts LEFT OUTER JOIN tblAdministrators ON "
-                          "tblContracts.AdministratorID = tblAdministrators.ID;");
-}
-QString otherParties()
-{
-    return QStringLiteral("SELECT * FROM tblPartyLinks LEFT JOIN tblPartys ON tblPartyLinks.PartyID = "
-                          "tblPartys.ID WHERE tblPartyLinks.LinkPartyType = 2;");
-}
-QString localParties()
-{
-    return QStringLiteral("SELECT * FROM tblPartyLinks LEFT JOIN tblPartys ON tblPartyLinks.PartyID = "
-                          "tblPartys.ID WHERE tblPartyLinks.LinkPartyType = 1;");
-}
-QString administrators()
-{
-    return QStringLiteral("SELECT * FROM tblAdministrators;");
-}
-QString categories()
-{
-    return QStringLiteral("SELECT DISTINCT Category FROM tblContracts ORDER BY Category ASC;");
-}
-} // namespace ContractListSql
-
-namespace {
-
-constexpr const char *listFieldNames[listFieldCount] = {
-    "tblContracts.ID",
-    "Name",
-    "Active",
-    "Serial",
-    "QTY",
-    "Notes",
-    "CommencementDate",
-    "TerminationDate",
-    "ReviewReminder",
-    "ReminderDaysBefore",
-    "Category",
-    "AdministratorID",
-    "tblAdministrators.ID",
-    "AdministratorName",
-    "AdministratorAddress",
-    "AdministratorPhone",
-    "AdministratorMobilePhone",
-    "AdministratorFAX",
-    "AdministratorEmail",
-    "AdministratorNotes",
-};
-
-constexpr quint16 bit(ListField field)
-{
-    return quint16(1u << int(field));
-}
-
-// Conversions as Field does them, with the common storage types first: the
-// list reads two million values from a large register.
-qint32 toInt(const QVariant &v)
-{
-    if (v.typeId() == QMetaType::LongLong)
-        return qint32(v.toLongLong());
-    return Field(v).asInteger();
-}
-
-bool toBool(const QVariant &v)
-{
-    if (v.typeId() == QMetaType::LongLong)
-        return v.toLongLong() != 0;
-    return Field(v).asBoolean();
-}
-
-QString toText(const QVariant &v)
-{
-    if (v.typeId() == QMetaType::QString)
-        return v.toString();
-    return Field(v).asString();
-}
-
-bool toDate(const QVariant &v, qint64 *msecs)
-{
-    if (v.typeId() == QMetaType::QString)
-        return DateText::parse(v.toString(), msecs);
-    const QDateTime dt = Field(v).asDateTime();
-    if (!dt.isValid())
-        return false;
-    *msecs = DayNumber::msecsFromDateTime(dt);
-    return true;
-}
-
-// Column indexes of a query's fields by name, once its columns are known;
-// -1 for the fields not asked for.
-template <int N>
-void resolveColumns(const Query &query, const char *const (&names)[N], int (&columns)[N],
-                    quint32 wanted = 0xFFFFFFFFu)
-{
-    for (int i = 0; i < N; ++i) {
-        columns[i] = -1;
-        if (!(wanted & (1u << i)))
-            continue;
-        columns[i] = query.fieldIndex(QLatin1String(names[i]));
-        if (columns[i] < 0)
-            throw PctError(QStringLiteral("Field '%1' not found").arg(QLatin1String(names[i])),
-                           ErrorType::database());
-    }
-}
-
-constexpr const char *administratorFieldNames[] = {"ID",
-                                                   "AdministratorName",
-                                                   "AdministratorAddress",
-                                                   "AdministratorPhone",
-                                                   "AdministratorMobilePhone",
-                                                   "AdministratorFAX",
-                                                   "AdministratorEmail",
-                                                   "AdministratorNotes"};
-
-// Reads an administrator from eight columns in administratorFieldNames order.
-// A column index of -1 reads as Null.
-AdministratorRecord readAdministrator(const Query::RowView &r, const int *columns)
-{
-    AdministratorRecord a;
-    QString *texts[] = {&a.name, &a.address, &a.phone, &a.mobilePhone, &a.fax, &a.email, &a.notes};
-    const QVariant id = r.value(columns[0]);
-    if (id.isNull())
-        a.nulls |= 1u << AdministratorRecord::ID;
-    else
-        a.id = toInt(id);
-    for (int i = 0; i < 7; ++i) {
-        const QVariant v = columns[i + 1] < 0 ? QVariant() : r.value(columns[i + 1]);
-        if (v.isNull())
-            a.nulls |= 1u << (i + 1);
-        else
-            *texts[i] = toText(v);
-    }
-    return a;
-}
-
-constexpr const char *partyLinkFieldNames[] = {
-    "ContractID",       "PartyID",      "LinkPartyType", "tblPartys.ID",     "PartyName",
-    "PartyContactName", "PartyAddress", "PartyPhone",    "PartyMobilePhone", "PartyFAX",
-    "PartyEmail",       "PartyNotes",   "PartyDisplay",
-};
-
-PartyRecord readParty(const Query::RowView &r, const int *columns)
-{
-    PartyRecord p;
-    QString *texts[] = {&p.name,        &p.contactName, &p.address, &p.phone,
-                        &p.mobilePhone, &p.fax,         &p.email,   &p.notes};
-    const QVariant id = r.value(columns[0]);
-    if (id.isNull())
-        p.nulls |= 1u << PartyRecord::ID;
-    else
-        p.id = toInt(id);
-    for (int i = 0; i < 8; ++i) {
-        const QVariant v = r.value(columns[i + 1]);
-        if (v.isNull())
-            p.nulls |= 1u << (i + 1);
-        else
-            *texts[i] = toText(v);
-    }
-    const QVariant display = r.value(columns[9]);
-    if (display.isNull())
-        p.nulls |= 1u << PartyRecord::Display;
-    else
-        p.display = toInt(display);
-    return p;
-}
-
-} // namespace
-
-QString listFieldName(ListField field)
-{
-    const int i = int(field);
-    return i >= 0 && i < listFieldCount ? QString(QLatin1String(listFieldNames[i])) : QString();
-}
 
 ListFields listFieldsForColumns(const MainColumnFlags &columns)
 {
@@ -239,66 +64,6 @@ std::optional<ListField> listFieldForColumn(MainColumn column)
     return std::nullopt;
 }
 
-// ---- Small rules
-
-std::optional<quint32> searchStateColor(SearchState state)
-{
-    switch (state) {
-    case SearchState::Normal:
-        break;
-    case SearchState::NoneFound:
-        return 0x800000;
-    case SearchState::Found:
-        return 0x008000;
-    }
-    return std::nullopt;
-}
-
-StatusFilterRestore RestoreStatusFilter(int storedStatusFilter)
-{
-    StatusFilterRestore r;
-    if (storedStatusFilter >= 0 && storedStatusFilter <= 3) {
-        r = {true, storedStatusFilter, true};
-    } else if (storedStatusFilter == StatusChoice::All) {
-        r = {true, StatusChoice::All, true};
-    } else if (storedStatusFilter == StatusChoice::AllWithoutApplying) {
-        r = {true, StatusChoice::All, false};
-    }
-    return r;
-}
-
-void BuildCategoryMenu(Connection &connection, const QString &categoryFilter, CategoryMenu &menu)
-{
-    menu = CategoryMenu();
-    std::exception_ptr failure;
-    try {
-        Query query(connection);
-        QueryCloser closer{query};
-        query.setSql(ContractListSql::categories());
-        query.open();
-        for (query.first(); !query.eof(); query.next()) {
-            const QString category = query.field(QStringLiteral("Category")).asString();
-            if (category.trimmed().isEmpty())
-                continue;
-            menu.entries << category;
-            // One exclusive group: a later match unchecks an earlier one.
-            if (category.compare(categoryFilter, Qt::CaseInsensitive) == 0) {
-                menu.checked = int(menu.entries.size()) - 1;
-                menu.icon = CategoryMenu::Icon::FilterActive;
-            }
-        }
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    // "All" comes last, also after a failure.
-    if (categoryFilter.isEmpty()) {
-        menu.checked = int(menu.entries.size());
-        menu.icon = CategoryMenu::Icon::NoFilter;
-    }
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
 void DeleteContractRows(Connection &connection, int contractId)
 {
     RequireChangeRights(connection);
@@ -343,151 +108,6 @@ struct ContractList::Snapshot
 
 namespace {
 
-void readContracts(Query &query, ListFields fields, ContractRows &rows, QVector<QString> &categories,
-                   std::vector<AdministratorRecord> &joined)
-{
-    int columns[listFieldCount];
-    bool resolved = false;
-    QHash<QString, int> categoryIndex;
-    // A register has a few dozen categories at most: comparing with each is
-    // cheaper than hashing, until there are many.
-    constexpr qsizetype fewCategories = 32;
-    auto internCategory = [&](const QString &text) {
-        if (categories.size() <= fewCategories) {
-            for (qsizetype i = 0; i < categories.size(); ++i) {
-                if (categories[i].size() == text.size() && categories[i] == text)
-                    return int(i);
-            }
-            categories.append(text);
-            if (categories.size() > fewCategories) {
-                for (qsizetype i = 0; i < categories.size(); ++i)
-                    categoryIndex.insert(categories[i], int(i));
-            }
-            return int(categories.size()) - 1;
-        }
-        auto it = categoryIndex.constFind(text);
-        if (it == categoryIndex.constEnd()) {
-            it = categoryIndex.insert(text, int(categories.size()));
-            categories.append(text);
-        }
-        return it.value();
-    };
-    QHash<qint32, int> joinedIndex;
-    query.setSql(ContractList::listSql(fields));
-    query.forEachRow([&](const Query::RowView &r) {
-        if (!resolved) {
-            resolveColumns(query, listFieldNames, columns, fields);
-            resolved = true;
-        }
-        ContractRow row;
-        quint16 nulls = 0;
-        // A field not read is Null.
-        auto column = [&](ListField f) {
-            return columns[int(f)] < 0 ? QVariant() : r.value(columns[int(f)]);
-        };
-        // A Null marks the field; anything else is converted into `out`.
-        auto read = [&](ListField f, auto &out, auto convert) {
-            const QVariant v = column(f);
-            if (v.isNull())
-                nulls |= bit(f);
-            else
-                out = convert(v);
-        };
-        auto readInt = [&](ListField f, qint32 &out) { read(f, out, toInt); };
-        auto readText = [&](ListField f, QString &out) { read(f, out, toText); };
-        auto readBool = [&](ListField f, bool &out) { read(f, out, toBool); };
-        // An unreadable date reads as Null: no status, and shown empty.
-        auto readDate = [&](ListField f, qint64 &out) {
-            const QVariant v = column(f);
-            if (v.isNull() || !toDate(v, &out)) {
-                nulls |= bit(f);
-                out = 0;
-            }
-        };
-        readInt(ListField::ContractID, row.id);
-        readText(ListField::Name, row.name);
-        readBool(ListField::Active, row.active);
-        readText(ListField::Serial, row.serial);
-        readInt(ListField::QTY, row.qty);
-        readText(ListField::Notes, row.notes);
-        readDate(ListField::CommencementDate, row.commencement);
-        readDate(ListField::TerminationDate, row.termination);
-        readBool(ListField::ReviewReminder, row.reviewReminder);
-        readInt(ListField::ReminderDaysBefore, row.reminderDays);
-        readInt(ListField::AdministratorID, row.administratorId);
-
-        const QVariant category = column(ListField::Category);
-        if (category.isNull())
-            nulls |= bit(ListField::Category);
-        else
-            row.category = internCategory(toText(category));
-
-        // Every contract of one administrator joins the same row: read it once.
-        const QVariant adminId = column(ListField::AdministratorTableID);
-        if (!adminId.isNull()) {
-            const qint32 id = toInt(adminId);
-            auto it = joinedIndex.constFind(id);
-            if (it == joinedIndex.constEnd()) {
-                it = joinedIndex.insert(id, int(joined.size()));
-                joined.push_back(readAdministrator(r, &columns[int(ListField::AdministratorTableID)]));
-            }
-            row.administrator = it.value();
-        }
-        row.nulls = nulls;
-        rows.push_back(std::move(row));
-    });
-}
-
-void readPartyLinks(Query &query, const QString &sql, std::vector<PartyLinkRecord> &links,
-                    std::vector<PartyRecord> &parties, QHash<qint32, int> &partyIndex)
-{
-    int columns[std::size(partyLinkFieldNames)];
-    bool resolved = false;
-    query.setSql(sql);
-    query.forEachRow([&](const Query::RowView &r) {
-        if (!resolved) {
-            resolveColumns(query, partyLinkFieldNames, columns);
-            resolved = true;
-        }
-        PartyLinkRecord link;
-        link.contractId = toInt(r.value(columns[0]));
-        link.partyId = toInt(r.value(columns[1]));
-        link.linkPartyType = toInt(r.value(columns[2]));
-        const QVariant partyId = r.value(columns[3]);
-        if (!partyId.isNull()) {
-            const qint32 id = toInt(partyId);
-            auto it = partyIndex.constFind(id);
-            if (it == partyIndex.constEnd()) {
-                it = partyIndex.insert(id, int(parties.size()));
-                parties.push_back(readParty(r, &columns[3]));
-            }
-            link.party = it.value();
-        }
-        links.push_back(link);
-    });
-    std::stable_sort(links.begin(), links.end(), [](const PartyLinkRecord &a, const PartyLinkRecord &b) {
-        return a.contractId < b.contractId;
-    });
-}
-
-void readAdministrators(Query &query, std::vector<AdministratorRecord> &administrators,
-                        QHash<qint32, int> &index)
-{
-    int columns[std::size(administratorFieldNames)];
-    bool resolved = false;
-    query.setSql(ContractListSql::administrators());
-    query.forEachRow([&](const Query::RowView &r) {
-        if (!resolved) {
-            resolveColumns(query, administratorFieldNames, columns);
-            resolved = true;
-        }
-        AdministratorRecord a = readAdministrator(r, columns);
-        if (!a.isNull(AdministratorRecord::ID) && !index.contains(a.id))
-            index.insert(a.id, int(administrators.size()));
-        administrators.push_back(std::move(a));
-    });
-}
-
 void computeStatuses(ContractRows &rows, const Clock &clock)
 {
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -503,28 +123,6 @@ void computeStatuses(ContractRows &rows, const Clock &clock)
 
 } // namespace
 
-QString ContractList::listSql(ListFields fields)
-{
-    fields &= allListFields;
-    if (fields == allListFields)
-        return ContractListSql::list();
-    // Every row's administrator is read once, by its ID.
-    if (fields & ~(listFieldBit(ListField::AdministratorTableID) - 1))
-        fields |= listFieldBit(ListField::AdministratorTableID);
-    QStringList names;
-    for (int i = 0; i < listFieldCount; ++i) {
-        if (!(fields & (1u << i)))
-            continue;
-        const QString name = QLatin1String(listFieldNames[i]);
-        names << (name.contains(QLatin1Char('.'))            ? name
-                  : i < int(ListField::AdministratorTableID) ? QStringLiteral("tblContracts.") + name
-                                                             : QStringLiteral("tblAdministrators.") + name);
-    }
-    return QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) +
-           QStringLiteral(" FROM tblContracts LEFT OUTER JOIN tblAdministrators ON "
-                          "tblContracts.AdministratorID = tblAdministrators.ID;");
-}
-
 void ContractList::load(Connection &connection, const Clock &clock, Load what, ListFields fields)
 {
     fields &= allListFields;
@@ -533,7 +131,7 @@ void ContractList::load(Connection &connection, const Clock &clock, Load what, L
     Snapshot s;
     Query query(connection);
     QueryCloser closer{query};
-    readContracts(query, fields, s.rows, s.categories, s.joined);
+    ListReader::readContracts(query, fields, s.rows, s.categories, s.joined);
     computeStatuses(s.rows, clock);
     if (what == Load::WithDetails)
         readDetails(query, s);
@@ -554,9 +152,9 @@ void ContractList::load(Connection &connection, const Clock &clock, Load what, L
 void ContractList::readDetails(Query &query, Snapshot &s)
 {
     QHash<qint32, int> partyIndex;
-    readPartyLinks(query, ContractListSql::otherParties(), s.otherLinks, s.parties, partyIndex);
-    readPartyLinks(query, ContractListSql::localParties(), s.localLinks, s.parties, partyIndex);
-    readAdministrators(query, s.administrators, s.administratorIndex);
+    ListReader::readPartyLinks(query, ContractListSql::otherParties(), s.otherLinks, s.parties, partyIndex);
+    ListReader::readPartyLinks(query, ContractListSql::localParties(), s.localLinks, s.parties, partyIndex);
+    ListReader::readAdministrators(query, s.administrators, s.administratorIndex);
 }
 
 void ContractList::loadDetails(Connection &connection)
@@ -717,137 +315,7 @@ QString ContractList::groupKey(int row, GroupBy by) const
     return {};
 }
 
-// ---- Filtering, search, sort
-
-void ContractList::setColumns(const MainColumnFlags &columns)
-{
-    const bool searchedChanged = columns.serial != m_columns.serial ||
-                                 columns.administratorName != m_columns.administratorName ||
-                                 columns.adminEmail != m_columns.adminEmail;
-    m_columns = columns;
-    if (searchedChanged && !m_searchText.isEmpty())
-        search();
-}
-
-void ContractList::ApplyListFilter()
-{
-    m_commencementFilter.reset();
-    m_terminationFilter.reset();
-    filterRows();
-}
-
-void ContractList::setDateFilter(MainColumn column, std::optional<DateRange> range)
-{
-    if (column == MainColumn::CommencementDate)
-        m_commencementFilter = range;
-    else if (column == MainColumn::TerminationDate)
-        m_terminationFilter = range;
-    else
-        return;
-    filterRows();
-}
-
-std::optional<DateRange> ContractList::dateFilter(MainColumn column) const
-{
-    if (column == MainColumn::CommencementDate)
-        return m_commencementFilter;
-    if (column == MainColumn::TerminationDate)
-        return m_terminationFilter;
-    return std::nullopt;
-}
-
-void ContractList::filterRows()
-{
-    const bool byStatus = m_statusChoice >= 0 && m_statusChoice <= 3;
-    // The condition compares the untrimmed text; blanks alone are no filter.
-    constexpr int anyCategory = INT_MIN, noCategory = INT_MIN + 1;
-    int category = anyCategory;
-    if (!m_categoryFilter.trimmed().isEmpty()) {
-        const qsizetype i = m_categories.indexOf(m_categoryFilter);
-        category = i < 0 ? noCategory : int(i);
-    }
-    m_filtered.clear();
-    m_filtered.reserve(m_order.size());
-    for (const int i : m_order) {
-        const ContractRow &r = m_rows[size_t(i)];
-        if (byStatus && int(r.status) != m_statusChoice)
-            continue;
-        if (category != anyCategory && r.category != category)
-            continue;
-        if (m_commencementFilter && (r.isNull(ListField::CommencementDate) ||
-                                     !m_commencementFilter->contains(r.commencement)))
-            continue;
-        if (m_terminationFilter &&
-            (r.isNull(ListField::TerminationDate) || !m_terminationFilter->contains(r.termination)))
-            continue;
-        m_filtered.push_back(i);
-    }
-    search();
-}
-
-bool ContractList::matchesSearch(const ContractRow &row, const std::vector<quint8> *adminMatches) const
-{
-    if (m_matcher.indexIn(row.name) >= 0)
-        return true;
-    if (m_columns.serial && m_matcher.indexIn(row.serial) >= 0)
-        return true;
-    if (row.administrator < 0 || !(m_columns.administratorName || m_columns.adminEmail))
-        return false;
-    quint8 matches = 0;
-    if (adminMatches) {
-        matches = (*adminMatches)[size_t(row.administrator)];
-    } else {
-        const AdministratorRecord &a = m_joined[size_t(row.administrator)];
-        matches = (m_matcher.indexIn(a.name) >= 0 ? 1 : 0) | (m_matcher.indexIn(a.email) >= 0 ? 2 : 0);
-    }
-    return (m_columns.administratorName && (matches & 1)) || (m_columns.adminEmail && (matches & 2));
-}
-
-bool ContractList::FilterRecord(int row) const
-{
-    if (m_searchText.isEmpty())
-        return true;
-    return matchesSearch(m_rows[size_t(row)], nullptr);
-}
-
-void ContractList::search()
-{
-    m_shown.clear();
-    if (m_searchText.isEmpty()) {
-        m_shown = m_filtered;
-    } else {
-        // The administrator's texts are shared by many rows: test each once.
-        std::vector<quint8> adminMatches(m_joined.size(), 0);
-        for (size_t i = 0; i < m_joined.size(); ++i) {
-            adminMatches[i] = (m_matcher.indexIn(m_joined[i].name) >= 0 ? 1 : 0) |
-                              (m_matcher.indexIn(m_joined[i].email) >= 0 ? 2 : 0);
-        }
-        for (const int i : m_filtered) {
-            if (matchesSearch(m_rows[size_t(i)], &adminMatches))
-                m_shown.push_back(i);
-        }
-    }
-    m_qtyTotal = 0;
-    for (const int i : m_shown)
-        m_qtyTotal += m_rows[size_t(i)].qty;
-}
-
-SearchState ContractList::SearchContracts(const QString &text)
-{
-    m_searchText = text.trimmed();
-    // Case-blind by Unicode case folding: the same for every locale except the
-    // Turkic dotted and dotless i, and it needs no folded copy of any text.
-    m_matcher = QStringMatcher(m_searchText, Qt::CaseInsensitive);
-    search();
-    return searchState();
-}
-
-SearchState ContractList::searchState() const
-{
-    if (m_searchText.isEmpty())
-        return SearchState::Normal;
-    return m_shown.empty() ? SearchState::NoneFound : SearchState::Found;
-}
+// ---- Sorting and footers
 
 QString ContractList::countFooter() const
 {
