@@ -1,12 +1,14 @@
 // pactora-cli: the register engine from the command line. Every command opens
 // the register the way the window does, so the version check, the upgrade
 // question and the access rights apply alike.
+#include "cli/CheckCommand.h"
 #include "cli/CliCommon.h"
 #include "core/Version.h"
 #include "cli/DemoCommand.h"
 #include "core/Error.h"
 #include "cli/ListCommand.h"
 #include "core/db/PCTSettings.h"
+#include "core/platform/ArgumentText.h"
 #include "core/platform/Clock.h"
 
 #include <QCommandLineParser>
@@ -34,6 +36,7 @@ const char *usageText =
     "  tables FILE                             the register's tables\n"
     "  backup FILE                             time-stamped copy beside the file\n"
     "  upgrade FILE [--yes]                    bring an older register up to date\n"
+    "  check FILE                              full check of storage, links, dates, settings\n"
     "  list FILE [--status S] [--category TEXT] [--search TEXT]\n"
     "       [--at YYYY-MM-DD[THH:MM[:SS]]] [--columns KEY,...] [--format text|csv|json]\n"
     "                                          the contracts with their status\n"
@@ -185,12 +188,17 @@ int cmdUpgrade(const QStringList &args)
 int main(int argc, char *argv[])
 {
     pinLocalTimeZone();
+    const QString undecodable = UndecodableArgumentMessage(argc, argv);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pactora-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PACTORA_VERSION_TEXT));
     // Version numbers and file names use a point whatever the user's locale.
     QLocale::setDefault(QLocale::c());
 
+    if (!undecodable.isEmpty()) {
+        err(QStringLiteral("pactora-cli: ") + undecodable);
+        return Usage;
+    }
     const QStringList args = app.arguments().mid(1);
     if (args.isEmpty())
         return usage();
@@ -209,6 +217,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("tables"), cmdTables}, {QStringLiteral("backup"), cmdBackup},
         {QStringLiteral("upgrade"), cmdUpgrade},
         {QStringLiteral("list"), runListCommand},     {QStringLiteral("demo"), runDemoCommand},
+        {QStringLiteral("check"), runCheckCommand},
     };
     for (const auto &c : commands)
         if (c.first == args.first())

@@ -126,6 +126,11 @@ private slots:
     void badInput_data();
     void badInput();
 
+    void check_data();
+    void check();
+    void undecodablePathIsRefused_data();
+    void undecodablePathIsRefused();
+
 private:
     QString makeRegister(const QString &name, const QString &version = QString());
 
@@ -398,7 +403,7 @@ void TestCli::badInput_data()
     const QString notCompatible =
         QStringLiteral("The database is not compatible with this version of Pactora.");
     QTest::newRow("missing path") << "missing" << 1
-                                  << QStringList{notOpened, QStringLiteral("unable to open")};
+                                  << QStringList{notOpened, QStringLiteral("The file \"%1\" does not exist.")};
     QTest::newRow("missing non-ASCII path")
         << "missing-nonascii" << 1 << QStringList{QStringLiteral("\"%1\" could not be opened.")};
     QTest::newRow("a directory") << "directory" << 1 << QStringList{notOpened};
@@ -500,6 +505,95 @@ void TestCli::badInput()
     // The failure is said once, not repeated by every layer it passed through.
     QVERIFY2(r.err.count(QStringLiteral("could not be opened")) <= 1, qPrintable(describe(r)));
     QVERIFY2(r.err.count(QStringLiteral("not compatible")) <= 1, qPrintable(describe(r)));
+}
+
+void TestCli::check_data()
+{
+    QTest::addColumn<QStringList>("damage"); // SQL run on a sound register; "pages" damages tblContracts' pages
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("report");
+
+    QTest::newRow("sound") << QStringList() << 0
+                           << QStringList{QStringLiteral("Storage (the engine's integrity check): sound"),
+                                          QStringLiteral("Links, dates and settings: sound"),
+                                          QStringLiteral("The register is sound.")};
+    QTest::newRow("links and dates")
+        << QStringList{QStringLiteral("UPDATE tblContracts SET AdministratorID = 77 WHERE ID = 3"),
+                       QStringLiteral("UPDATE tblContracts SET TerminationDate = '2024-13-45 00:00:00' WHERE ID = 5"),
+                       QStringLiteral("INSERT INTO tblPartys (PartyName) VALUES ('Acme')"),
+                       QStringLiteral("INSERT INTO tblPartyLinks (ContractID, PartyID, LinkPartyType) VALUES "
+                                      "(4, 1, 2), (4, 99, 2), (999, 1, 2)"),
+                       QStringLiteral("INSERT INTO tblLinkedFiles (ContractID, FilePath) VALUES (888, '/a')")}
+        << 1
+        << QStringList{QStringLiteral("Storage (the engine's integrity check): sound"),
+                       QStringLiteral("Links, dates and settings: 5 problem(s)"),
+                       QStringLiteral("  Contract 5: TerminationDate does not read as a date."),
+                       QStringLiteral("  Contract 3 names administrator 77, which does not exist."),
+                       QStringLiteral("  A party link names contract 999 (party 1), which does not exist."),
+                       QStringLiteral("  Contract 4 is linked to party 99, which does not exist."),
+                       QStringLiteral("  A linked file names contract 888, which does not exist."),
+                       QStringLiteral("The register is damaged. Restore a backup of it, or copy what can still be "
+                                      "read.")};
+    QTest::newRow("no settings row") << QStringList{QStringLiteral("DELETE FROM tblSettings")} << 1
+                                     << QStringList{QStringLiteral("  The settings row (tblSettings) is missing.")};
+    QTest::newRow("damaged pages") << QStringList{QStringLiteral("pages")} << 1
+                                   << QStringList{QStringLiteral("The register is damaged.")};
+}
+
+// `check` reads everything and says plainly what is wrong; exit 1 when anything is.
+void TestCli::check()
+{
+    QFETCH(QStringList, damage);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, report);
+    const QString path = makeRegister(QStringLiteral("reg.pctdb"));
+    addContracts(path, 400);
+    if (damage == QStringList{QStringLiteral("pages")}) {
+        const int root = RegisterFixture::scalar(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE "
+                                                                      "name = 'tblContracts'"))
+                             .toInt();
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const int pageSize = RegisterFixture::scalar(path, QStringLiteral("PRAGMA page_size")).toInt();
+        f.seek(qint64(root - 1) * pageSize + 8);
+        f.write(QByteArray(64, '\x07'));
+    } else {
+        RegisterFixture::exec(path, damage);
+    }
+    const auto before = snapshot(m_dir->path());
+    const Result r = cli({QStringLiteral("check"), path});
+    VERIFY_EXIT(r, exitCode);
+    verifyNoQtNoise(r);
+    QCOMPARE(r.out.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Register check of \"%1\"").arg(path));
+    for (const QString &line : report)
+        QVERIFY2(r.out.contains(line), qPrintable(QStringLiteral("missing \"%1\"\n").arg(line) + describe(r)));
+    QCOMPARE(snapshot(m_dir->path()), before);
+}
+
+void TestCli::undecodablePathIsRefused_data()
+{
+    QTest::addColumn<QString>("command");
+    for (const char *command : {"create", "info", "backup", "upgrade", "list", "demo", "check"})
+        QTest::newRow(command) << QString::fromLatin1(command);
+}
+
+// A name that is not valid UTF-8 would be read with U+FFFD in place of its bad
+// byte and name another file: refused as bad usage, nothing created.
+void TestCli::undecodablePathIsRefused()
+{
+    QFETCH(QString, command);
+    QProcess p;
+    p.setWorkingDirectory(m_dir->path());
+    p.start(QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$1\" \"$(printf 'bad\\376\\3762.pctdb')\""),
+             cliPath(), command});
+    QVERIFY(p.waitForFinished(60000));
+    const QString err = QString::fromUtf8(p.readAllStandardError());
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 2);
+    QVERIFY2(err.contains(QStringLiteral("The path \"bad\\xFE\\xFE2.pctdb\" is not valid text (UTF-8)")),
+             qPrintable(err));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -4,6 +4,7 @@
 
 #include <QScopeGuard>
 #include <QtTest>
+#include <fcntl.h>
 #include <unistd.h>
 
 class TestDataModule : public QObject
@@ -17,12 +18,14 @@ private slots:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("expectedError");
-        QTest::newRow("missing path") << "missing" << "unable to open database file";
-        QTest::newRow("directory") << "directory" << "unable to open database file";
-        QTest::newRow("random bytes") << "random" << "file is not a database";
+        // %1 stands for the path, %2 for its folder.
+        QTest::newRow("missing path") << "missing" << "Error : \"The file \"%1\" does not exist.\"";
+        QTest::newRow("missing folder") << "missingFolder" << "Error : \"The folder \"%2\" does not exist.\"";
+        QTest::newRow("directory") << "directory" << "\"%1\" is a folder, not a register file.";
+        QTest::newRow("random bytes") << "random" << "\"%1\" is not a register file, or it is damaged (file is not a database)";
         QTest::newRow("text file") << "text" << "file is not a database";
         QTest::newRow("0-byte file") << "empty" << "no such table: tblSettings";
-        QTest::newRow("truncated register") << "truncated" << "malformed";
+        QTest::newRow("truncated register") << "truncated" << "The register \"%1\" is damaged (database disk image is malformed)";
         QTest::newRow("other application's SQLite") << "foreign" << "no such table: tblSettings";
         QTest::newRow("another process holds the lock") << "locked" << "The register is busy";
         QTest::newRow("settings without a column") << "missingColumn" << "Field 'DefReminderState' not found";
@@ -38,7 +41,9 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(data);
         };
-        if (kind == QLatin1String("directory")) {
+        if (kind == QLatin1String("missingFolder")) {
+            path = fx.path(QStringLiteral("gone/bad.pctdb"));
+        } else if (kind == QLatin1String("directory")) {
             QVERIFY(QDir().mkpath(path));
         } else if (kind == QLatin1String("random")) {
             QByteArray data(8192, '\0');
@@ -76,6 +81,7 @@ private slots:
             fx.dm->ADOConnection.setBusyTimeout(300);
         }
         const QByteArray before = RegisterFixture::bytes(path);
+        expectedError.replace(QStringLiteral("%1"), path).replace(QStringLiteral("%2"), QFileInfo(path).absolutePath());
 
         QVERIFY(!fx.dm->OpenDatabase(path));
         QVERIFY(!fx.dm->isOpen());
@@ -88,7 +94,7 @@ private slots:
                  qPrintable(text));
         QVERIFY2(text.contains(expectedError), qPrintable(text));
         QCOMPARE(RegisterFixture::bytes(path), before);
-        if (kind == QLatin1String("missing"))
+        if (kind == QLatin1String("missing") || kind == QLatin1String("missingFolder"))
             QVERIFY(!QFileInfo::exists(path));
         if (holder.state() != QProcess::NotRunning) {
             holder.kill();
@@ -213,6 +219,106 @@ private slots:
         } catch (const PctError &e) {
             QCOMPARE(e.message(), QStringLiteral("Database backup failed, you do not have a database open."));
         }
+    }
+
+    // Copies left by killed backups go at the next backup and the next open;
+    // a copy another program is still writing (locked) and files that are not
+    // our copies stay.
+    void leftoverBackupCopiesAreRemoved_data()
+    {
+        QTest::addColumn<bool>("atOpen");
+        QTest::newRow("at the next backup") << false;
+        QTest::newRow("at the next open") << true;
+    }
+    void leftoverBackupCopiesAreRemoved()
+    {
+        QFETCH(bool, atOpen);
+        RegisterFixture fx;
+        const QString path = fx.create(QStringLiteral("reg.pctdb"));
+        auto hidden = [&](const QString &name) {
+            const QString p = fx.path(name);
+            QFile f(p);
+            if (!f.open(QIODevice::WriteOnly))
+                QTest::qFail(qPrintable(p), __FILE__, __LINE__);
+            f.write("SQLite format 3");
+            return p;
+        };
+        const QString uuid = QStringLiteral("0123456789abcdef0123456789abcdef");
+        const QStringList stale{hidden(QStringLiteral(".reg.pctdb.%1.partial").arg(uuid)),
+                                hidden(QStringLiteral(".reg.pctdb.%1.partial-journal").arg(uuid)),
+                                hidden(QStringLiteral(".reg.pctdb.%1.partial-journal").arg(QString(32, QLatin1Char('b'))))};
+        const QStringList kept{hidden(QStringLiteral(".reg.pctdb.%1.partial").arg(QString(32, QLatin1Char('a')))),
+                               hidden(QStringLiteral(".reg.pctdb.%1.partial-journal").arg(QString(32, QLatin1Char('a')))),
+                               hidden(QStringLiteral(".other.pctdb.%1.partial").arg(uuid)),
+                               hidden(QStringLiteral(".reg.pctdb.partial")), hidden(QStringLiteral("notes.partial"))};
+        // The first kept copy is being written by a backup still running.
+        const int fd = ::open(QFile::encodeName(kept.first()).constData(), O_RDWR);
+        QVERIFY(fd >= 0);
+        auto closeFd = qScopeGuard([&] { ::close(fd); });
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_len = 1;
+        QVERIFY(::fcntl(fd, F_OFD_SETLK, &lock) == 0);
+
+        QVERIFY(fx.dm->OpenDatabase(path));
+        if (!atOpen) {
+            for (const QString &p : stale)
+                hidden(QFileInfo(p).fileName());
+            fx.dm->BackupDatabase();
+        }
+        for (const QString &p : stale)
+            QVERIFY2(!QFileInfo::exists(p), qPrintable(p));
+        for (const QString &p : kept)
+            QVERIFY2(QFileInfo::exists(p), qPrintable(p));
+    }
+
+    void backupIntoAFolderThatCannotBeWritten()
+    {
+        RegisterFixture fx;
+        QVERIFY(QDir(fx.dir.path()).mkdir(QStringLiteral("shared")));
+        const QString folder = fx.path(QStringLiteral("shared"));
+        const QString path = fx.create(QStringLiteral("shared/reg.pctdb"));
+        QVERIFY(fx.dm->OpenDatabase(path));
+        if (!RegisterFixture::makeReadOnly(folder))
+            QSKIP("cannot make a folder read-only here");
+        auto release = qScopeGuard([&] { RegisterFixture::makeWritable(folder); });
+        try {
+            fx.dm->BackupDatabase();
+            QFAIL("backed up into a folder that cannot be written");
+        } catch (const PctError &e) {
+            QVERIFY2(e.message().startsWith(QStringLiteral("Database backup failed, could not copy file:")),
+                     qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("The folder \"%1\" cannot be written (").arg(folder)),
+                     qPrintable(e.message()));
+        }
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("reg.pctdb")});
+    }
+
+    // A backup is asked for by a person: it waits for another user's write
+    // well past the ordinary busy time-out, and shows that it waits.
+    void backupWaitsForAnotherUsersWrite()
+    {
+        RegisterFixture fx;
+        const QString path = fx.create();
+        QVERIFY(fx.dm->OpenDatabase(path));
+        fx.dm->ADOConnection.setBusyTimeout(200);
+        fx.prompter.clear();
+        QProcess holder;
+        holder.start(QStringLiteral("sqlite3"), {path});
+        QVERIFY(holder.waitForStarted());
+        holder.write("BEGIN EXCLUSIVE; INSERT INTO tblContracts (Name) VALUES ('saved meanwhile');\n"
+                     ".print locked\n.shell sleep 2.5\nCOMMIT;\n");
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForReadyRead(10000));
+        const QString backup = fx.dm->BackupDatabase();
+        QVERIFY(holder.waitForFinished(10000) || (holder.kill(), false));
+        QCOMPARE(RegisterFixture::scalar(backup, QStringLiteral("SELECT Name FROM tblContracts")).toString(),
+                 QStringLiteral("saved meanwhile"));
+        QVERIFY2(fx.prompter.progress.contains(
+                     QStringLiteral("Backup Database|Waiting for other users to finish writing : 2 s|%1")
+                         .arg(100.0 * 2 / 60)),
+                 qPrintable(fx.prompter.progress.join(QLatin1Char('\n'))));
+        QCOMPARE(fx.prompter.hides, 1);
     }
 
     void listAndShowTables()

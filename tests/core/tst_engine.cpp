@@ -6,6 +6,7 @@
 #include "core/dates/DateText.h"
 #include "core/db/Query.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 
 class TestEngine : public QObject
@@ -213,26 +214,74 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(PctError, q.open());
     }
 
-    // A second user holding the write lock makes a writer wait, then fail clearly.
-    void secondWriterWaitsThenFails()
+    // Another user holding the file makes a writer wait, then fail with a
+    // message that says what is known: a held write lock means a writer, a
+    // commit blocked by readers only that someone is using the register.
+    void busyRegisterNamesWhatHoldsIt_data()
     {
+        QTest::addColumn<bool>("holderWrites");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("a writer holds the write lock") << true << "another user is writing to it";
+        QTest::newRow("a reader holds the file") << false << "another user is using it";
+    }
+    void busyRegisterNamesWhatHoldsIt()
+    {
+        QFETCH(bool, holderWrites);
+        QFETCH(QString, expected);
         Connection first, second;
         first.open(file);
         second.setBusyTimeout(300);
         second.open(file);
-        first.beginTransaction();
+        QSqlQuery hold(first.database());
+        if (holderWrites) {
+            first.beginTransaction();
+        } else {
+            // A deferred read keeps its shared lock until it ends.
+            QVERIFY(hold.exec(QStringLiteral("BEGIN")));
+            QVERIFY(hold.exec(QStringLiteral("SELECT count(*) FROM tblContracts")));
+            QVERIFY(hold.next());
+        }
         QElapsedTimer t;
         t.start();
         try {
             second.beginTransaction();
-            QFAIL("the second writer got the lock");
+            Query update(second);
+            update.setSql(QStringLiteral("UPDATE tblContracts SET QTY = QTY + 1;"));
+            update.execSql();
+            second.commit();
+            QFAIL("the write went through while another user held the register");
         } catch (const PctError &e) {
             QVERIFY2(t.elapsed() >= 250, "did not wait for the lock");
-            QVERIFY(!e.message().isEmpty());
+            QVERIFY2(e.message().startsWith(QStringLiteral("The register is busy: ") + expected),
+                     qPrintable(e.message()));
         }
-        first.rollback();
+        second.rollback();
+        hold.finish();
+        if (holderWrites)
+            first.rollback();
+        else
+            QVERIFY(hold.exec(QStringLiteral("COMMIT")));
         second.beginTransaction(); // free again
         second.rollback();
+    }
+
+    // Damage in a file that is not open (a fresh backup copy) is found by its own check.
+    void integrityCheckOfAFile()
+    {
+        const QString copy = fx.path(QStringLiteral("copy.pctdb"));
+        QVERIFY(QFile::copy(file, copy));
+        QCOMPARE(SqliteDialect::checkFile(copy, false), QStringList());
+        const int root = RegisterFixture::scalar(copy, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE "
+                                                                       "name = 'tblContracts'"))
+                             .toInt();
+        const int pageSize = RegisterFixture::scalar(copy, QStringLiteral("PRAGMA page_size")).toInt();
+        QFile f(copy);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        f.seek(qint64(root - 1) * pageSize);
+        f.write(QByteArray(16, '\xEE')); // no valid page type, no valid cell count
+        f.close();
+        QVERIFY(!SqliteDialect::checkFile(copy, true).isEmpty());
+        QVERIFY(!SqliteDialect::checkFile(copy, false).isEmpty());
     }
 };
 

@@ -3,8 +3,10 @@
 #include "core/Error.h"
 #include "RegisterFixture.h"
 
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QtTest>
+#include <utility>
 
 namespace {
 
@@ -33,6 +35,38 @@ QStringList schemaOf(const QString &file)
     }
     QSqlDatabase::removeDatabase(name);
     return out;
+}
+
+// Answers the upgrade question only after another program has done `meanwhile`,
+// as when two users open one old register at nearly the same moment.
+class PromptThenAnotherProgram : public ScriptedPrompter
+{
+public:
+    std::function<void()> meanwhile;
+    Answer ask(Kind kind, const QString &text, Buttons buttons) override
+    {
+        if (meanwhile && text.contains(QLatin1String("Upgrade the database now?")))
+            std::exchange(meanwhile, nullptr)();
+        return ScriptedPrompter::ask(kind, text, buttons);
+    }
+};
+
+QStringList backupsIn(const QString &folder)
+{
+    return QDir(folder).entryList({QStringLiteral("2*-*.pctdb")}, QDir::Files);
+}
+
+// Makes the page of a table unreadable, leaving the rest of the file as it was.
+void damageTable(const QString &file, const QString &table)
+{
+    const int root =
+        RegisterFixture::scalar(file, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'").arg(table))
+            .toInt();
+    const int pageSize = RegisterFixture::scalar(file, QStringLiteral("PRAGMA page_size")).toInt();
+    QFile f(file);
+    QVERIFY(root > 1 && f.open(QIODevice::ReadWrite));
+    f.seek(qint64(root - 1) * pageSize);
+    f.write(QByteArray(16, '\xEE'));
 }
 
 } // namespace
@@ -175,6 +209,127 @@ private slots:
         QVERIFY(fx.dm->OpenDatabase(path));
         QVERIFY(fx.prompter.messages.first().text.contains(QLatin1String("Current Database Version   : 1.5")));
         QCOMPARE(fx.prompter.progress.first(), QStringLiteral("Upgrade to Version 1.6|Processing : 1.6.sql|0"));
+    }
+
+    // Another program upgrades the register between this one's question and
+    // its steps: this one waits its turn, skips what is done, shows no error,
+    // and ends with the same register as one upgrade alone.
+    void anotherProgramUpgradesMeanwhile_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<double>("otherReaches");
+        QTest::addColumn<int>("backups");
+        QTest::newRow("from 1.7, the other finished") << 1.7 << 1.9 << 1;
+        QTest::newRow("from 1.0, the other finished") << 1.0 << 1.9 << 1;
+        // The other program backed up before its first step; none is made again.
+        QTest::newRow("from 1.7, the other did one step") << 1.7 << 1.8 << 0;
+        QTest::newRow("from 1.0, the other is half-way") << 1.0 << 1.4 << 0;
+    }
+    void anotherProgramUpgradesMeanwhile()
+    {
+        QFETCH(double, start);
+        QFETCH(double, otherReaches);
+        QFETCH(int, backups);
+        RegisterFixture fx;
+        const QString path = fx.create(QStringLiteral("r.pctdb"), start);
+        RegisterFixture::exec(path, {QStringLiteral("INSERT INTO tblContracts (Name) VALUES ('Lease')")});
+        const QString alone = fx.path(QStringLiteral("alone.pctdb"));
+        QVERIFY(QFile::copy(path, alone));
+
+        PromptThenAnotherProgram prompter;
+        TfrmDataModule dm(prompter, fx.identity, fx.clock, RegisterFixture::appDir());
+        prompter.answers << Prompter::Answer::Yes;
+        prompter.meanwhile = [&] {
+            if (otherReaches == TfrmDataModule::RequiredDBVersion) {
+                fx.prompter.answers << Prompter::Answer::Yes;
+                QVERIFY(fx.dm->OpenDatabase(path));
+                fx.dm->CloseDatabase();
+            } else {
+                fx.dm->ADOConnection.open(path);
+                fx.dm->Settings.Load(fx.dm->ADOConnection);
+                fx.dm->RunUpgradeSteps(otherReaches);
+                fx.dm->CloseDatabase();
+            }
+        };
+        fx.clock.set(fx.clock.now().addSecs(1)); // this program's backup would be named apart
+        QVERIFY(dm.OpenDatabase(path));
+        QCOMPARE(prompter.messages.size(), 1); // the question, and nothing after it
+        QCOMPARE(dm.Settings.DBVersion, 1.9);
+        QCOMPARE(backupsIn(fx.dir.path()).size(), backups);
+        dm.CloseDatabase();
+
+        fx.prompter.clear();
+        fx.prompter.answers << Prompter::Answer::Yes;
+        QVERIFY(fx.dm->OpenDatabase(alone));
+        fx.dm->CloseDatabase();
+        QCOMPARE(schemaOf(path), schemaOf(alone));
+        for (const char *sql : {"SELECT group_concat(Name || '|' || Subject || '|' || Body, ';') FROM tblEmailTemplates",
+                                "SELECT group_concat(Name, ';') FROM tblContracts"})
+            QCOMPARE(RegisterFixture::scalar(path, QString::fromLatin1(sql)),
+                     RegisterFixture::scalar(alone, QString::fromLatin1(sql)));
+    }
+
+    // A register whose pages are damaged is neither backed up nor upgraded;
+    // the user is told to restore a backup.
+    void damagedRegisterIsNotUpgraded()
+    {
+        RegisterFixture fx;
+        const QString path = fx.create(QStringLiteral("r.pctdb"), 1.7);
+        RegisterFixture::exec(
+            path, {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                                  "INSERT INTO tblContracts (Name, Notes) SELECT 'c' || i, hex(randomblob(100)) FROM n")});
+        damageTable(path, QStringLiteral("tblContracts"));
+        const QByteArray before = RegisterFixture::bytes(path);
+        fx.prompter.answers << Prompter::Answer::Yes;
+        QVERIFY(!fx.dm->OpenDatabase(path));
+        const QStringList texts = fx.prompter.texts();
+        QCOMPARE(texts.size(), 3);
+        QVERIFY2(texts.at(1).startsWith(QStringLiteral("The register \"%1\" is damaged and cannot be upgraded:\r\n")
+                                            .arg(path)),
+                 qPrintable(texts.at(1)));
+        QVERIFY2(texts.at(1).endsWith(QStringLiteral("Restore a backup of it and upgrade that copy.")),
+                 qPrintable(texts.at(1)));
+        QCOMPARE(texts.at(2), QStringLiteral("The database is not compatible with this version of Pactora."));
+        QCOMPARE(RegisterFixture::bytes(path), before);
+        QCOMPARE(backupsIn(fx.dir.path()), QStringList());
+    }
+
+    // A register that cannot be written fails at the step it was brought to,
+    // saying why, before any backup is made (so retries leave none behind).
+    void registerThatCannotBeWrittenIsNotUpgraded_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("read-only file") << false << "The register \"%1\" cannot be changed: the file is read-only.";
+        QTest::newRow("read-only folder") << true << "The folder \"%2\" cannot be written (";
+    }
+    void registerThatCannotBeWrittenIsNotUpgraded()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QString, cause);
+        RegisterFixture fx;
+        QVERIFY(QDir(fx.dir.path()).mkdir(QStringLiteral("shared")));
+        const QString dir = fx.path(QStringLiteral("shared"));
+        const QString path = fx.create(QStringLiteral("shared/r.pctdb"), 1.7);
+        const QString locked = folder ? dir : path;
+        if (!RegisterFixture::makeReadOnly(locked))
+            QSKIP("cannot make a file read-only here");
+        auto release = qScopeGuard([&] { RegisterFixture::makeWritable(locked); });
+        const QByteArray before = RegisterFixture::bytes(path);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            fx.prompter.clear();
+            fx.prompter.answers << Prompter::Answer::Yes;
+            QVERIFY(!fx.dm->OpenDatabase(path));
+            QVERIFY2(fx.prompter.clipboard.startsWith(
+                         QStringLiteral("An error occured while updating the database to version 1.8.\r\n")),
+                     qPrintable(fx.prompter.clipboard));
+            QVERIFY2(fx.prompter.clipboard.contains(QString(cause).replace(QStringLiteral("%1"), path).replace(
+                         QStringLiteral("%2"), dir)),
+                     qPrintable(fx.prompter.clipboard));
+            fx.clock.set(fx.clock.now().addSecs(1));
+        }
+        QCOMPARE(RegisterFixture::bytes(path), before);
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("r.pctdb")});
     }
 
     void missingScriptIsReported()

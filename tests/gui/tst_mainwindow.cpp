@@ -72,6 +72,31 @@ private slots:
         QCOMPARE(w.windowTitle(), QStringLiteral("Pactora : 0.1.0.1"));
     }
 
+    // File > Check Register: the report in a box, a warning when something is wrong.
+    void checkRegisterShowsTheReport()
+    {
+        GuiFixture fx;
+        const QString reg = fx.createRegister();
+        fx.start(reg);
+        fx.trigger(QStringLiteral("menCheckRegister"));
+        QCOMPARE(fx.dialogs.messages.size(), 1);
+        QCOMPARE(fx.dialogs.messages.constLast().kind, Prompter::Kind::Information);
+        QVERIFY2(fx.dialogs.messages.constLast().text.endsWith(QStringLiteral("\r\nThe register is sound.")),
+                 qPrintable(fx.dialogs.messages.constLast().text));
+
+        RegisterFixture::exec(reg, {QStringLiteral("INSERT INTO tblContracts (Name, AdministratorID, CommencementDate) "
+                                                   "VALUES ('Lease', 12, 'next week')")});
+        fx.trigger(QStringLiteral("menCheckRegister"));
+        QCOMPARE(fx.dialogs.messages.size(), 2);
+        QCOMPARE(fx.dialogs.messages.constLast().kind, Prompter::Kind::Warning);
+        const QString text = fx.dialogs.messages.constLast().text;
+        QVERIFY2(text.startsWith(QStringLiteral("Register check of \"%1\"\r\n").arg(reg)), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Contract 1 names administrator 12, which does not exist.")),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Contract 1: CommencementDate does not read as a date.")),
+                 qPrintable(text));
+    }
+
     void recentRegistersAppearInAllThreeMenus()
     {
         GuiFixture fx;

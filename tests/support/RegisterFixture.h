@@ -8,12 +8,14 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <memory>
+#include <unistd.h>
 
 // Registers in a temporary folder and a data module wired to test doubles.
 struct RegisterFixture
@@ -73,6 +75,22 @@ struct RegisterFixture
         }
         QSqlDatabase::removeDatabase(name);
         return result;
+    }
+
+    // A file or folder nobody may change, root included (through the immutable
+    // flag); false when this system cannot do that. Undone by makeWritable.
+    static bool makeReadOnly(const QString &path)
+    {
+        if (::geteuid() == 0)
+            return QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
+        return QFile::setPermissions(path, QFileInfo(path).isDir() ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                                                   : QFileDevice::ReadOwner);
+    }
+    static void makeWritable(const QString &path)
+    {
+        if (::geteuid() == 0)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path});
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 
     static QByteArray bytes(const QString &file)

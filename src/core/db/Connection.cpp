@@ -46,7 +46,7 @@ void Connection::open(const QString &location)
     m_prepared.clear();
     m_dialect->configure(m_db, location, m_busyTimeoutMs);
     if (!m_db.open()) {
-        const QString text = errorText(m_db.lastError());
+        const QString text = m_dialect->openErrorText(location, m_db.lastError());
         m_db.close();
         throw PctError(text, ErrorType::database());
     }
@@ -56,6 +56,13 @@ void Connection::open(const QString &location)
         m_db.close();
         throw;
     }
+}
+
+void Connection::setBusyTimeout(int ms, const std::function<void(int)> &onWait)
+{
+    m_busyTimeoutMs = ms;
+    if (isOpen())
+        m_dialect->setBusyWait(ms, onWait);
 }
 
 void Connection::close()
@@ -88,8 +95,14 @@ void Connection::execRaw(const QString &sql)
 // Nested begins only count; the outermost commit writes, any rollback undoes all.
 void Connection::beginTransaction()
 {
-    if (m_transactionDepth == 0)
-        execRaw(m_dialect->beginTransactionSql());
+    if (m_transactionDepth == 0) {
+        if (!isOpen())
+            throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
+        QSqlQuery q(m_db);
+        // Waiting here is waiting for the write lock: whoever holds it is writing.
+        if (!q.exec(m_dialect->beginTransactionSql()))
+            throw PctError(m_dialect->errorText(q.lastError(), true), ErrorType::database());
+    }
     ++m_transactionDepth;
 }
 
@@ -132,9 +145,23 @@ QStringList Connection::tables()
     return m_dialect->userTables(m_db);
 }
 
-void Connection::copyTo(const QString &target)
+void Connection::copyTo(const QString &target, int waitMs, const std::function<void(int)> &onWait)
 {
     if (!isOpen())
         throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
-    m_dialect->copyDatabaseTo(m_db, target);
+    m_dialect->copyDatabaseTo(m_db, target, waitMs, onWait);
+}
+
+QStringList Connection::integrityProblems(bool quick)
+{
+    if (!isOpen())
+        throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
+    return m_dialect->integrityProblems(m_db, quick);
+}
+
+void Connection::checkWritable()
+{
+    if (!isOpen())
+        throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
+    m_dialect->checkWritable(m_db);
 }

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -40,10 +41,20 @@ public:
     bool inTransaction() const { return m_transactionDepth > 0; }
 
     QStringList tables();
-    void copyTo(const QString &target);
+    // Consistent copy into `target` (absent or empty), even inside a write
+    // transaction; waits up to `waitMs` for others' writes, telling `onWait`
+    // the seconds waited.
+    void copyTo(const QString &target, int waitMs, const std::function<void(int)> &onWait = {});
+    // The engine's own integrity check (quick: page structure only); empty when sound.
+    QStringList integrityProblems(bool quick);
+    // The integrity check of a file written by copyTo; empty when sound.
+    QStringList copyProblems(const QString &copy) const { return m_dialect->copyProblems(copy); }
+    // Raises PctError naming the cause when the register cannot take changes.
+    void checkWritable();
 
-    // How long a statement waits for another user's lock before failing.
-    void setBusyTimeout(int ms) { m_busyTimeoutMs = ms; }
+    // How long a statement waits for another user's lock before failing; an
+    // open connection waits so from now on, telling `onWait` the seconds waited.
+    void setBusyTimeout(int ms, const std::function<void(int)> &onWait = {});
     int busyTimeout() const { return m_busyTimeoutMs; }
 
     QSqlDatabase &database() { return m_db; }

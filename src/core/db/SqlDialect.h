@@ -52,11 +52,36 @@ public:
     // The register's own tables, without the backend's internal ones.
     virtual QStringList userTables(QSqlDatabase &db) const = 0;
 
-    // Consistent copy of the open database into a new file at target.
-    virtual void copyDatabaseTo(QSqlDatabase &db, const QString &target) const = 0;
+    // Consistent copy of the open database into `target` (absent or empty), made
+    // through a reading connection of its own, so it works inside a write
+    // transaction of `db` too. Waits up to `waitMs` for other users' writes,
+    // telling `onWait` the seconds waited so far.
+    virtual void copyDatabaseTo(QSqlDatabase &db, const QString &target, int waitMs,
+                                const std::function<void(int)> &onWait) const = 0;
 
-    // The text a failed call raises: the engine's own words, made plain where needed.
-    virtual QString errorText(const QSqlError &error) const = 0;
+    // Problems the engine's own integrity check finds in the open database
+    // (quick: page structure only); empty when sound.
+    virtual QStringList integrityProblems(QSqlDatabase &db, bool quick) const = 0;
+
+    // The integrity check of a copy written by copyDatabaseTo; empty when sound.
+    virtual QStringList copyProblems(const QString &copy) const = 0;
+
+    // Raises PctError naming the cause when the open database cannot take changes.
+    virtual void checkWritable(QSqlDatabase &db) const = 0;
+
+    // Changes how long the open connection waits for another user's lock, and
+    // who hears the seconds waited (for a progress display).
+    virtual void setBusyWait(int ms, const std::function<void(int)> &onWait) const = 0;
+
+    // The text a failed call raises: the engine's own words, made plain where
+    // needed. `lockHeldByWriter`: the call waited for the write lock, so whoever
+    // held the register was writing.
+    virtual QString errorText(const QSqlError &error, bool lockHeldByWriter) const = 0;
+    QString errorText(const QSqlError &error) const { return errorText(error, false); }
+
+    // Why the database at `location` did not open: a missing file or folder is
+    // named as such, anything else in the engine's words.
+    virtual QString openErrorText(const QString &location, const QSqlError &error) const = 0;
 
     // Runs a translated statement (? placeholders, `values` in order) and hands
     // the columns, then every row, to the callbacks without keeping any row.
@@ -79,8 +104,15 @@ public:
     QString beginTransactionSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     QVariant toStorage(const QVariant &value) const override;
     QStringList userTables(QSqlDatabase &db) const override;
-    void copyDatabaseTo(QSqlDatabase &db, const QString &target) const override;
-    QString errorText(const QSqlError &error) const override;
+    void copyDatabaseTo(QSqlDatabase &db, const QString &target, int waitMs,
+                        const std::function<void(int)> &onWait) const override;
+    QStringList integrityProblems(QSqlDatabase &db, bool quick) const override;
+    QStringList copyProblems(const QString &copy) const override { return checkFile(copy, false); }
+    void checkWritable(QSqlDatabase &db) const override;
+    void setBusyWait(int ms, const std::function<void(int)> &onWait) const override;
+    using SqlDialect::errorText;
+    QString errorText(const QSqlError &error, bool lockHeldByWriter) const override;
+    QString openErrorText(const QString &location, const QSqlError &error) const override;
     // Steps SQLite's statement itself: only the columns a caller reads are converted.
     void streamRows(QSqlDatabase &db, const QString &sql, const QVariantList &values,
                     const std::function<void(const QList<SqlColumn> &)> &onColumns,
@@ -89,9 +121,15 @@ public:
     // Creates an empty SQLite file (the only place the engine makes a new file).
     static void createEmptyFile(const QString &path);
 
+    // The engine's integrity check of a database file that is not open (a
+    // fresh backup copy); empty when sound.
+    static QStringList checkFile(const QString &path, bool quick);
+
 private:
     // Lives as long as the connection it serves (the dialect belongs to it).
     std::unique_ptr<struct BusyWait> m_busyWait;
+    // The file this dialect's connection opened, named in errors about it.
+    mutable QString m_location;
 };
 
 // The dialect for a register location: a file path means SQLite.

@@ -1,5 +1,6 @@
 #include "core/dates/DateText.h"
 #include "core/Error.h"
+#include "core/db/Messages.h"
 #include "core/db/SqlDialect.h"
 #include "core/db/SqlTranslator.h"
 
@@ -14,9 +15,12 @@
 
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <random>
 #include <thread>
+#include <unistd.h>
 
 // Waiting for another user's lock. SQLite's own busy timeout backs off to
 // 100 ms sleeps, so a writer that has waited long keeps losing the lock to
@@ -26,6 +30,9 @@ struct BusyWait
 {
     int timeoutMs = 0;
     std::chrono::steady_clock::time_point started;
+    // Told the whole seconds waited, once a second, for a progress display.
+    std::function<void(int)> onWait;
+    int reportedSeconds = 0;
 };
 
 namespace {
@@ -34,28 +41,46 @@ int shortSleepBusyHandler(void *arg, int attempt)
 {
     auto *wait = static_cast<BusyWait *>(arg);
     const auto now = std::chrono::steady_clock::now();
-    if (attempt == 0)
+    if (attempt == 0) {
         wait->started = now;
+        wait->reportedSeconds = 0;
+    }
     if (now - wait->started >= std::chrono::milliseconds(wait->timeoutMs))
         return 0;
+    if (wait->onWait) {
+        const int seconds = int(std::chrono::duration_cast<std::chrono::seconds>(now - wait->started).count());
+        if (seconds > wait->reportedSeconds) {
+            wait->reportedSeconds = seconds;
+            wait->onWait(seconds);
+        }
+    }
     thread_local std::minstd_rand random(std::random_device{}());
     std::this_thread::sleep_for(std::chrono::microseconds(200 + random() % 800));
     return 1;
 }
 
-QString sqliteErrorText(int code, const QString &text)
+// The engine's words, made plain where they concern the file as a whole: who
+// holds the lock, and which file is damaged.
+QString sqliteErrorText(int code, const QString &text, const QString &location, bool lockHeldByWriter = false)
 {
-    // SQLITE_BUSY after the busy timeout: say what it means for a shared register.
-    if (code == SQLITE_BUSY)
-        return QStringLiteral("The register is busy: another user is writing to it. Try again in a moment. (%1)")
-            .arg(text);
-    return text;
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+        // Only a wait for the write lock proves the holder writes; readers block a commit too.
+        return DbMessages::busy(lockHeldByWriter, text);
+    case SQLITE_CORRUPT:
+        return location.isEmpty() ? text : DbMessages::damaged(location, text);
+    case SQLITE_NOTADB:
+        return location.isEmpty() ? text : DbMessages::notARegister(location, text);
+    default:
+        return text;
+    }
 }
 
-QString sqliteErrorText(const QSqlError &error)
+QString sqliteErrorText(const QSqlError &error, const QString &location, bool lockHeldByWriter = false)
 {
     return sqliteErrorText(error.nativeErrorCode().toInt(),
-                           error.databaseText().isEmpty() ? error.driverText() : error.databaseText());
+                           error.databaseText().isEmpty() ? error.driverText() : error.databaseText(), location,
+                           lockHeldByWriter);
 }
 
 class StatementRow : public SqlRow
@@ -87,11 +112,56 @@ private:
     sqlite3_stmt *m_statement;
 };
 
-void execOrThrow(QSqlDatabase &db, const QString &sql)
+void execOrThrow(QSqlDatabase &db, const QString &sql, const QString &location)
 {
     QSqlQuery q(db);
     if (!q.exec(sql))
-        throw PctError(sqliteErrorText(q.lastError()), ErrorType::database());
+        throw PctError(sqliteErrorText(q.lastError(), location), ErrorType::database());
+}
+
+// "file:/abs/path?mode=...": a URI so the open mode can be given; the path is
+// percent-encoded so '?', '#' and '%' in names stay part of the name.
+QString fileUri(const QString &location, const char *mode)
+{
+    const QString absolute = QFileInfo(location).absoluteFilePath();
+    return QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(absolute, "/")) +
+           QStringLiteral("?mode=") + QLatin1String(mode);
+}
+
+// A raw read-only handle on a file, closed when it goes out of scope.
+struct ReadHandle
+{
+    sqlite3 *db = nullptr;
+    int rc = SQLITE_OK;
+    explicit ReadHandle(const QString &location)
+    {
+        rc = sqlite3_open_v2(fileUri(location, "ro").toUtf8().constData(), &db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        if (rc == SQLITE_OK)
+            sqlite3_exec(db, "PRAGMA trusted_schema=OFF; PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr);
+    }
+    ~ReadHandle() { sqlite3_close_v2(db); }
+    ReadHandle(const ReadHandle &) = delete;
+    ReadHandle &operator=(const ReadHandle &) = delete;
+    QString message() const { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)); }
+};
+
+// Every line of an integrity check; a check that cannot even run is one problem.
+QStringList integrityLines(sqlite3 *db, bool quick)
+{
+    QStringList lines;
+    sqlite3_stmt *statement = nullptr;
+    const char *sql = quick ? "PRAGMA quick_check(100)" : "PRAGMA integrity_check(100)";
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
+            lines << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+    if (rc != SQLITE_DONE)
+        lines << QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(statement);
+    if (lines == QStringList{QStringLiteral("ok")})
+        lines.clear();
+    return lines;
 }
 
 sqlite3 *nativeHandle(QSqlDatabase &db)
@@ -126,22 +196,21 @@ QString SqliteDialect::translate(const QString &sql) const
 void SqliteDialect::configure(QSqlDatabase &db, const QString &location, int busyTimeoutMs) const
 {
     m_busyWait->timeoutMs = busyTimeoutMs;
+    m_busyWait->onWait = nullptr;
+    m_location = location;
     // mode=rw: opening must never create a file that is not there.
-    const QString absolute = QFileInfo(location).absoluteFilePath();
-    const QString uri = QStringLiteral("file:") + QString::fromLatin1(QUrl::toPercentEncoding(absolute, "/")) +
-                        QStringLiteral("?mode=rw");
-    db.setDatabaseName(uri);
+    db.setDatabaseName(fileUri(location, "rw"));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
 }
 
 void SqliteDialect::afterOpen(QSqlDatabase &db) const
 {
     // Files on a share are untrusted input.
-    execOrThrow(db, QStringLiteral("PRAGMA trusted_schema=OFF"));
-    execOrThrow(db, QStringLiteral("PRAGMA cell_size_check=ON"));
+    execOrThrow(db, QStringLiteral("PRAGMA trusted_schema=OFF"), m_location);
+    execOrThrow(db, QStringLiteral("PRAGMA cell_size_check=ON"), m_location);
     // Reading the schema here makes a file that is not a database fail at open,
     // and rolls back a journal left behind by a crash.
-    execOrThrow(db, QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    execOrThrow(db, QStringLiteral("SELECT count(*) FROM sqlite_master"), m_location);
 
     sqlite3 *handle = nativeHandle(db);
     if (!handle)
@@ -159,9 +228,24 @@ SqliteDialect::SqliteDialect() : m_busyWait(std::make_unique<BusyWait>()) {}
 
 SqliteDialect::~SqliteDialect() = default;
 
-QString SqliteDialect::errorText(const QSqlError &error) const
+QString SqliteDialect::errorText(const QSqlError &error, bool lockHeldByWriter) const
 {
-    return sqliteErrorText(error);
+    return sqliteErrorText(error, m_location, lockHeldByWriter);
+}
+
+QString SqliteDialect::openErrorText(const QString &location, const QSqlError &error) const
+{
+    const QFileInfo file(location);
+    if (file.isDir())
+        return DbMessages::isAFolder(location);
+    if (!file.exists() && !file.isSymLink()) {
+        const QString folder = file.absolutePath();
+        return QFileInfo(folder).isDir() ? DbMessages::fileDoesNotExist(location)
+                                         : DbMessages::folderDoesNotExist(QDir::toNativeSeparators(folder));
+    }
+    if (file.isSymLink() && !file.exists())
+        return DbMessages::fileDoesNotExist(file.symLinkTarget());
+    return sqliteErrorText(error, location);
 }
 
 void SqliteDialect::streamRows(QSqlDatabase &db, const QString &sql, const QVariantList &values,
@@ -172,7 +256,8 @@ void SqliteDialect::streamRows(QSqlDatabase &db, const QString &sql, const QVari
     if (!handle)
         return SqlDialect::streamRows(db, sql, values, onColumns, onRow);
     auto fail = [&](int code) {
-        return PctError(sqliteErrorText(code, QString::fromUtf8(sqlite3_errmsg(handle))), ErrorType::database());
+        return PctError(sqliteErrorText(code, QString::fromUtf8(sqlite3_errmsg(handle)), m_location),
+                        ErrorType::database());
     };
 
     sqlite3_stmt *statement = nullptr;
@@ -244,23 +329,90 @@ QStringList SqliteDialect::userTables(QSqlDatabase &db) const
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
                                "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY rowid")))
-        throw PctError(sqliteErrorText(q.lastError()), ErrorType::database());
+        throw PctError(sqliteErrorText(q.lastError(), m_location), ErrorType::database());
     QStringList names;
     while (q.next())
         names << q.value(0).toString();
     return names;
 }
 
-void SqliteDialect::copyDatabaseTo(QSqlDatabase &db, const QString &target) const
+void SqliteDialect::copyDatabaseTo(QSqlDatabase &, const QString &target, int waitMs,
+                                   const std::function<void(int)> &onWait) const
 {
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("VACUUM INTO ?"));
-    q.addBindValue(target);
-    if (!q.exec()) {
-        const QSqlError e = q.lastError();
-        throw PctError(formatErrorCode(quint32(e.nativeErrorCode().toInt()), sqliteErrorText(e)),
+    // A connection of its own: VACUUM INTO cannot run inside a transaction, and
+    // the upgrade copies the register while it holds the write lock.
+    ReadHandle source(m_location);
+    if (source.rc != SQLITE_OK)
+        throw PctError(formatErrorCode(quint32(source.rc), sqliteErrorText(source.rc, source.message(), m_location)),
                        ErrorType::database());
+    BusyWait wait;
+    wait.timeoutMs = waitMs;
+    wait.onWait = onWait;
+    sqlite3_busy_handler(source.db, &shortSleepBusyHandler, &wait);
+
+    sqlite3_stmt *statement = nullptr;
+    int rc = sqlite3_prepare_v2(source.db, "VACUUM INTO ?1", -1, &statement, nullptr);
+    const auto finalize = qScopeGuard([&] { sqlite3_finalize(statement); });
+    const QByteArray name = QFile::encodeName(target);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_text(statement, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    while (rc == SQLITE_OK) {
+        rc = sqlite3_step(statement);
+        // A writer may take the lock between the copy's reads; the copy starts
+        // over from an empty target while there is time left.
+        if ((rc & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline)
+            break;
+        sqlite3_reset(statement);
+        wait.timeoutMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                 deadline - std::chrono::steady_clock::now())
+                                 .count());
+        if (::truncate(name.constData(), 0) != 0 && errno != ENOENT)
+            break;
+        QFile::remove(target + QStringLiteral("-journal"));
+        rc = SQLITE_OK;
     }
+    if (rc != SQLITE_DONE)
+        throw PctError(formatErrorCode(quint32(rc), sqliteErrorText(rc, QString::fromUtf8(sqlite3_errmsg(source.db)),
+                                                                     m_location)),
+                       ErrorType::database());
+}
+
+QStringList SqliteDialect::integrityProblems(QSqlDatabase &db, bool quick) const
+{
+    sqlite3 *handle = nativeHandle(db);
+    if (!handle)
+        throw PctError(QStringLiteral("The SQLite driver did not provide its connection handle."),
+                       ErrorType::database());
+    return integrityLines(handle, quick);
+}
+
+QStringList SqliteDialect::checkFile(const QString &path, bool quick)
+{
+    ReadHandle file(path);
+    if (file.rc != SQLITE_OK)
+        return {file.message()};
+    return integrityLines(file.db, quick);
+}
+
+void SqliteDialect::setBusyWait(int ms, const std::function<void(int)> &onWait) const
+{
+    m_busyWait->timeoutMs = ms;
+    m_busyWait->onWait = onWait;
+}
+
+void SqliteDialect::checkWritable(QSqlDatabase &db) const
+{
+    // The engine falls back to reading when the file cannot be written; the
+    // journal beside it needs the folder to be writable.
+    sqlite3 *handle = nativeHandle(db);
+    const QByteArray file = QFile::encodeName(QFileInfo(m_location).absoluteFilePath());
+    if ((handle && sqlite3_db_readonly(handle, "main") == 1) || ::access(file.constData(), W_OK) != 0)
+        throw PctError(DbMessages::fileReadOnly(m_location), ErrorType::database());
+    const QString folder = QFileInfo(m_location).absolutePath();
+    if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
+        throw PctError(DbMessages::folderNotWritable(folder, QString::fromLocal8Bit(std::strerror(errno))),
+                       ErrorType::os());
 }
 
 void SqliteDialect::createEmptyFile(const QString &path)

@@ -1,7 +1,11 @@
 #include "core/db/uDataModule.h"
 
 #include "core/Error.h"
+#include "core/access/Rights.h"
+#include "core/db/BackupCopy.h"
+#include "core/db/Messages.h"
 #include "core/db/Migrations.h"
+#include "core/db/Transaction.h"
 #include "core/db/UpgradeScript.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Identity.h"
@@ -10,13 +14,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
+#include <QScopeGuard>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -27,20 +28,10 @@ QString osErrorText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-// Moves a finished copy to its final name, never replacing a file already there.
-int moveWithoutReplacing(const QString &from, const QString &to)
-{
-    const QByteArray src = QFile::encodeName(from), dst = QFile::encodeName(to);
-    if (::renameat2(AT_FDCWD, src.constData(), AT_FDCWD, dst.constData(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
-        return errno;
-    // File systems without the no-replace rename: a hard link also refuses an existing target.
-    if (::link(src.constData(), dst.constData()) != 0)
-        return errno;
-    ::unlink(src.constData());
-    return 0;
-}
+// A backup is asked for by a person, who may wait while others finish saving.
+constexpr int BackupWaitMs = 60 * 1000;
+// An upgrade started by a second program waits for the first one's steps.
+constexpr int UpgradeWaitMs = 5 * 60 * 1000;
 
 } // namespace
 
@@ -56,6 +47,8 @@ bool TfrmDataModule::OpenDatabase(const QString &path)
     DatabasePath = path;
     try {
         ADOConnection.open(path);
+        // Copies left by a backup that was killed are of no use to anyone.
+        RemoveStaleBackupCopies(path);
         Settings.Load(ADOConnection);
         if (roundVersion(Settings.DBVersion) < RequiredDBVersion) {
             // The access list may not exist yet; whoever opens an old file may upgrade it.
@@ -93,6 +86,7 @@ QString TfrmDataModule::BackupDatabase()
 {
     if (!ADOConnection.isOpen())
         throw PctError(QStringLiteral("Database backup failed, you do not have a database open."));
+    RemoveStaleBackupCopies(DatabasePath);
 
     const QFileInfo source(DatabasePath);
     const QString stamp = m_clock.now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -105,22 +99,33 @@ QString TfrmDataModule::BackupDatabase()
     };
 
     // The copy is made by the engine while the connection stays open, so it is
-    // consistent even while others write; it only gets its name once complete.
+    // consistent even while others write; it only gets its name once complete
+    // and checked.
     if (QFileInfo::exists(backupPath))
         throw fail(formatErrorCode(EEXIST, osErrorText(EEXIST)));
-    const QString partial = QDir(source.absolutePath())
-                                .filePath(QStringLiteral(".%1.%2.partial")
-                                              .arg(source.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
+    bool waited = false;
+    const auto hideWaiting = qScopeGuard([&] {
+        if (waited)
+            m_prompter.hideProgress();
+    });
+    QString lastError;
     try {
-        ADOConnection.copyTo(partial);
+        PartialBackupCopy partial(DatabasePath);
+        ADOConnection.copyTo(partial.path(), BackupWaitMs, [&](int seconds) {
+            waited = true;
+            m_prompter.showProgress(DbMessages::backupOperation(), DbMessages::backupWaiting(seconds),
+                                    100.0 * seconds * 1000 / BackupWaitMs);
+        });
+        const QStringList problems = ADOConnection.copyProblems(partial.path());
+        if (!problems.isEmpty())
+            lastError = DbMessages::backupCopyDamaged(problems.first());
+        else if (const int error = partial.moveTo(backupPath))
+            lastError = formatErrorCode(quint32(error), osErrorText(error));
     } catch (const PctError &e) {
-        QFile::remove(partial);
-        throw fail(e.message());
+        lastError = e.message();
     }
-    if (const int error = moveWithoutReplacing(partial, backupPath)) {
-        QFile::remove(partial);
-        throw fail(formatErrorCode(quint32(error), osErrorText(error)));
-    }
+    if (!lastError.isEmpty())
+        throw fail(lastError);
     return backupPath;
 }
 
@@ -243,8 +248,20 @@ const UpgradeStep upgradeSteps[] = {
 };
 } // namespace
 
-void TfrmDataModule::RunUpgradeSteps(double target, const std::function<void(double)> &onStep)
+double TfrmDataModule::StoredDBVersion()
 {
+    ADOQuery.close();
+    QueryCloser closer{ADOQuery};
+    ADOQuery.setSql(QStringLiteral("SELECT DBVersion FROM tblSettings"));
+    ADOQuery.open();
+    ADOQuery.first();
+    return ADOQuery.eof() ? 0.0 : roundVersion(ADOQuery.field(QStringLiteral("DBVersion")).asFloat());
+}
+
+void TfrmDataModule::RunUpgradeSteps(double target, const std::function<void(double)> &onStep,
+                                     const std::function<void(double)> &beforeFirstStep)
+{
+    bool first = true;
     for (const UpgradeStep &step : upgradeSteps) {
         if (step.version > target + 1e-9)
             break;
@@ -252,9 +269,19 @@ void TfrmDataModule::RunUpgradeSteps(double target, const std::function<void(dou
             continue;
         if (onStep)
             onStep(step.version);
-        BeginTransaction();
+        Transaction transaction(ADOConnection);
+        // With the write lock held, the stored version is the truth: another
+        // program may have taken the register past this step meanwhile.
+        const double stored = StoredDBVersion();
+        if (!(stored < step.version)) {
+            Settings.DBVersion = stored;
+            continue;
+        }
+        if (first && beforeFirstStep)
+            beforeFirstStep(stored);
+        first = false;
         step.run(*this, step.version);
-        CommitTransaction();
+        transaction.commit();
     }
 }
 
@@ -271,29 +298,8 @@ bool TfrmDataModule::CheckVersionAndUpgrade()
             CRLF + CRLF + QStringLiteral("Current Database Version   : ") + versionText(Settings.DBVersion) + CRLF +
             QStringLiteral("Required Database Version : ") + required + CRLF + CRLF +
             QStringLiteral("Upgrade the database now?");
-        if (m_prompter.ask(Prompter::Kind::Confirmation, question, Prompter::Buttons::YesNo) == Prompter::Answer::Yes) {
-            double stepVersion = 0;
-            try {
-                BackupDatabase();
-                RunUpgradeSteps(RequiredDBVersion, [&](double v) { stepVersion = v; });
-            } catch (const std::exception &e) {
-                const auto *error = dynamic_cast<const PctError *>(&e);
-                try {
-                    RollbackTransaction();
-                } catch (const PctError &) {
-                    // The connection is gone; the engine has undone the step already.
-                }
-                const QString report =
-                    QStringLiteral("An error occured while updating the database to version ") +
-                    versionText(stepVersion) + QStringLiteral(".") + CRLF + CRLF + QStringLiteral("Exception Type: ") +
-                    (error ? error->typeName() : QStringLiteral("Exception")) + CRLF +
-                    QStringLiteral("Error Message: \"") +
-                    (error ? error->message() : QString::fromLocal8Bit(e.what())) + QStringLiteral("\"");
-                m_prompter.setClipboardText(report);
-                m_prompter.error(QStringLiteral("The following information has been copied to the clipboard:") +
-                                 CRLF + CRLF + report);
-            }
-        }
+        if (m_prompter.ask(Prompter::Kind::Confirmation, question, Prompter::Buttons::YesNo) == Prompter::Answer::Yes)
+            Upgrade(current);
     } else if (current > RequiredDBVersion) {
         m_prompter.warning(QStringLiteral("The database version is newer than expected.") + CRLF +
                            QStringLiteral("Pactora must be upgraded to work with this database.") + CRLF +
@@ -303,6 +309,51 @@ bool TfrmDataModule::CheckVersionAndUpgrade()
     m_prompter.hideProgress();
     Settings.Load(ADOConnection);
     return roundVersion(Settings.DBVersion) == RequiredDBVersion;
+}
+
+void TfrmDataModule::Upgrade(double seenVersion)
+{
+    // Another program upgrading the same register holds its write lock for a
+    // step at a time; this one waits its turn, then finds the steps done.
+    const int normalWait = ADOConnection.busyTimeout();
+    ADOConnection.setBusyTimeout(UpgradeWaitMs);
+    const auto restoreWait = qScopeGuard([&] { ADOConnection.setBusyTimeout(normalWait); });
+
+    double stepVersion = 0;
+    try {
+        RequireSuperUserRights(ADOConnection);
+        // A damaged register is not upgraded, nor backed up as if it were sound.
+        const QStringList problems = ADOConnection.integrityProblems(true);
+        if (!problems.isEmpty()) {
+            m_prompter.error(DbMessages::upgradeRefusedDamaged(DatabasePath, problems.join(CRLF)));
+            return;
+        }
+        RunUpgradeSteps(
+            RequiredDBVersion, [&](double v) { stepVersion = v; },
+            [&](double stored) {
+                // Inside the first step's transaction: nobody else can start a
+                // step until this backup and that step are done.
+                ADOConnection.checkWritable();
+                // A register some other program has taken further was backed up by it.
+                if (roundVersion(stored) == seenVersion)
+                    BackupDatabase();
+            });
+    } catch (const std::exception &e) {
+        const auto *error = dynamic_cast<const PctError *>(&e);
+        try {
+            RollbackTransaction();
+        } catch (const PctError &) {
+            // The connection is gone; the engine has undone the step already.
+        }
+        const QString report =
+            QStringLiteral("An error occured while updating the database to version ") + versionText(stepVersion) +
+            QStringLiteral(".") + CRLF + CRLF + QStringLiteral("Exception Type: ") +
+            (error ? error->typeName() : QStringLiteral("Exception")) + CRLF + QStringLiteral("Error Message: \"") +
+            (error ? error->message() : QString::fromLocal8Bit(e.what())) + QStringLiteral("\"");
+        m_prompter.setClipboardText(report);
+        m_prompter.error(QStringLiteral("The following information has been copied to the clipboard:") + CRLF +
+                         CRLF + report);
+    }
 }
 
 void TfrmDataModule::CreateDatabaseAtVersion(const QString &path, double version, const QString &appDir)

@@ -45,9 +45,14 @@ public:
     bool CheckVersionAndUpgrade();
     void RunUpgradeScript(double version);
     QString upgradeScriptPath(double version) const;
-    // Runs every step above the in-memory version up to `target`, one
-    // transaction each; `onStep` hears the version of the step under way.
-    void RunUpgradeSteps(double target, const std::function<void(double)> &onStep = {});
+    // Runs every step above the version up to `target`, one write transaction
+    // each; a step another program has done meanwhile is left out. `onStep`
+    // hears the version of the step under way; `beforeFirstStep` runs inside
+    // the transaction of the first step that runs, with the stored version.
+    void RunUpgradeSteps(double target, const std::function<void(double)> &onStep = {},
+                         const std::function<void(double)> &beforeFirstStep = {});
+    // The version the register holds now, read afresh.
+    double StoredDBVersion();
 
     // Rights and the access-control list.
     bool CanChange() const { return CurrentRights == Change || CurrentRights == SuperUser; }
@@ -74,6 +79,8 @@ public:
     static void CreateDatabaseAtVersion(const QString &path, double version, const QString &appDir);
 
 private:
+    // The upgrade the user agreed to, from the version the question showed.
+    void Upgrade(double seenVersion);
     void executeScriptFile(const QString &path);
     void notifyRights(quint8 code);
 

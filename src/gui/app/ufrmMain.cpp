@@ -1,6 +1,7 @@
 #include "gui/app/ufrmMain.h"
 
 #include "gui/app/AppInfo.h"
+#include "gui/app/CheckRegisterCommand.h"
 #include "gui/app/Dialogs.h"
 #include "core/Error.h"
 #include "gui/app/ErrorReporter.h"
@@ -294,6 +295,7 @@ void TfrmMain::buildMenuBar()
     file->addAction(command(
         QStringLiteral("Backup Database"), QStringLiteral("menBackupDatabase"), [this] { BackupDBClick(); },
         Icons::backupDatabase()));
+    file->addAction(command(QStringLiteral("Check Register"), QStringLiteral("menCheckRegister"), [this] { CheckRegisterCommand(this, m_dm, m_dialogs); }));
     file->addAction(command(
         QStringLiteral("New Database"), QStringLiteral("New2"), [this] { NewDBClick(); },
         Icons::newDatabase()));

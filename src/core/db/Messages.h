@@ -1,0 +1,157 @@
+#pragma once
+
+#include <QString>
+
+// What the register engine tells the user when a file cannot be used as asked:
+// one wording for the window and the command line alike.
+namespace DbMessages {
+
+inline QString fileDoesNotExist(const QString &path)
+{
+    return QStringLiteral("The file \"%1\" does not exist.").arg(path);
+}
+
+inline QString folderDoesNotExist(const QString &folder)
+{
+    return QStringLiteral("The folder \"%1\" does not exist.").arg(folder);
+}
+
+inline QString isAFolder(const QString &path)
+{
+    return QStringLiteral("\"%1\" is a folder, not a register file.").arg(path);
+}
+
+// A damaged file met while opening or reading it.
+inline QString damaged(const QString &path, const QString &engineText)
+{
+    return QStringLiteral("The register \"%1\" is damaged (%2). Check it, or restore a backup of it.")
+        .arg(path, engineText);
+}
+
+inline QString notARegister(const QString &path, const QString &engineText)
+{
+    return QStringLiteral("\"%1\" is not a register file, or it is damaged (%2).").arg(path, engineText);
+}
+
+inline QString busy(bool heldByWriter, const QString &engineText)
+{
+    return heldByWriter
+               ? QStringLiteral("The register is busy: another user is writing to it. Try again in a moment. (%1)")
+                     .arg(engineText)
+               : QStringLiteral("The register is busy: another user is using it. Try again in a moment. (%1)")
+                     .arg(engineText);
+}
+
+inline QString fileReadOnly(const QString &path)
+{
+    return QStringLiteral("The register \"%1\" cannot be changed: the file is read-only.").arg(path);
+}
+
+inline QString folderNotWritable(const QString &folder, const QString &osText)
+{
+    return QStringLiteral("The folder \"%1\" cannot be written (%2).").arg(folder, osText);
+}
+
+inline QString upgradeRefusedDamaged(const QString &path, const QString &problem)
+{
+    return QStringLiteral("The register \"%1\" is damaged and cannot be upgraded:\r\n%2\r\n\r\n"
+                          "Restore a backup of it and upgrade that copy.")
+        .arg(path, problem);
+}
+
+inline QString backupCopyDamaged(const QString &problem)
+{
+    return QStringLiteral("The copy failed the integrity check and was removed (%1).").arg(problem);
+}
+
+inline QString backupOperation()
+{
+    return QStringLiteral("Backup Database");
+}
+
+inline QString backupWaiting(int seconds)
+{
+    return QStringLiteral("Waiting for other users to finish writing : %1 s").arg(seconds);
+}
+
+inline QString backupCopying()
+{
+    return QStringLiteral("Copying the register");
+}
+
+inline QString pathNotText(const QString &shown)
+{
+    return QStringLiteral("The path \"%1\" is not valid text (UTF-8): read as text it would name another file. "
+                          "Rename the file or folder, or give another path.")
+        .arg(shown);
+}
+
+// The register check's report.
+namespace Check {
+inline QString title(const QString &path)
+{
+    return QStringLiteral("Register check of \"%1\"").arg(path);
+}
+inline QString engineOk()
+{
+    return QStringLiteral("Storage (the engine's integrity check): sound");
+}
+inline QString engineDamaged(qsizetype count)
+{
+    return QStringLiteral("Storage (the engine's integrity check): %1 problem(s)").arg(count);
+}
+inline QString dataOk()
+{
+    return QStringLiteral("Links, dates and settings: sound");
+}
+inline QString dataDamaged(qsizetype count)
+{
+    return QStringLiteral("Links, dates and settings: %1 problem(s)").arg(count);
+}
+inline QString sound()
+{
+    return QStringLiteral("The register is sound.");
+}
+inline QString damaged()
+{
+    return QStringLiteral("The register is damaged. Restore a backup of it, or copy what can still be read.");
+}
+inline QString missingAdministrator(qint64 contract, qint64 administrator)
+{
+    return QStringLiteral("Contract %1 names administrator %2, which does not exist.").arg(contract).arg(administrator);
+}
+inline QString partyLinkWithoutContract(qint64 contract, qint64 party)
+{
+    return QStringLiteral("A party link names contract %1 (party %2), which does not exist.").arg(contract).arg(party);
+}
+inline QString partyLinkWithoutParty(qint64 contract, qint64 party)
+{
+    return QStringLiteral("Contract %1 is linked to party %2, which does not exist.").arg(contract).arg(party);
+}
+inline QString linkedFileWithoutContract(qint64 contract)
+{
+    return QStringLiteral("A linked file names contract %1, which does not exist.").arg(contract);
+}
+inline QString unreadableDate(qint64 contract, const QString &column)
+{
+    return QStringLiteral("Contract %1: %2 does not read as a date.").arg(contract).arg(column);
+}
+inline QString noSettingsRow()
+{
+    return QStringLiteral("The settings row (tblSettings) is missing.");
+}
+inline QString missingTable(const QString &table)
+{
+    return QStringLiteral("The table %1 is missing.").arg(table);
+}
+inline QString unreadable(const QString &what, const QString &error)
+{
+    return QStringLiteral("%1 could not be read: %2").arg(what, error);
+}
+inline QString more(qsizetype count)
+{
+    return QStringLiteral("... and %1 more of this kind.").arg(count);
+}
+} // namespace Check
+
+} // namespace DbMessages
