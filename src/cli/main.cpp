@@ -7,7 +7,9 @@
 #include "cli/DemoCommand.h"
 #include "core/Error.h"
 #include "cli/ListCommand.h"
+#include "core/db/Messages.h"
 #include "core/db/PCTSettings.h"
+#include "core/db/RegisterAddress.h"
 #include "core/platform/ArgumentText.h"
 #include "core/platform/Clock.h"
 
@@ -43,6 +45,10 @@ const char *usageText =
     "  demo FILE [--contracts N] [--seed S] [--at YYYY-MM-DD] [--force]\n"
     "                                          a register filled with sample contracts\n"
     "\n"
+    "\n"
+    "FILE is a register file or a server database given as\n"
+    "postgresql://[user@]host[:port]/database[?service=NAME&sslmode=MODE]; create\n"
+    "makes a server register in an existing, empty database.\n"
     "Without --yes and without a terminal, every question is answered No.\n";
 
 int usage(const QString &problem = {})
@@ -77,14 +83,19 @@ int cmdCreate(const QStringList &args)
         return usageError(QStringLiteral("create"),
                           QStringLiteral("--at-version takes a version from 1.0 to %1 in steps of 0.1")
                               .arg(versionText(TfrmDataModule::RequiredDBVersion)));
-    if (!clearTarget(file, parser.isSet(force)))
+    const bool onServer = RegisterAddress::isServer(file);
+    if (onServer && parser.isSet(force))
+        return usageError(QStringLiteral("create"), DbMessages::forceOnlyForFiles());
+    if (!onServer && !clearTarget(file, parser.isSet(force)))
         return Failure;
 
-    if (parser.isSet(atVersion)) {
+    // A server database gets the schema from the scripts; a file is a copy of the template.
+    if (parser.isSet(atVersion) || onServer) {
         try {
             TfrmDataModule::CreateDatabaseAtVersion(file, roundVersion(version), appDir());
         } catch (const PctError &e) {
-            err(QStringLiteral("The database \"%1\" could not be created.\nError : \"%2\"").arg(file, e.message()));
+            err(QStringLiteral("The database \"%1\" could not be created.\nError : \"%2\"")
+                    .arg(RegisterAddress::withoutPassword(file), e.message()));
             return Failure;
         }
     } else {
@@ -95,7 +106,7 @@ int cmdCreate(const QStringList &args)
         if (!s.dm.OpenDatabase(file))
             return Failure;
     }
-    out(file);
+    out(RegisterAddress::withoutPassword(file));
     return Success;
 }
 
@@ -129,7 +140,7 @@ int cmdInfo(const QStringList &args)
     return withRegister(QStringLiteral("info"), args, {json}, [&](Session &s, const QCommandLineParser &parser) {
         QStringList tables;
         s.dm.ListTables(tables);
-        const QString path = QFileInfo(s.dm.DatabasePath).absoluteFilePath();
+        const QString path = RegisterAddress::display(s.dm.DatabasePath);
         const QString version = versionText(s.dm.Settings.DBVersion);
         const QString rights = AccessRightsName(s.dm.CurrentRights);
         const QString sid = s.dm.CurrentUserSID();

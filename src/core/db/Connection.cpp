@@ -29,9 +29,11 @@ QString Connection::errorText(const QSqlError &error) const
     return m_dialect->errorText(error);
 }
 
-void Connection::open(const QString &location)
+void Connection::open(const QString &location, const QString &password)
 {
     close();
+    m_openNeedsPassword = false;
+    m_lastIdentity = QVariant();
     m_location = location;
     m_dialect = dialectForLocation(location);
     if (!m_db.isValid() || m_db.driverName() != m_dialect->driverName()) {
@@ -45,7 +47,11 @@ void Connection::open(const QString &location)
     ++m_generation;
     m_prepared.clear();
     m_dialect->configure(m_db, location, m_busyTimeoutMs);
+    // Kept in memory for this connection alone, so it can connect again.
+    if (!password.isEmpty())
+        m_db.setPassword(password);
     if (!m_db.open()) {
+        m_openNeedsPassword = m_dialect->needsPassword(m_db.lastError());
         const QString text = m_dialect->openErrorText(location, m_db.lastError());
         m_db.close();
         throw PctError(text, ErrorType::database());
@@ -62,7 +68,7 @@ void Connection::setBusyTimeout(int ms, const std::function<void(int)> &onWait)
 {
     m_busyTimeoutMs = ms;
     if (isOpen())
-        m_dialect->setBusyWait(ms, onWait);
+        m_dialect->setBusyWait(m_db, ms, onWait);
 }
 
 void Connection::close()
@@ -157,6 +163,13 @@ QStringList Connection::integrityProblems(bool quick)
     if (!isOpen())
         throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
     return m_dialect->integrityProblems(m_db, quick);
+}
+
+void Connection::lockForUpgrade()
+{
+    if (!isOpen())
+        throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
+    m_dialect->lockForUpgrade(m_db);
 }
 
 void Connection::checkWritable()

@@ -1,6 +1,7 @@
 #include "core/db/SqlDialect.h"
 
 #include "core/Error.h"
+#include "core/db/RegisterAddress.h"
 
 #include <QSqlField>
 #include <QSqlQuery>
@@ -41,4 +42,11 @@ void SqlDialect::streamRows(QSqlDatabase &db, const QString &sql, const QVariant
         onRow(row);
     if (q.lastError().isValid())
         throw PctError(errorText(q.lastError()), ErrorType::database());
+}
+
+std::unique_ptr<SqlDialect> dialectForLocation(const QString &location)
+{
+    if (RegisterAddress::isServer(location))
+        return std::make_unique<PostgresDialect>();
+    return std::make_unique<SqliteDialect>();
 }

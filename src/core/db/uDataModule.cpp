@@ -5,6 +5,7 @@
 #include "core/db/BackupCopy.h"
 #include "core/db/Messages.h"
 #include "core/db/Migrations.h"
+#include "core/db/RegisterAddress.h"
 #include "core/db/Transaction.h"
 #include "core/db/UpgradeScript.h"
 #include "core/platform/Clock.h"
@@ -44,11 +45,14 @@ TfrmDataModule::TfrmDataModule(Prompter &prompter, Identity &identity, Clock &cl
 bool TfrmDataModule::OpenDatabase(const QString &path)
 {
     CloseDatabase();
-    DatabasePath = path;
+    // A password in a server address serves this connection only; the path
+    // that is shown and remembered never holds it.
+    DatabasePath = RegisterAddress::withoutPassword(path);
     try {
-        ADOConnection.open(path);
+        openConnection(path);
         // Copies left by a backup that was killed are of no use to anyone.
-        RemoveStaleBackupCopies(path);
+        if (RegisterAddress::isFile(path))
+            RemoveStaleBackupCopies(path);
         Settings.Load(ADOConnection);
         if (roundVersion(Settings.DBVersion) < RequiredDBVersion) {
             // The access list may not exist yet; whoever opens an old file may upgrade it.
@@ -69,10 +73,32 @@ bool TfrmDataModule::OpenDatabase(const QString &path)
         const auto *error = dynamic_cast<const PctError *>(&e);
         const QString text = error ? error->message() : QString::fromLocal8Bit(e.what());
         CloseDatabase();
-        m_prompter.error(QStringLiteral("The database \"") + path + QStringLiteral("\" could not be opened.") + CRLF +
+        m_prompter.error(QStringLiteral("The database \"") + DatabasePath + QStringLiteral("\" could not be opened.") + CRLF +
                          QStringLiteral("Error : \"") + text + QStringLiteral("\""));
     }
     return ADOConnection.isOpen();
+}
+
+void TfrmDataModule::openConnection(const QString &location)
+{
+    // A server that wants a password none of the user's own settings give
+    // (.pgpass, service file, PGPASSWORD) gets one asked for, again when wrong.
+    constexpr int attempts = 3;
+    QString password;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            ADOConnection.open(location, password);
+            return;
+        } catch (const PctError &) {
+            if (!ADOConnection.openNeedsPassword() || attempt > attempts)
+                throw;
+            const std::optional<QString> answer =
+                m_prompter.askPassword(DbMessages::passwordPrompt(RegisterAddress::withoutPassword(location)));
+            if (!answer)
+                throw;
+            password = *answer;
+        }
+    }
 }
 
 void TfrmDataModule::CloseDatabase()
@@ -270,6 +296,7 @@ void TfrmDataModule::RunUpgradeSteps(double target, const std::function<void(dou
         if (onStep)
             onStep(step.version);
         Transaction transaction(ADOConnection);
+        ADOConnection.lockForUpgrade();
         // With the write lock held, the stored version is the truth: another
         // program may have taken the register past this step meanwhile.
         const double stored = StoredDBVersion();
@@ -282,6 +309,7 @@ void TfrmDataModule::RunUpgradeSteps(double target, const std::function<void(dou
         first = false;
         step.run(*this, step.version);
         transaction.commit();
+        ADOConnection.forgetPrepared();
     }
 }
 
@@ -368,18 +396,23 @@ void TfrmDataModule::CreateDatabaseAtVersion(const QString &path, double version
     } identity;
     TfrmDataModule dm(quiet, identity, clock, appDir);
 
-    SqliteDialect::createEmptyFile(path);
+    const std::unique_ptr<SqlDialect> dialect = dialectForLocation(path);
+    dialect->createEmpty(path);
     try {
-        dm.ADOConnection.open(path);
+        dm.openConnection(path);
+        if (!dm.ADOConnection.tables().isEmpty())
+            throw PctError(DbMessages::notEmpty(RegisterAddress::withoutPassword(path)), ErrorType::database());
+        // One transaction for the whole making: a register is there complete or not at all.
         dm.BeginTransaction();
         dm.executeScriptFile(QDir(appDir).filePath(QStringLiteral("upgrade/%1/base.sql").arg(dm.ADOConnection.dialect().name())));
-        dm.CommitTransaction();
+        dm.ADOConnection.forgetPrepared();
         dm.Settings.Load(dm.ADOConnection);
         dm.RunUpgradeSteps(version);
+        dm.CommitTransaction();
         dm.CloseDatabase();
     } catch (...) {
         dm.CloseDatabase();
-        QFile::remove(path);
+        dialect->discardNew(path);
         throw;
     }
 }
