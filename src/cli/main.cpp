@@ -3,6 +3,7 @@
 // question and the access rights apply alike.
 #include "cli/CheckCommand.h"
 #include "cli/CliCommon.h"
+#include "cli/CopyCommand.h"
 #include "core/Version.h"
 #include "cli/DemoCommand.h"
 #include "core/Error.h"
@@ -42,6 +43,8 @@ const char *usageText =
     "  list FILE [--status S] [--category TEXT] [--search TEXT]\n"
     "       [--at YYYY-MM-DD[THH:MM[:SS]]] [--columns KEY,...] [--format text|csv|json]\n"
     "                                          the contracts with their status\n"
+    "  copy SOURCE TARGET                      copy a register to a new file or an empty\n"
+    "                                          server database, keys kept, rows counted\n"
     "  demo FILE [--contracts N] [--seed S] [--at YYYY-MM-DD] [--force]\n"
     "                                          a register filled with sample contracts\n"
     "\n"
@@ -229,6 +232,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("upgrade"), cmdUpgrade},
         {QStringLiteral("list"), runListCommand},     {QStringLiteral("demo"), runDemoCommand},
         {QStringLiteral("check"), runCheckCommand},
+        {QStringLiteral("copy"), runCopyCommand},
     };
     for (const auto &c : commands)
         if (c.first == args.first())

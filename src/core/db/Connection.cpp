@@ -35,6 +35,7 @@ void Connection::open(const QString &location, const QString &password)
     m_openNeedsPassword = false;
     m_lastIdentity = QVariant();
     m_location = location;
+    m_password = password;
     m_dialect = dialectForLocation(location);
     if (!m_db.isValid() || m_db.driverName() != m_dialect->driverName()) {
         m_db = QSqlDatabase();
@@ -163,6 +164,25 @@ QStringList Connection::integrityProblems(bool quick)
     if (!isOpen())
         throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
     return m_dialect->integrityProblems(m_db, quick);
+}
+
+void Connection::beginSnapshot()
+{
+    if (m_transactionDepth > 0)
+        throw PctError(QStringLiteral("A snapshot cannot start inside a transaction."), ErrorType::database());
+    if (!isOpen())
+        throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
+    QSqlQuery q(m_db);
+    if (!q.exec(m_dialect->beginSnapshotSql()))
+        throw PctError(m_dialect->errorText(q.lastError()), ErrorType::database());
+    ++m_transactionDepth;
+}
+
+void Connection::afterKeysWritten(const QString &table)
+{
+    if (!isOpen())
+        throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
+    m_dialect->afterKeysWritten(m_db, table);
 }
 
 void Connection::lockForUpgrade()

@@ -34,6 +34,13 @@ public:
     // Raises PctError with the engine's text. `password`, when given, is used
     // for this connection only (a server's, asked of the user).
     void open(const QString &location, const QString &password = {});
+    // Opens a second connection to the register `other` has open, with the
+    // same credentials (a password asked for included).
+    void openLike(const Connection &other) { open(other.m_location, other.m_password); }
+    // A read transaction that sees one moment of the register throughout.
+    void beginSnapshot();
+    // After rows were written with their keys given: new keys follow the highest.
+    void afterKeysWritten(const QString &table);
     // Whether the last failed open wanted a (right) password.
     bool openNeedsPassword() const { return m_openNeedsPassword; }
     void close();
@@ -96,6 +103,7 @@ private:
 
     QString m_name;
     QString m_location;
+    QString m_password; // given for this connection alone, in memory only
     QSqlDatabase m_db;
     std::unique_ptr<SqlDialect> m_dialect;
     int m_busyTimeoutMs = 10000;

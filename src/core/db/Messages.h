@@ -155,6 +155,19 @@ inline QString noWriteGrant(const QString &shown, const QString &role)
         .arg(shown, role);
 }
 
+inline QString copyMissingTable(const QString &table)
+{
+    return QStringLiteral("The register copied from has no table %1.").arg(table);
+}
+
+inline QString copyCountsDiffer(const QString &table, qint64 source, qint64 target)
+{
+    return QStringLiteral("The copy of %1 holds %3 rows where the register holds %2; the copy was removed.")
+        .arg(table)
+        .arg(source)
+        .arg(target);
+}
+
 inline QString forceOnlyForFiles()
 {
     return QStringLiteral("--force replaces files only; a register on a server is made in an empty database");

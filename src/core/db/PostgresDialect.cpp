@@ -148,6 +148,19 @@ QVariant PostgresDialect::fromStorage(const QVariant &value) const
     }
 }
 
+void PostgresDialect::afterKeysWritten(QSqlDatabase &db, const QString &table) const
+{
+    static const SqlTranslationRules rules = SqlTranslationRules::postgresql();
+    if (!rules.returningTables.contains(table.toLower()))
+        return;
+    // The table name is one of the register's own, never outside input.
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'id'), COALESCE(MAX(ID), 0) + 1, false) "
+                               "FROM %1")
+                    .arg(table.toLower())))
+        throw PctError(errorText(q.lastError()), ErrorType::database());
+}
+
 void PostgresDialect::lockForUpgrade(QSqlDatabase &db) const
 {
     QSqlQuery q(db);

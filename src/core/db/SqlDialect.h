@@ -45,6 +45,11 @@ public:
 
     // The statement that starts a write transaction.
     virtual QString beginTransactionSql() const = 0;
+    // The statement that starts a read transaction seeing one moment throughout.
+    virtual QString beginSnapshotSql() const { return QStringLiteral("BEGIN"); }
+    // Rows of `table` were written with their keys given: the autonumber
+    // continues past the highest (SQLite does so by itself).
+    virtual void afterKeysWritten(QSqlDatabase &db, const QString &table) const { Q_UNUSED(db); Q_UNUSED(table); }
 
     // Value as the backend stores it (dates become fixed text on SQLite).
     virtual QVariant toStorage(const QVariant &value) const = 0;
@@ -170,6 +175,11 @@ public:
     void configure(QSqlDatabase &db, const QString &location, int busyTimeoutMs) const override;
     void afterOpen(QSqlDatabase &db) const override;
     QString beginTransactionSql() const override { return QStringLiteral("BEGIN"); }
+    QString beginSnapshotSql() const override
+    {
+        return QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    }
+    void afterKeysWritten(QSqlDatabase &db, const QString &table) const override;
     QVariant toStorage(const QVariant &value) const override;
     QVariant fromStorage(const QVariant &value) const override;
     void lockForUpgrade(QSqlDatabase &db) const override;

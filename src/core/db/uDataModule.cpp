@@ -6,6 +6,7 @@
 #include "core/db/Messages.h"
 #include "core/db/Migrations.h"
 #include "core/db/RegisterAddress.h"
+#include "core/db/RegisterCopy.h"
 #include "core/db/Transaction.h"
 #include "core/db/UpgradeScript.h"
 #include "core/platform/Clock.h"
@@ -15,7 +16,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStandardPaths>
+#include <QUuid>
 
 #include <cerrno>
 #include <cstring>
@@ -112,6 +116,8 @@ QString TfrmDataModule::BackupDatabase()
 {
     if (!ADOConnection.isOpen())
         throw PctError(QStringLiteral("Database backup failed, you do not have a database open."));
+    if (RegisterAddress::isServer(DatabasePath))
+        return backupServerRegister();
     RemoveStaleBackupCopies(DatabasePath);
 
     const QFileInfo source(DatabasePath);
@@ -150,6 +156,53 @@ QString TfrmDataModule::BackupDatabase()
     } catch (const PctError &e) {
         lastError = e.message();
     }
+    if (!lastError.isEmpty())
+        throw fail(lastError);
+    return backupPath;
+}
+
+QString TfrmDataModule::backupServerRegister()
+{
+    // A register file anyone can open, named like a file register's backup
+    // after the database, in the folder of the last backup or the documents.
+    const RegisterAddress::Server server = RegisterAddress::parseServer(DatabasePath);
+    QString name = server.database.isEmpty() ? server.user : server.database;
+    if (name.isEmpty())
+        name = QStringLiteral("register");
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
+    const QString folder = BackupFolder.isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                               : BackupFolder;
+    const QString stamp = m_clock.now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString backupPath = QDir(folder).filePath(stamp + QLatin1Char('-') + name + QStringLiteral(".pctdb"));
+    auto fail = [&](const QString &lastError) {
+        return PctError(QStringLiteral("Database backup failed, could not copy file:") + CRLF +
+                        QStringLiteral("Database file : ") + DatabasePath + CRLF +
+                        QStringLiteral("Backup file    : ") + backupPath + CRLF + QStringLiteral("Last Error : ") +
+                        lastError);
+    };
+    if (QFileInfo::exists(backupPath))
+        throw fail(formatErrorCode(EEXIST, osErrorText(EEXIST)));
+    if (!QDir().mkpath(folder))
+        throw fail(DbMessages::folderNotWritable(folder, osErrorText(errno)));
+    // Written under a name of its own, named only once complete and checked.
+    const QString partial = QDir(folder).filePath(QLatin1Char('.') + QFileInfo(backupPath).fileName() +
+                                                  QLatin1Char('.') +
+                                                  QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                                                  QStringLiteral(".partial"));
+    QString lastError;
+    try {
+        m_prompter.showProgress(DbMessages::backupOperation(), DbMessages::backupCopying(), 0);
+        CopyRegister(ADOConnection, partial, m_appDir);
+        const QStringList problems = ADOConnection.copyProblems(partial);
+        if (!problems.isEmpty())
+            lastError = DbMessages::backupCopyDamaged(problems.first());
+        else if (!QFile::rename(partial, backupPath))
+            lastError = formatErrorCode(EEXIST, osErrorText(EEXIST));
+    } catch (const PctError &e) {
+        lastError = e.message();
+    }
+    QFile::remove(partial);
     if (!lastError.isEmpty())
         throw fail(lastError);
     return backupPath;

@@ -30,6 +30,8 @@ public:
     QString DatabasePath;
     TPCTSettings Settings;
     quint8 CurrentRights = RightsNotComputed;
+    // Where a backup of a server register goes (a register file); empty: the documents folder.
+    QString BackupFolder;
 
     bool OpenDatabase(const QString &path);
     void CloseDatabase();
@@ -83,6 +85,7 @@ private:
     // The upgrade the user agreed to, from the version the question showed.
     void Upgrade(double seenVersion);
     void executeScriptFile(const QString &path);
+    QString backupServerRegister();
     // Opens the connection, asking for a password when the server wants one.
     void openConnection(const QString &location);
     void notifyRights(quint8 code);
