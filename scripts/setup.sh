@@ -9,7 +9,7 @@ PACKAGES=(
   xvfb xauth ccache
   libxlsxwriter-dev libboost-stacktrace-dev
   clang libclang-rt-14-dev libbenchmark-dev
-  postgresql libqt6sql6-psql
+  postgresql libqt6sql6-psql libpq-dev
 )
 
 install_missing_packages() {

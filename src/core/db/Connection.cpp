@@ -130,6 +130,13 @@ void Connection::rollback()
     execRaw(QStringLiteral("ROLLBACK"));
 }
 
+void Connection::forgetPrepared()
+{
+    m_prepared.clear();
+    if (isOpen())
+        m_dialect->schemaChanged(m_db);
+}
+
 PreparedStatement *Connection::findPrepared(const QString &sql)
 {
     const auto it = m_prepared.find(sql);

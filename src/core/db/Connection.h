@@ -93,7 +93,7 @@ public:
     int preparedCount() const { return int(m_prepared.size()); }
     // Drops them all: after a change of the schema a statement prepared
     // before may no longer fit it.
-    void forgetPrepared() { m_prepared.clear(); }
+    void forgetPrepared();
 
     // Raised text for a failed Qt SQL call.
     QString errorText(const QSqlError &error) const;

@@ -5,9 +5,13 @@
 #include "core/db/SqlDialect.h"
 #include "core/db/SqlTranslator.h"
 
+#include <QSqlDriver>
 #include <QSqlField>
+#include <QSqlResult>
 #include <QSqlQuery>
 #include <QSqlRecord>
+
+#include <libpq-fe.h>
 
 namespace {
 
@@ -104,6 +108,7 @@ void PostgresDialect::afterOpen(QSqlDatabase &db) const
         if (!q.exec(sql))
             throw PctError(errorText(q.lastError()), ErrorType::database());
     }
+    schemaChanged(db);
 }
 
 QVariant PostgresDialect::toStorage(const QVariant &value) const
@@ -232,6 +237,37 @@ QString PostgresDialect::errorText(const QSqlError &error, bool lockHeldByWriter
     return text;
 }
 
+void PostgresDialect::schemaChanged(QSqlDatabase &db) const
+{
+    // Read here, never while a result is being read: a second statement then
+    // would cut the first one's rows short.
+    m_tableNames.clear();
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT c.oid, c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                               "c.relnamespace WHERE c.relkind IN ('r', 'p', 'v') AND n.nspname = current_schema()")))
+        throw PctError(errorText(q.lastError()), ErrorType::database());
+    while (q.next())
+        m_tableNames.insert(q.value(0).toUInt(), q.value(1).toString());
+}
+
+QList<SqlColumn> PostgresDialect::columnsOf(const QSqlQuery &query) const
+{
+    // Qt's driver leaves the table of a column empty; libpq knows it by oid.
+    QList<SqlColumn> columns = SqlDialect::columnsOf(query);
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_result*") != 0)
+        return columns;
+    const PGresult *result = *static_cast<PGresult *const *>(handle.constData());
+    if (!result)
+        return columns;
+    for (int c = 0; c < columns.size(); ++c) {
+        const quint32 oid = PQftable(result, c);
+        if (oid != InvalidOid)
+            columns[c].table = m_tableNames.value(oid);
+    }
+    return columns;
+}
+
 bool PostgresDialect::canPrepare(const QString &sql) const
 {
     const QString head = sql.trimmed().section(u' ', 0, 0).section(u'\n', 0, 0).toUpper();
@@ -277,11 +313,7 @@ void PostgresDialect::streamRows(QSqlDatabase &db, const QString &sql, const QVa
         q.bindValue(i, values.at(i));
     if (!q.exec())
         throw PctError(errorText(q.lastError()), ErrorType::database());
-    const QSqlRecord record = q.record();
-    QList<SqlColumn> columns;
-    for (int c = 0; c < record.count(); ++c)
-        columns.append({record.fieldName(c), record.field(c).tableName()});
-    onColumns(columns);
+    onColumns(columnsOf(q));
     const ConvertingRow row(q, *this);
     while (q.next())
         onRow(row);

@@ -150,11 +150,7 @@ void Query::run(Mode mode, const std::function<void(const RowView &)> *onRow)
         throw PctError(text, ErrorType::database());
     }
     if (mode == Mode::Snapshot) {
-        const QSqlRecord record = statement.record();
-        QList<SqlColumn> columns;
-        for (int c = 0; c < record.count(); ++c)
-            columns.append({record.fieldName(c), record.field(c).tableName()});
-        readColumns(columns);
+        readColumns(m_connection.dialect().columnsOf(statement));
         const SqlDialect &dialect = m_connection.dialect();
         while (statement.next()) {
             for (int c = 0; c < m_columnCount; ++c)

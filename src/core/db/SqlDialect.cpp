@@ -20,6 +20,15 @@ private:
 };
 } // namespace
 
+QList<SqlColumn> SqlDialect::columnsOf(const QSqlQuery &query) const
+{
+    const QSqlRecord record = query.record();
+    QList<SqlColumn> columns;
+    for (int c = 0; c < record.count(); ++c)
+        columns.append({record.fieldName(c), record.field(c).tableName()});
+    return columns;
+}
+
 void SqlDialect::streamRows(QSqlDatabase &db, const QString &sql, const QVariantList &values,
                             const std::function<void(const QList<SqlColumn> &)> &onColumns,
                             const std::function<void(const SqlRow &)> &onRow) const
@@ -32,11 +41,7 @@ void SqlDialect::streamRows(QSqlDatabase &db, const QString &sql, const QVariant
         q.bindValue(i, values.at(i));
     if (!q.exec())
         throw PctError(errorText(q.lastError()), ErrorType::database());
-    const QSqlRecord record = q.record();
-    QList<SqlColumn> columns;
-    for (int c = 0; c < record.count(); ++c)
-        columns.append({record.fieldName(c), record.field(c).tableName()});
-    onColumns(columns);
+    onColumns(columnsOf(q));
     const QtRow row(q);
     while (q.next())
         onRow(row);

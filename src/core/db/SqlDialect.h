@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QHash>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -70,6 +72,11 @@ public:
     virtual void createEmpty(const QString &location) const { Q_UNUSED(location); }
     // Making the register at `location` failed: what createEmpty made goes.
     virtual void discardNew(const QString &location) const { Q_UNUSED(location); }
+
+    // The columns of an executed statement's result, each with its table.
+    virtual QList<SqlColumn> columnsOf(const QSqlQuery &query) const;
+    // Tables were made or changed: what the dialect knows of them is read again.
+    virtual void schemaChanged(QSqlDatabase &db) const { Q_UNUSED(db); }
 
     // Whether a translated statement can be prepared; others run as they stand
     // (the server prepares no schema changes).
@@ -195,6 +202,8 @@ public:
     QString openErrorText(const QString &location, const QSqlError &error) const override;
     bool needsPassword(const QSqlError &error) const override;
     bool canPrepare(const QString &sql) const override;
+    QList<SqlColumn> columnsOf(const QSqlQuery &query) const override;
+    void schemaChanged(QSqlDatabase &db) const override;
     void streamRows(QSqlDatabase &db, const QString &sql, const QVariantList &values,
                     const std::function<void(const QList<SqlColumn> &)> &onColumns,
                     const std::function<void(const SqlRow &)> &onRow) const override;
@@ -205,6 +214,7 @@ public:
 private:
     mutable QString m_shown; // the address without its password
     mutable int m_lockTimeoutMs = 10000;
+    mutable QHash<quint32, QString> m_tableNames; // by the server's table oid
 };
 
 // The dialect for a register location: a postgresql:// URI means the server,

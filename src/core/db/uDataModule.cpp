@@ -275,6 +275,8 @@ void TfrmDataModule::executeScriptFile(const QString &path)
             throw;
         }
     }
+    // The script changed the schema.
+    ADOConnection.forgetPrepared();
 }
 
 namespace {
