@@ -10,6 +10,7 @@ PACKAGES=(
   libxlsxwriter-dev libboost-stacktrace-dev
   clang libclang-rt-14-dev libbenchmark-dev
   python3-openpyxl libxml2-utils poppler-utils
+  postgresql libqt6sql6-psql libpq-dev
 )
 
 install_missing_packages() {

@@ -1,8 +1,12 @@
 #include "cli/CliPrompter.h"
 
+#include <QFile>
+
 #include <cstdio>
+#include <fcntl.h>
 #include <iostream>
 #include <string>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -86,4 +90,46 @@ void CliPrompter::hideProgress()
 void CliPrompter::setClipboardText(const QString &)
 {
     // The terminal has no clipboard; the report is printed with the error that follows.
+}
+
+std::optional<QString> CliPrompter::askPassword(const QString &prompt)
+{
+    hideProgress();
+    // Read from the terminal itself with echo off, also when stdin is a pipe;
+    // without a terminal nobody can be asked.
+    const int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    termios saved{};
+    const bool isTerminal = ::tcgetattr(fd, &saved) == 0;
+    if (!isTerminal) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    const QByteArray shown = prompt.toLocal8Bit();
+    if (::write(fd, shown.constData(), size_t(shown.size())) < 0) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    termios quiet = saved;
+    quiet.c_lflag &= ~tcflag_t(ECHO);
+    ::tcsetattr(fd, TCSAFLUSH, &quiet);
+    QByteArray line;
+    char c = 0;
+    bool ended = false;
+    while (::read(fd, &c, 1) == 1) {
+        if (c == '\n' || c == '\r') {
+            ended = true;
+            break;
+        }
+        line.append(c);
+    }
+    ::tcsetattr(fd, TCSAFLUSH, &saved);
+    (void)!::write(fd, "\n", 1);
+    ::close(fd);
+    if (!ended && line.isEmpty())
+        return std::nullopt;
+    QString password = QString::fromLocal8Bit(line);
+    line.fill('\0');
+    return password;
 }

@@ -15,6 +15,7 @@ public:
     void showProgress(const QString &operation, const QString &detail, double position) override;
     void hideProgress() override;
     void setClipboardText(const QString &text) override;
+    std::optional<QString> askPassword(const QString &prompt) override;
 
     int messagesShown() const { return m_messages; }
 

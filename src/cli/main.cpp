@@ -3,6 +3,7 @@
 // question and the access rights apply alike.
 #include "cli/CheckCommand.h"
 #include "cli/CliCommon.h"
+#include "cli/CopyCommand.h"
 #include "core/Version.h"
 #include "cli/ContractCommand.h"
 #include "cli/DemoCommand.h"
@@ -14,7 +15,9 @@
 #include "cli/SettingsCommand.h"
 #include "cli/TemplateCommand.h"
 #include "cli/PartyCommand.h"
+#include "core/db/Messages.h"
 #include "core/db/PCTSettings.h"
+#include "core/db/RegisterAddress.h"
 #include "core/platform/ArgumentText.h"
 #include "core/platform/Clock.h"
 
@@ -67,6 +70,8 @@ const char *usageText =
     "                                          the template's mailto: addresses for the contract,\n"
     "                                          one a line; --open starts the mail program\n"
     "  demo FILE [--contracts N] [--parties N] [--seed S] [--at YYYY-MM-DD] [--force]\n"
+    "  copy SOURCE TARGET                      copy a register to a new file or an empty\n"
+    "                                          server database, keys kept, rows counted\n"
     "                                          a register filled with sample contracts\n"
     "  contract show FILE ID [--json]          one contract with its links\n"
     "  contract add FILE --name N [--serial S] [--qty Q] [--category C] [--notes T]\n"
@@ -89,6 +94,10 @@ const char *usageText =
     "       [--address A] [--notes T]            prints the new administrator's ID\n"
     "  admin set FILE ID [the options of add]  changes only the fields given\n"
     "\n"
+    "\n"
+    "FILE is a register file or a server database given as\n"
+    "postgresql://[user@]host[:port]/database[?service=NAME&sslmode=MODE]; create\n"
+    "makes a server register in an existing, empty database.\n"
     "Without --yes and without a terminal, every question is answered No.\n";
 
 int usage(const QString &problem = {})
@@ -123,14 +132,19 @@ int cmdCreate(const QStringList &args)
         return usageError(QStringLiteral("create"),
                           QStringLiteral("--at-version takes a version from 1.0 to %1 in steps of 0.1")
                               .arg(versionText(TfrmDataModule::RequiredDBVersion)));
-    if (!clearTarget(file, parser.isSet(force)))
+    const bool onServer = RegisterAddress::isServer(file);
+    if (onServer && parser.isSet(force))
+        return usageError(QStringLiteral("create"), DbMessages::forceOnlyForFiles());
+    if (!onServer && !clearTarget(file, parser.isSet(force)))
         return Failure;
 
-    if (parser.isSet(atVersion)) {
+    // A server database gets the schema from the scripts; a file is a copy of the template.
+    if (parser.isSet(atVersion) || onServer) {
         try {
             TfrmDataModule::CreateDatabaseAtVersion(file, roundVersion(version), appDir());
         } catch (const PctError &e) {
-            err(QStringLiteral("The database \"%1\" could not be created.\nError : \"%2\"").arg(file, e.message()));
+            err(QStringLiteral("The database \"%1\" could not be created.\nError : \"%2\"")
+                    .arg(RegisterAddress::withoutPassword(file), e.message()));
             return Failure;
         }
     } else {
@@ -141,7 +155,7 @@ int cmdCreate(const QStringList &args)
         if (!s.dm.OpenDatabase(file))
             return Failure;
     }
-    out(file);
+    out(RegisterAddress::withoutPassword(file));
     return Success;
 }
 
@@ -151,7 +165,7 @@ int cmdInfo(const QStringList &args)
     return withRegister(QStringLiteral("info"), args, {json}, [&](Session &s, const QCommandLineParser &parser) {
         QStringList tables;
         s.dm.ListTables(tables);
-        const QString path = QFileInfo(s.dm.DatabasePath).absoluteFilePath();
+        const QString path = RegisterAddress::display(s.dm.DatabasePath);
         const QString version = versionText(s.dm.Settings.DBVersion);
         const QString rights = AccessRightsName(s.dm.CurrentRights);
         const QString sid = s.dm.CurrentUserSID();
@@ -252,6 +266,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("mailto"), runMailtoCommand},
         {QStringLiteral("contract"), runContractCommand},
         {QStringLiteral("party"), runPartyCommand},   {QStringLiteral("admin"), runAdminCommand},
+        {QStringLiteral("copy"), runCopyCommand},
     };
     for (const auto &c : commands)
         if (c.first == args.first())

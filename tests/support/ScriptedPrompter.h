@@ -24,6 +24,9 @@ public:
     QStringList progress; // "operation|detail|position"
     QString clipboard;
     int hides = 0;
+    // Answers for the coming password prompts; std::nullopt declines.
+    QList<std::optional<QString>> passwords;
+    QStringList passwordPrompts;
 
     Answer ask(Kind kind, const QString &text, Buttons buttons) override
     {
@@ -50,6 +53,15 @@ public:
         return progress.size() != cancelAtProgress;
     }
     void setClipboardText(const QString &text) override { clipboard = text; }
+    std::optional<QString> askPassword(const QString &prompt) override
+    {
+        passwordPrompts << prompt;
+        if (passwords.isEmpty()) {
+            QTest::qFail(qPrintable(QStringLiteral("Unexpected password prompt: ") + prompt), __FILE__, __LINE__);
+            return std::nullopt;
+        }
+        return passwords.takeFirst();
+    }
 
     QStringList texts() const
     {

@@ -29,10 +29,13 @@ QString Connection::errorText(const QSqlError &error) const
     return m_dialect->errorText(error);
 }
 
-void Connection::open(const QString &location)
+void Connection::open(const QString &location, const QString &password)
 {
     close();
+    m_openNeedsPassword = false;
+    m_lastIdentity = QVariant();
     m_location = location;
+    m_password = password;
     m_dialect = dialectForLocation(location);
     if (!m_db.isValid() || m_db.driverName() != m_dialect->driverName()) {
         m_db = QSqlDatabase();
@@ -46,8 +49,12 @@ void Connection::open(const QString &location)
     m_prepared.clear();
     m_dialect->setLockWaitHook(m_lockWaitHook);
     m_dialect->configure(m_db, location, m_busyTimeoutMs);
+    // Kept in memory for this connection alone, so it can connect again.
+    if (!password.isEmpty())
+        m_db.setPassword(password);
     if (!m_db.open()) {
-        // Whatever keeps a file from opening is the user's to mend, not a fault.
+        m_openNeedsPassword = m_dialect->needsPassword(m_db.lastError());
+        // Whatever keeps a register from opening is the user's to mend, not a fault.
         PctError error(m_dialect->openErrorText(location, m_db.lastError()), ErrorType::database());
         error.setForeseen(true);
         m_db.close();
@@ -65,7 +72,7 @@ void Connection::setBusyTimeout(int ms, const std::function<void(int)> &onWait)
 {
     m_busyTimeoutMs = ms;
     if (isOpen())
-        m_dialect->setBusyWait(ms, onWait);
+        m_dialect->setBusyWait(m_db, ms, onWait);
 }
 
 void Connection::close()
@@ -133,6 +140,13 @@ void Connection::rollback()
     execRaw(QStringLiteral("ROLLBACK"));
 }
 
+void Connection::forgetPrepared()
+{
+    m_prepared.clear();
+    if (isOpen())
+        m_dialect->schemaChanged(m_db);
+}
+
 PreparedStatement *Connection::findPrepared(const QString &sql)
 {
     const auto it = m_prepared.find(sql);
@@ -167,6 +181,32 @@ QStringList Connection::integrityProblems(bool quick)
     if (!isOpen())
         throw PctError(QStringLiteral("The database is not open."), ErrorType::database()).setForeseen(true);
     return m_dialect->integrityProblems(m_db, quick);
+}
+
+void Connection::beginSnapshot()
+{
+    if (m_transactionDepth > 0)
+        throw PctError(QStringLiteral("A snapshot cannot start inside a transaction."), ErrorType::database());
+    if (!isOpen())
+        throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
+    QSqlQuery q(m_db);
+    if (!q.exec(m_dialect->beginSnapshotSql()))
+        throw PctError(m_dialect->errorText(q.lastError()), ErrorType::database());
+    ++m_transactionDepth;
+}
+
+void Connection::afterKeysWritten(const QString &table)
+{
+    if (!isOpen())
+        throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
+    m_dialect->afterKeysWritten(m_db, table);
+}
+
+void Connection::lockForUpgrade()
+{
+    if (!isOpen())
+        throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
+    m_dialect->lockForUpgrade(m_db);
 }
 
 void Connection::checkWritable()

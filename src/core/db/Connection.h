@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <functional>
 #include <map>
 #include <memory>
@@ -31,7 +32,18 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    void open(const QString &location); // raises PctError with the engine's text
+    // Raises PctError with the engine's text. `password`, when given, is used
+    // for this connection only (a server's, asked of the user).
+    void open(const QString &location, const QString &password = {});
+    // Opens a second connection to the register `other` has open, with the
+    // same credentials (a password asked for included).
+    void openLike(const Connection &other) { open(other.m_location, other.m_password); }
+    // A read transaction that sees one moment of the register throughout.
+    void beginSnapshot();
+    // After rows were written with their keys given: new keys follow the highest.
+    void afterKeysWritten(const QString &table);
+    // Whether the last failed open wanted a (right) password.
+    bool openNeedsPassword() const { return m_openNeedsPassword; }
     void close();
     bool isOpen() const;
     QString location() const { return m_location; }
@@ -52,6 +64,12 @@ public:
     QStringList copyProblems(const QString &copy) const { return m_dialect->copyProblems(copy); }
     // Raises PctError naming the cause when the register cannot take changes.
     void checkWritable();
+    // Inside a write transaction: a second upgrader waits until it ends.
+    void lockForUpgrade();
+
+    // The key the last INSERT handed back, on backends that hand it back.
+    QVariant lastIdentity() const { return m_lastIdentity; }
+    void setLastIdentity(const QVariant &id) { m_lastIdentity = id; }
 
     // How long a statement waits for another user's lock before failing; an
     // open connection waits so from now on, telling `onWait` the seconds waited.
@@ -83,6 +101,9 @@ public:
     PreparedStatement *findPrepared(const QString &sql);
     PreparedStatement &addPrepared(const QString &sql, PreparedStatement &&statement);
     int preparedCount() const { return int(m_prepared.size()); }
+    // Drops them all: after a change of the schema a statement prepared
+    // before may no longer fit it.
+    void forgetPrepared();
 
     // Raised text for a failed Qt SQL call.
     QString errorText(const QSqlError &error) const;
@@ -92,12 +113,15 @@ private:
 
     QString m_name;
     QString m_location;
+    QString m_password; // given for this connection alone, in memory only
     QSqlDatabase m_db;
     std::unique_ptr<SqlDialect> m_dialect;
     int m_busyTimeoutMs = 10000;
     int m_transactionDepth = 0;
     quint64 m_generation = 0;
     quint8 m_rights = 255;
+    bool m_openNeedsPassword = false;
+    QVariant m_lastIdentity;
     static constexpr int MaxPrepared = 16;
     std::map<QString, PreparedStatement> m_prepared;
     DbMessages::ReadOnlyCause m_readOnlyCause = DbMessages::ReadOnlyCause::None;

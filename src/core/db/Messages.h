@@ -36,6 +36,11 @@ inline QString notARegister(const QString &path, const QString &engineText)
     return QStringLiteral("\"%1\" is not a register file, or it is damaged (%2).").arg(path, engineText);
 }
 
+inline QString notARegisterDatabase(const QString &shown, const QString &engineText)
+{
+    return QStringLiteral("The database \"%1\" is not a register (%2).").arg(shown, engineText);
+}
+
 inline QString busy(bool heldByWriter, const QString &engineText)
 {
     return heldByWriter
@@ -87,6 +92,88 @@ inline QString pathNotText(const QString &shown)
     return QStringLiteral("The path \"%1\" is not valid text (UTF-8): read as text it would name another file. "
                           "Rename the file or folder, or give another path.")
         .arg(shown);
+}
+
+// Registers on a database server.
+inline QString badServerAddress(const QString &shown, const QString &why)
+{
+    return QStringLiteral("\"%1\" is not a server address of the form "
+                          "postgresql://[user@]host[:port]/database (%2).")
+        .arg(shown, why);
+}
+
+inline QString badServerOption(const QString &shown, const QString &key)
+{
+    return QStringLiteral("The server address \"%1\" names the option \"%2\", which is not a connection option.")
+        .arg(shown, key);
+}
+
+inline QString badServerOptionValue(const QString &shown, const QString &key)
+{
+    return QStringLiteral("The option \"%2\" of the server address \"%1\" holds blanks, quotes, "
+                          "backslashes or semicolons.")
+        .arg(shown, key);
+}
+
+inline QString serverUnreachable(const QString &shown, const QString &engineText)
+{
+    return QStringLiteral("The database server of \"%1\" cannot be reached (%2).").arg(shown, engineText);
+}
+
+inline QString passwordRefused(const QString &shown, const QString &engineText)
+{
+    return QStringLiteral("The server refused the password for \"%1\" (%2).").arg(shown, engineText);
+}
+
+inline QString passwordPrompt(const QString &shown)
+{
+    return QStringLiteral("Password for %1: ").arg(shown);
+}
+
+inline QString databaseDoesNotExist(const QString &shown, const QString &engineText)
+{
+    return QStringLiteral("The database of \"%1\" does not exist on the server (%2).").arg(shown, engineText);
+}
+
+inline QString notEmpty(const QString &shown)
+{
+    return QStringLiteral("\"%1\" already holds tables; a register is made only in an empty database.").arg(shown);
+}
+
+inline QString connectionLost(const QString &engineText)
+{
+    return QStringLiteral("The connection to the database server was lost; what was being saved was not "
+                          "stored (%1). The next command connects again.")
+        .arg(engineText);
+}
+
+inline QString serverReadOnly(const QString &shown)
+{
+    return QStringLiteral("The register \"%1\" cannot be changed: the server accepts only reading.").arg(shown);
+}
+
+inline QString noWriteGrant(const QString &shown, const QString &role)
+{
+    return QStringLiteral("The register \"%1\" cannot be changed: the role \"%2\" may not write to it.")
+        .arg(shown, role);
+}
+
+inline QString copyMissingTable(const QString &table)
+{
+    return QStringLiteral("The register copied from has no table %1.").arg(table);
+}
+
+inline QString copyCountsDiffer(const QString &table, qint64 source, qint64 target)
+{
+    return QStringLiteral("The copy of %1 holds %3 rows where the register holds %2; the copy was removed.")
+        .arg(table)
+        .arg(source)
+        .arg(target);
+}
+
+inline QString forceOnlyForFiles()
+{
+    return QStringLiteral("--force replaces files only; a register on a server is made in an empty database");
 }
 
 // The register check's report.

@@ -103,6 +103,10 @@ QVariantList Query::boundValues(const PreparedStatement &prepared) const
     values.reserve(prepared.parameters.size());
     for (const QString &name : prepared.parameters) {
         const auto it = m_params.constFind(name);
+        if (it == m_params.constEnd() && name == SqlDialect::identityParameter()) {
+            values.append(m_connection.dialect().toStorage(m_connection.lastIdentity()));
+            continue;
+        }
         if (it == m_params.constEnd())
             throw PctError(QStringLiteral("Parameter %1 has no value.").arg(name), ErrorType::database());
         values.append(m_connection.dialect().toStorage(*it));
@@ -127,6 +131,16 @@ void Query::run(Mode mode, const std::function<void(const RowView &)> *onRow)
         return;
     }
 
+    if (!prepared.prepared) {
+        // A statement the backend does not prepare (a schema change) takes no values.
+        if (!values.isEmpty())
+            throw PctError(QStringLiteral("Parameters are not allowed in this statement."), ErrorType::database());
+        QSqlQuery direct(m_connection.database());
+        if (!direct.exec(prepared.sql))
+            throw PctError(m_connection.errorText(direct.lastError()), ErrorType::database());
+        m_lastAffected = direct.numRowsAffected();
+        return;
+    }
     QSqlQuery &statement = prepared.statement;
     for (int i = 0; i < values.size(); ++i)
         statement.bindValue(i, values.at(i));
@@ -136,14 +150,11 @@ void Query::run(Mode mode, const std::function<void(const RowView &)> *onRow)
         throw error;
     }
     if (mode == Mode::Snapshot) {
-        const QSqlRecord record = statement.record();
-        QList<SqlColumn> columns;
-        for (int c = 0; c < record.count(); ++c)
-            columns.append({record.fieldName(c), record.field(c).tableName()});
-        readColumns(columns);
+        readColumns(m_connection.dialect().columnsOf(statement));
+        const SqlDialect &dialect = m_connection.dialect();
         while (statement.next()) {
             for (int c = 0; c < m_columnCount; ++c)
-                m_values.append(statement.value(c));
+                m_values.append(dialect.fromStorage(statement.value(c)));
             ++m_rowCount;
         }
         if (statement.lastError().isValid()) {
@@ -156,6 +167,9 @@ void Query::run(Mode mode, const std::function<void(const RowView &)> *onRow)
         m_isOpen = true;
     }
     const int affected = mode == Mode::Exec ? statement.numRowsAffected() : 0;
+    // An INSERT that hands back the new row's key (where @@IDENTITY is read so).
+    if (mode == Mode::Exec && statement.isSelect() && statement.next())
+        m_connection.setLastIdentity(statement.value(0));
     statement.finish();
     m_lastAffected = affected;
 }
@@ -164,7 +178,7 @@ PreparedStatement &Query::preparedStatement(bool withQtStatement)
 {
     PreparedStatement *found = m_connection.findPrepared(m_sql);
     PreparedStatement &prepared = found ? *found : m_connection.addPrepared(m_sql, translate());
-    if (withQtStatement && !prepared.prepared) {
+    if (withQtStatement && !prepared.prepared && m_connection.dialect().canPrepare(prepared.sql)) {
         prepared.statement = QSqlQuery(m_connection.database());
         prepared.statement.setForwardOnly(true);
         if (!prepared.statement.prepare(prepared.sql))

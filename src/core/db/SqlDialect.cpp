@@ -1,6 +1,7 @@
 #include "core/db/SqlDialect.h"
 
 #include "core/Error.h"
+#include "core/db/RegisterAddress.h"
 
 #include <QSqlField>
 #include <QSqlQuery>
@@ -19,6 +20,15 @@ private:
 };
 } // namespace
 
+QList<SqlColumn> SqlDialect::columnsOf(const QSqlQuery &query) const
+{
+    const QSqlRecord record = query.record();
+    QList<SqlColumn> columns;
+    for (int c = 0; c < record.count(); ++c)
+        columns.append({record.fieldName(c), record.field(c).tableName()});
+    return columns;
+}
+
 void SqlDialect::streamRows(QSqlDatabase &db, const QString &sql, const QVariantList &values,
                             const std::function<void(const QList<SqlColumn> &)> &onColumns,
                             const std::function<void(const SqlRow &)> &onRow) const
@@ -31,11 +41,7 @@ void SqlDialect::streamRows(QSqlDatabase &db, const QString &sql, const QVariant
         q.bindValue(i, values.at(i));
     if (!q.exec())
         throw engineError(q.lastError());
-    const QSqlRecord record = q.record();
-    QList<SqlColumn> columns;
-    for (int c = 0; c < record.count(); ++c)
-        columns.append({record.fieldName(c), record.field(c).tableName()});
-    onColumns(columns);
+    onColumns(columnsOf(q));
     const QtRow row(q);
     while (q.next())
         onRow(row);
@@ -48,4 +54,11 @@ PctError SqlDialect::engineError(const QSqlError &error) const
     PctError e(errorText(error), ErrorType::database());
     e.setForeseen(isForeseen(error));
     return e;
+}
+
+std::unique_ptr<SqlDialect> dialectForLocation(const QString &location)
+{
+    if (RegisterAddress::isServer(location))
+        return std::make_unique<PostgresDialect>();
+    return std::make_unique<SqliteDialect>();
 }

@@ -3,7 +3,9 @@
 #include "core/Error.h"
 
 #include <QSqlDatabase>
+#include <QHash>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -49,9 +51,43 @@ public:
 
     // The statement that starts a write transaction.
     virtual QString beginTransactionSql() const = 0;
+    // The statement that starts a read transaction seeing one moment throughout.
+    virtual QString beginSnapshotSql() const { return QStringLiteral("BEGIN"); }
+    // Rows of `table` were written with their keys given: the autonumber
+    // continues past the highest (SQLite does so by itself).
+    virtual void afterKeysWritten(QSqlDatabase &db, const QString &table) const { Q_UNUSED(db); Q_UNUSED(table); }
 
     // Value as the backend stores it (dates become fixed text on SQLite).
     virtual QVariant toStorage(const QVariant &value) const = 0;
+    // A value read back, in the form every backend hands it on: dates as the
+    // fixed text, booleans as 0 and 1.
+    virtual QVariant fromStorage(const QVariant &value) const { return value; }
+
+    // The parameter a translated statement reads the key of the connection's
+    // last INSERT from, on backends that hand the key back with the INSERT.
+    static QString identityParameter() { return QStringLiteral("pct_last_identity"); }
+
+    // Inside a write transaction: makes a second upgrader wait until this
+    // transaction ends (the write lock does that already on SQLite).
+    virtual void lockForUpgrade(QSqlDatabase &db) const { Q_UNUSED(db); }
+
+    // A new register is about to be made at `location`: a file is created
+    // (never replacing one); a server database must exist already.
+    virtual void createEmpty(const QString &location) const { Q_UNUSED(location); }
+    // Making the register at `location` failed: what createEmpty made goes.
+    virtual void discardNew(const QString &location) const { Q_UNUSED(location); }
+
+    // The columns of an executed statement's result, each with its table.
+    virtual QList<SqlColumn> columnsOf(const QSqlQuery &query) const;
+    // Tables were made or changed: what the dialect knows of them is read again.
+    virtual void schemaChanged(QSqlDatabase &db) const { Q_UNUSED(db); }
+
+    // Whether a translated statement can be prepared; others run as they stand
+    // (the server prepares no schema changes).
+    virtual bool canPrepare(const QString &sql) const { Q_UNUSED(sql); return true; }
+
+    // Whether opening failed for want of a (right) password, which the user may give.
+    virtual bool needsPassword(const QSqlError &error) const { Q_UNUSED(error); return false; }
 
     // The register's own tables, without the backend's internal ones.
     virtual QStringList userTables(QSqlDatabase &db) const = 0;
@@ -75,7 +111,7 @@ public:
 
     // Changes how long the open connection waits for another user's lock, and
     // who hears the seconds waited (for a progress display).
-    virtual void setBusyWait(int ms, const std::function<void(int)> &onWait) const = 0;
+    virtual void setBusyWait(QSqlDatabase &db, int ms, const std::function<void(int)> &onWait) const = 0;
 
     // The text a failed call raises: the engine's own words, made plain where
     // needed. `lockHeldByWriter`: the call waited for the write lock, so whoever
@@ -113,13 +149,15 @@ public:
     void setLockWaitHook(std::shared_ptr<std::function<bool(int)>> hook) override;
     QString beginTransactionSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     QVariant toStorage(const QVariant &value) const override;
+    void createEmpty(const QString &location) const override { createEmptyFile(location); }
+    void discardNew(const QString &location) const override;
     QStringList userTables(QSqlDatabase &db) const override;
     void copyDatabaseTo(QSqlDatabase &db, const QString &target, int waitMs,
                         const std::function<void(int)> &onWait) const override;
     QStringList integrityProblems(QSqlDatabase &db, bool quick) const override;
     QStringList copyProblems(const QString &copy) const override { return checkFile(copy, false); }
     void checkWritable(QSqlDatabase &db) const override;
-    void setBusyWait(int ms, const std::function<void(int)> &onWait) const override;
+    void setBusyWait(QSqlDatabase &db, int ms, const std::function<void(int)> &onWait) const override;
     using SqlDialect::errorText;
     QString errorText(const QSqlError &error, bool lockHeldByWriter) const override;
     QString openErrorText(const QString &location, const QSqlError &error) const override;
@@ -143,5 +181,53 @@ private:
     mutable QString m_location;
 };
 
-// The dialect for a register location: a file path means SQLite.
+// A register on a PostgreSQL server (QPSQL). The register's SQL keeps its
+// Jet forms; values go to the server as text it converts by the column, and
+// come back as they do from SQLite.
+class PostgresDialect : public SqlDialect
+{
+public:
+    QString name() const override { return QStringLiteral("postgresql"); }
+    QString driverName() const override { return QStringLiteral("QPSQL"); }
+    QString translate(const QString &sql) const override;
+    void configure(QSqlDatabase &db, const QString &location, int busyTimeoutMs) const override;
+    void afterOpen(QSqlDatabase &db) const override;
+    QString beginTransactionSql() const override { return QStringLiteral("BEGIN"); }
+    QString beginSnapshotSql() const override
+    {
+        return QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    }
+    void afterKeysWritten(QSqlDatabase &db, const QString &table) const override;
+    QVariant toStorage(const QVariant &value) const override;
+    QVariant fromStorage(const QVariant &value) const override;
+    void lockForUpgrade(QSqlDatabase &db) const override;
+    QStringList userTables(QSqlDatabase &db) const override;
+    void copyDatabaseTo(QSqlDatabase &db, const QString &target, int waitMs,
+                        const std::function<void(int)> &onWait) const override;
+    QStringList integrityProblems(QSqlDatabase &db, bool quick) const override;
+    QStringList copyProblems(const QString &copy) const override;
+    void checkWritable(QSqlDatabase &db) const override;
+    void setBusyWait(QSqlDatabase &db, int ms, const std::function<void(int)> &onWait) const override;
+    using SqlDialect::errorText;
+    QString errorText(const QSqlError &error, bool lockHeldByWriter) const override;
+    QString openErrorText(const QString &location, const QSqlError &error) const override;
+    bool needsPassword(const QSqlError &error) const override;
+    bool canPrepare(const QString &sql) const override;
+    QList<SqlColumn> columnsOf(const QSqlQuery &query) const override;
+    void schemaChanged(QSqlDatabase &db) const override;
+    void streamRows(QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                    const std::function<void(const QList<SqlColumn> &)> &onColumns,
+                    const std::function<void(const SqlRow &)> &onRow) const override;
+
+    // Seconds a connection attempt may take unless the address says otherwise.
+    static constexpr int ConnectTimeoutSeconds = 10;
+
+private:
+    mutable QString m_shown; // the address without its password
+    mutable int m_lockTimeoutMs = 10000;
+    mutable QHash<quint32, QString> m_tableNames; // by the server's table oid
+};
+
+// The dialect for a register location: a postgresql:// URI means the server,
+// anything else a SQLite file.
 std::unique_ptr<SqlDialect> dialectForLocation(const QString &location);

@@ -213,9 +213,107 @@ SqlTranslationRules SqlTranslationRules::sqlite()
     return rules;
 }
 
+SqlTranslationRules SqlTranslationRules::postgresql()
+{
+    SqlTranslationRules rules;
+    rules.identityExpression = QStringLiteral("CAST(:pct_last_identity AS integer)");
+    rules.functionRenames.insert(QStringLiteral("UCASE"), QStringLiteral("UPPER"));
+    rules.functionRenames.insert(QStringLiteral("LCASE"), QStringLiteral("LOWER"));
+    rules.bareBracketedNames = true;
+    // The register's tables with an autonumber key.
+    rules.returningTables = {QStringLiteral("tblcontracts"), QStringLiteral("tblemailtemplates"),
+                             QStringLiteral("tbladministrators"), QStringLiteral("tblpartys")};
+    rules.returningClause = QStringLiteral(" RETURNING ID");
+    rules.likeOperator = QStringLiteral("ILIKE");
+    return rules;
+}
+
+namespace {
+
+bool isSignificant(const SqlToken &t)
+{
+    return t.kind != SqlToken::Whitespace && t.kind != SqlToken::LineComment && t.kind != SqlToken::BlockComment;
+}
+
+qsizetype nextSignificant(const QList<SqlToken> &tokens, qsizetype k)
+{
+    while (k < tokens.size() && !isSignificant(tokens[k]))
+        ++k;
+    return k;
+}
+
+bool isWord(const SqlToken &t, const char *word)
+{
+    return t.kind == SqlToken::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+// "INSERT INTO <table>" of one of `tables`, with no RETURNING of its own.
+bool insertsInto(const QList<SqlToken> &tokens, const QStringList &tables)
+{
+    if (tables.isEmpty())
+        return false;
+    const qsizetype a = nextSignificant(tokens, 0);
+    if (a >= tokens.size() || !isWord(tokens[a], "INSERT"))
+        return false;
+    const qsizetype b = nextSignificant(tokens, a + 1);
+    if (b >= tokens.size() || !isWord(tokens[b], "INTO"))
+        return false;
+    const qsizetype c = nextSignificant(tokens, b + 1);
+    if (c >= tokens.size())
+        return false;
+    QString table;
+    if (tokens[c].kind == SqlToken::Word)
+        table = tokens[c].text.toString();
+    else if (tokens[c].kind == SqlToken::Bracketed && !tokens[c].unterminated)
+        table = tokens[c].text.sliced(1, tokens[c].text.size() - 2).toString();
+    if (!tables.contains(table.toLower()))
+        return false;
+    for (const SqlToken &t : tokens)
+        if (isWord(t, "RETURNING"))
+            return false;
+    return true;
+}
+
+// Whether the LIKE at k has a pattern of one piece (a parameter, a literal or a
+// name) that ends the comparison, so an ESCAPE clause can follow it.
+bool likePatternIsOnePiece(const QList<SqlToken> &tokens, qsizetype k)
+{
+    const qsizetype p = nextSignificant(tokens, k + 1);
+    if (p >= tokens.size())
+        return false;
+    const SqlToken &pattern = tokens[p];
+    if (pattern.unterminated || !(pattern.kind == SqlToken::Parameter || pattern.kind == SqlToken::SingleQuoted ||
+                                  pattern.kind == SqlToken::DoubleQuoted || pattern.kind == SqlToken::Word ||
+                                  pattern.kind == SqlToken::Bracketed))
+        return false;
+    const qsizetype after = nextSignificant(tokens, p + 1);
+    if (after >= tokens.size())
+        return true;
+    const SqlToken &t = tokens[after];
+    if (t.kind == SqlToken::Symbol)
+        return t.text == u')' || t.text == u';' || t.text == u',';
+    for (const char *word : {"AND", "OR", "ORDER", "GROUP", "LIMIT", "HAVING", "UNION", "THEN", "WHEN", "ELSE", "END"})
+        if (isWord(t, word))
+            return true;
+    return false;
+}
+
+bool isPlainName(QStringView inner)
+{
+    if (inner.isEmpty() || !isWordStart(inner.front().unicode()) || inner.front().unicode() >= 0x80)
+        return false;
+    for (const QChar c : inner)
+        if (!(c == u'_' || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')))
+            return false;
+    return true;
+}
+
+} // namespace
+
 QString translateSql(QStringView sql, const SqlTranslationRules &rules)
 {
     const QList<SqlToken> tokens = tokenizeSql(sql);
+    const bool returning = insertsInto(tokens, rules.returningTables);
 
     qsizetype trailingSemicolon = -1;
     if (rules.dropTrailingSemicolon) {
@@ -233,6 +331,7 @@ QString translateSql(QStringView sql, const SqlTranslationRules &rules)
     QString out;
     out.reserve(sql.size() + 16);
     bool lastChanged = false;
+    qsizetype likeEscapeAfter = -1;
     for (qsizetype k = 0; k < tokens.size(); ++k) {
         const SqlToken &t = tokens[k];
         QString replacement;
@@ -246,7 +345,10 @@ QString translateSql(QStringView sql, const SqlTranslationRules &rules)
             break;
         case SqlToken::Bracketed:
             if (!t.unterminated) {
-                replacement = bracketedToQuoted(t.text, rules.identifierQuote);
+                const QStringView inner = t.text.sliced(1, t.text.size() - 2);
+                replacement = rules.bareBracketedNames && isPlainName(inner)
+                                  ? inner.toString()
+                                  : bracketedToQuoted(t.text, rules.identifierQuote);
                 changed = true;
             }
             break;
@@ -258,6 +360,13 @@ QString translateSql(QStringView sql, const SqlTranslationRules &rules)
             }
             break;
         case SqlToken::Word:
+            if (!rules.likeOperator.isEmpty() && isWord(t, "LIKE")) {
+                replacement = rules.likeOperator;
+                changed = true;
+                if (likePatternIsOnePiece(tokens, k))
+                    likeEscapeAfter = nextSignificant(tokens, k + 1);
+                break;
+            }
             if (!rules.functionRenames.isEmpty()) {
                 qsizetype j = k + 1;
                 while (j < tokens.size() && tokens[j].kind == SqlToken::Whitespace)
@@ -287,6 +396,24 @@ QString translateSql(QStringView sql, const SqlTranslationRules &rules)
             out += u' ';
         out += text;
         lastChanged = changed;
+        if (k == likeEscapeAfter) {
+            out += QLatin1String(" ESCAPE ''");
+            lastChanged = true;
+        }
+    }
+    if (returning) {
+        // Before trailing blanks and comments, which the dropped ";" left.
+        qsizetype end = out.size();
+        while (end > 0 && isSpaceChar(out[end - 1].unicode()))
+            --end;
+        bool endsInComment = false;
+        for (qsizetype k = tokens.size() - 1; k >= 0 && (!isSignificant(tokens[k]) || k == trailingSemicolon); --k)
+            endsInComment = endsInComment || tokens[k].kind == SqlToken::LineComment ||
+                            tokens[k].kind == SqlToken::BlockComment;
+        if (endsInComment)
+            out += u'\n' + rules.returningClause.trimmed();
+        else
+            out.insert(end, rules.returningClause);
     }
     return out;
 }

@@ -54,8 +54,20 @@ struct SqlTranslationRules
     // Function names to rename when followed by "(": upper-case register name
     // -> backend name. Empty for SQLite, which gets UCASE registered instead.
     QHash<QString, QString> functionRenames;
+    // [Name] with only letters, digits and "_" inside is written bare, so it
+    // folds to the case the backend keeps its names in like any other name.
+    bool bareBracketedNames = false;
+    // "INSERT INTO t ..." for a table t of this set (lower case) gets
+    // returningClause appended: the backend hands back the new row's key.
+    QStringList returningTables;
+    QString returningClause;
+    // LIKE compares without letter case and knows no escape character, as
+    // it does on SQLite: LIKE -> likeOperator, "ESCAPE ''" after a pattern of
+    // one piece.
+    QString likeOperator;
 
     static SqlTranslationRules sqlite();
+    static SqlTranslationRules postgresql();
 };
 
 // Rewrites a register SQL text for a backend: "text" -> 'text', [Alias] ->

@@ -447,7 +447,7 @@ QStringList SqliteDialect::checkFile(const QString &path, bool quick)
     return integrityLines(file.db, quick);
 }
 
-void SqliteDialect::setBusyWait(int ms, const std::function<void(int)> &onWait) const
+void SqliteDialect::setBusyWait(QSqlDatabase &, int ms, const std::function<void(int)> &onWait) const
 {
     m_busyWait->timeoutMs = ms;
     m_busyWait->onWait = onWait;
@@ -474,7 +474,7 @@ void SqliteDialect::createEmptyFile(const QString &path)
         throw PctError(f.errorString(), ErrorType::os());
 }
 
-std::unique_ptr<SqlDialect> dialectForLocation(const QString &)
+void SqliteDialect::discardNew(const QString &location) const
 {
-    return std::make_unique<SqliteDialect>();
+    QFile::remove(location);
 }

@@ -5,6 +5,8 @@
 #include "core/db/BackupCopy.h"
 #include "core/db/Messages.h"
 #include "core/db/Migrations.h"
+#include "core/db/RegisterAddress.h"
+#include "core/db/RegisterCopy.h"
 #include "core/db/Transaction.h"
 #include "core/db/UpgradeScript.h"
 #include "core/platform/Clock.h"
@@ -14,7 +16,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStandardPaths>
+#include <QUuid>
 
 #include <cerrno>
 #include <cstring>
@@ -44,12 +49,16 @@ TfrmDataModule::TfrmDataModule(Prompter &prompter, Identity &identity, Clock &cl
 bool TfrmDataModule::OpenDatabase(const QString &path)
 {
     CloseDatabase();
-    DatabasePath = path;
+    // A password in a server address serves this connection only; the path
+    // that is shown and remembered never holds it.
+    DatabasePath = RegisterAddress::withoutPassword(path);
     try {
-        ADOConnection.open(path);
-        ADOConnection.setReadOnlyCause(readOnlyCauseOf(path));
+        openConnection(path);
+        if (RegisterAddress::isFile(path))
+            ADOConnection.setReadOnlyCause(readOnlyCauseOf(path));
         // Copies left by a backup that was killed are of no use to anyone.
-        RemoveStaleBackupCopies(path);
+        if (RegisterAddress::isFile(path))
+            RemoveStaleBackupCopies(path);
         Settings.Load(ADOConnection);
         if (roundVersion(Settings.DBVersion) < RequiredDBVersion) {
             // The access list may not exist yet; whoever opens an old file may upgrade it.
@@ -70,10 +79,32 @@ bool TfrmDataModule::OpenDatabase(const QString &path)
         const auto *error = dynamic_cast<const PctError *>(&e);
         const QString text = error ? error->message() : QString::fromLocal8Bit(e.what());
         CloseDatabase();
-        m_prompter.error(QStringLiteral("The database \"") + path + QStringLiteral("\" could not be opened.") + CRLF +
+        m_prompter.error(QStringLiteral("The database \"") + DatabasePath + QStringLiteral("\" could not be opened.") + CRLF +
                          QStringLiteral("Error : \"") + text + QStringLiteral("\""));
     }
     return ADOConnection.isOpen();
+}
+
+void TfrmDataModule::openConnection(const QString &location)
+{
+    // A server that wants a password none of the user's own settings give
+    // (.pgpass, service file, PGPASSWORD) gets one asked for, again when wrong.
+    constexpr int attempts = 3;
+    QString password;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            ADOConnection.open(location, password);
+            return;
+        } catch (const PctError &) {
+            if (!ADOConnection.openNeedsPassword() || attempt > attempts)
+                throw;
+            const std::optional<QString> answer =
+                m_prompter.askPassword(DbMessages::passwordPrompt(RegisterAddress::withoutPassword(location)));
+            if (!answer)
+                throw;
+            password = *answer;
+        }
+    }
 }
 
 void TfrmDataModule::CloseDatabase()
@@ -87,6 +118,8 @@ QString TfrmDataModule::BackupDatabase()
 {
     if (!ADOConnection.isOpen())
         throw PctError(QStringLiteral("Database backup failed, you do not have a database open."));
+    if (RegisterAddress::isServer(DatabasePath))
+        return backupServerRegister();
     RemoveStaleBackupCopies(DatabasePath);
 
     const QFileInfo source(DatabasePath);
@@ -125,6 +158,53 @@ QString TfrmDataModule::BackupDatabase()
     } catch (const PctError &e) {
         lastError = e.message();
     }
+    if (!lastError.isEmpty())
+        throw fail(lastError);
+    return backupPath;
+}
+
+QString TfrmDataModule::backupServerRegister()
+{
+    // A register file anyone can open, named like a file register's backup
+    // after the database, in the folder of the last backup or the documents.
+    const RegisterAddress::Server server = RegisterAddress::parseServer(DatabasePath);
+    QString name = server.database.isEmpty() ? server.user : server.database;
+    if (name.isEmpty())
+        name = QStringLiteral("register");
+    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
+    const QString folder = BackupFolder.isEmpty()
+                               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                               : BackupFolder;
+    const QString stamp = m_clock.now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString backupPath = QDir(folder).filePath(stamp + QLatin1Char('-') + name + QStringLiteral(".pctdb"));
+    auto fail = [&](const QString &lastError) {
+        return PctError(QStringLiteral("Database backup failed, could not copy file:") + CRLF +
+                        QStringLiteral("Database file : ") + DatabasePath + CRLF +
+                        QStringLiteral("Backup file    : ") + backupPath + CRLF + QStringLiteral("Last Error : ") +
+                        lastError);
+    };
+    if (QFileInfo::exists(backupPath))
+        throw fail(formatErrorCode(EEXIST, osErrorText(EEXIST)));
+    if (!QDir().mkpath(folder))
+        throw fail(DbMessages::folderNotWritable(folder, osErrorText(errno)));
+    // Written under a name of its own, named only once complete and checked.
+    const QString partial = QDir(folder).filePath(QLatin1Char('.') + QFileInfo(backupPath).fileName() +
+                                                  QLatin1Char('.') +
+                                                  QUuid::createUuid().toString(QUuid::WithoutBraces) +
+                                                  QStringLiteral(".partial"));
+    QString lastError;
+    try {
+        m_prompter.showProgress(DbMessages::backupOperation(), DbMessages::backupCopying(), 0);
+        CopyRegister(ADOConnection, partial, m_appDir);
+        const QStringList problems = ADOConnection.copyProblems(partial);
+        if (!problems.isEmpty())
+            lastError = DbMessages::backupCopyDamaged(problems.first());
+        else if (!QFile::rename(partial, backupPath))
+            lastError = formatErrorCode(EEXIST, osErrorText(EEXIST));
+    } catch (const PctError &e) {
+        lastError = e.message();
+    }
+    QFile::remove(partial);
     if (!lastError.isEmpty())
         throw fail(lastError);
     return backupPath;
@@ -197,6 +277,8 @@ void TfrmDataModule::executeScriptFile(const QString &path)
             throw;
         }
     }
+    // The script changed the schema.
+    ADOConnection.forgetPrepared();
 }
 
 namespace {
@@ -271,6 +353,7 @@ void TfrmDataModule::RunUpgradeSteps(double target, const std::function<void(dou
         if (onStep)
             onStep(step.version);
         Transaction transaction(ADOConnection);
+        ADOConnection.lockForUpgrade();
         // With the write lock held, the stored version is the truth: another
         // program may have taken the register past this step meanwhile.
         const double stored = StoredDBVersion();
@@ -283,6 +366,7 @@ void TfrmDataModule::RunUpgradeSteps(double target, const std::function<void(dou
         first = false;
         step.run(*this, step.version);
         transaction.commit();
+        ADOConnection.forgetPrepared();
     }
 }
 
@@ -375,18 +459,23 @@ void TfrmDataModule::CreateDatabaseAtVersion(const QString &path, double version
     } identity;
     TfrmDataModule dm(quiet, identity, clock, appDir);
 
-    SqliteDialect::createEmptyFile(path);
+    const std::unique_ptr<SqlDialect> dialect = dialectForLocation(path);
+    dialect->createEmpty(path);
     try {
-        dm.ADOConnection.open(path);
+        dm.openConnection(path);
+        if (!dm.ADOConnection.tables().isEmpty())
+            throw PctError(DbMessages::notEmpty(RegisterAddress::withoutPassword(path)), ErrorType::database());
+        // One transaction for the whole making: a register is there complete or not at all.
         dm.BeginTransaction();
         dm.executeScriptFile(QDir(appDir).filePath(QStringLiteral("upgrade/%1/base.sql").arg(dm.ADOConnection.dialect().name())));
-        dm.CommitTransaction();
+        dm.ADOConnection.forgetPrepared();
         dm.Settings.Load(dm.ADOConnection);
         dm.RunUpgradeSteps(version);
+        dm.CommitTransaction();
         dm.CloseDatabase();
     } catch (...) {
         dm.CloseDatabase();
-        QFile::remove(path);
+        dialect->discardNew(path);
         throw;
     }
 }

@@ -30,6 +30,8 @@ public:
     QString DatabasePath;
     TPCTSettings Settings;
     quint8 CurrentRights = RightsNotComputed;
+    // Where a backup of a server register goes (a register file); empty: the documents folder.
+    QString BackupFolder;
 
     bool OpenDatabase(const QString &path);
     void CloseDatabase();
@@ -80,12 +82,16 @@ public:
 
     // Creates a register at `version` (base schema plus the steps up to it). The
     // file must not exist. Used for the template and to try upgrades.
+    // `path` may also be a server address of an existing, empty database.
     static void CreateDatabaseAtVersion(const QString &path, double version, const QString &appDir);
 
 private:
     // The upgrade the user agreed to, from the version the question showed.
     void Upgrade(double seenVersion);
     void executeScriptFile(const QString &path);
+    QString backupServerRegister();
+    // Opens the connection, asking for a password when the server wants one.
+    void openConnection(const QString &location);
     void notifyRights(quint8 code);
     quint8 capRights(quint8 code) const;
 

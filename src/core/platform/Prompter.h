@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 // What the core needs from whoever faces the user: questions, messages, the
 // progress window and the clipboard. The desktop answers with dialogs, the
@@ -25,6 +26,13 @@ public:
         return true;
     }
     virtual void setClipboardText(const QString &text) = 0;
+    // Asks for a password without showing it; nothing when the user declines
+    // or cannot be asked. The answer is used once and never stored.
+    virtual std::optional<QString> askPassword(const QString &prompt)
+    {
+        Q_UNUSED(prompt);
+        return std::nullopt;
+    }
 
     // Shorthands for the message kinds with a single OK button.
     void warning(const QString &text) { ask(Kind::Warning, text, Buttons::Ok); }

@@ -1,0 +1,322 @@
+#include "core/Error.h"
+#include "core/dates/DateText.h"
+#include "core/db/Messages.h"
+#include "core/db/RegisterAddress.h"
+#include "core/db/SqlDialect.h"
+#include "core/db/SqlTranslator.h"
+
+#include <QSqlDriver>
+#include <QSqlField>
+#include <QSqlResult>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <libpq-fe.h>
+
+namespace {
+
+// Held for the length of one upgrade step's transaction; any number that no
+// other program on the same database uses for an advisory lock will do.
+constexpr qint64 UpgradeLockKey = 0x5063745570677264; // "PctUpgrd"
+
+// The server folds names to lower case; the register's own spelling is shown.
+const char *const registerTables[] = {"tblSettings",   "tblContracts",      "tblEmailTemplates", "tblLinkedFiles",
+                                      "tblAdministrators", "tblPartys",     "tblPartyLinks",     "tblAccessControl"};
+
+QString registerSpelling(const QString &name)
+{
+    for (const char *t : registerTables)
+        if (name.compare(QLatin1String(t), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(t);
+    return name;
+}
+
+// The server's words without the "ERROR:" in front and the blanks after.
+QString serverText(const QSqlError &error)
+{
+    QString text = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+    // The first line says it; the rest points into the statement.
+    text = text.trimmed().section(u'\n', 0, 0).trimmed();
+    for (const char *prefix : {"ERROR:", "FATAL:"})
+        if (text.startsWith(QLatin1String(prefix)))
+            text = text.mid(int(qstrlen(prefix))).trimmed();
+    return text;
+}
+
+bool isConnectionLoss(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    const QString text = serverText(error);
+    return code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") ||
+           code == QLatin1String("57P02") || code == QLatin1String("57P03") ||
+           text.contains(QLatin1String("server closed the connection"), Qt::CaseInsensitive) ||
+           text.contains(QLatin1String("no connection to the server"), Qt::CaseInsensitive) ||
+           text.contains(QLatin1String("connection to server was lost"), Qt::CaseInsensitive);
+}
+
+class ConvertingRow : public SqlRow
+{
+public:
+    ConvertingRow(const QSqlQuery &q, const PostgresDialect &dialect) : m_q(q), m_dialect(dialect) {}
+    QVariant value(int column) const override { return m_dialect.fromStorage(m_q.value(column)); }
+    bool isNull(int column) const override { return m_q.isNull(column); }
+
+private:
+    const QSqlQuery &m_q;
+    const PostgresDialect &m_dialect;
+};
+
+} // namespace
+
+QString PostgresDialect::translate(const QString &sql) const
+{
+    static const SqlTranslationRules rules = SqlTranslationRules::postgresql();
+    return translateSql(sql, rules);
+}
+
+void PostgresDialect::configure(QSqlDatabase &db, const QString &location, int busyTimeoutMs) const
+{
+    m_shown = RegisterAddress::withoutPassword(location);
+    const RegisterAddress::Server server = RegisterAddress::parseServer(location);
+    db.setHostName(server.host);
+    db.setPort(server.port);
+    db.setDatabaseName(server.database);
+    db.setUserName(server.user);
+    db.setPassword(server.password);
+    QStringList options;
+    bool timeoutGiven = false;
+    for (const auto &o : server.options) {
+        options << o.first + QLatin1Char('=') + o.second;
+        timeoutGiven = timeoutGiven || o.first == QLatin1String("connect_timeout");
+    }
+    // An unreachable server is reported within seconds, never waited on for minutes.
+    if (!timeoutGiven)
+        options << QStringLiteral("connect_timeout=%1").arg(ConnectTimeoutSeconds);
+    options << QStringLiteral("application_name=Pactora");
+    db.setConnectOptions(options.join(QLatin1Char(';')));
+    m_lockTimeoutMs = busyTimeoutMs;
+}
+
+void PostgresDialect::afterOpen(QSqlDatabase &db) const
+{
+    QSqlQuery q(db);
+    // A statement waits for another user's row or table lock as long as the
+    // busy timeout says, then fails as "busy" like on a file.
+    for (const QString &sql : {QStringLiteral("SET lock_timeout = %1").arg(m_lockTimeoutMs),
+                               QStringLiteral("SET client_min_messages = warning"),
+                               QStringLiteral("SET standard_conforming_strings = on")}) {
+        if (!q.exec(sql))
+            throw PctError(errorText(q.lastError()), ErrorType::database());
+    }
+    schemaChanged(db);
+}
+
+QVariant PostgresDialect::toStorage(const QVariant &value) const
+{
+    // Every value goes as text the server converts to the column's type, so
+    // an integer fits a boolean column as it does on SQLite.
+    if (value.isNull())
+        return QVariant(QMetaType(QMetaType::QString));
+    switch (value.typeId()) {
+    case QMetaType::QDateTime: {
+        const QString text = DateText::toStorage(value.toDateTime());
+        return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
+    }
+    case QMetaType::QDate: {
+        const QString text = DateText::toStorage(value.toDate());
+        return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
+    }
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    case QMetaType::Double:
+        return QString::number(value.toDouble(), 'g', 17);
+    case QMetaType::QByteArray:
+        return value;
+    default:
+        return value.toString();
+    }
+}
+
+QVariant PostgresDialect::fromStorage(const QVariant &value) const
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.isNull() ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(qlonglong(value.toBool()));
+    case QMetaType::QDateTime:
+        return value.isNull() ? QVariant(QMetaType(QMetaType::QString))
+                              : QVariant(DateText::toStorage(value.toDateTime()));
+    case QMetaType::QDate:
+        return value.isNull() ? QVariant(QMetaType(QMetaType::QString))
+                              : QVariant(DateText::toStorage(value.toDate()));
+    default:
+        return value;
+    }
+}
+
+void PostgresDialect::afterKeysWritten(QSqlDatabase &db, const QString &table) const
+{
+    static const SqlTranslationRules rules = SqlTranslationRules::postgresql();
+    if (!rules.returningTables.contains(table.toLower()))
+        return;
+    // The table name is one of the register's own, never outside input.
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'id'), COALESCE(MAX(ID), 0) + 1, false) "
+                               "FROM %1")
+                    .arg(table.toLower())))
+        throw PctError(errorText(q.lastError()), ErrorType::database());
+}
+
+void PostgresDialect::lockForUpgrade(QSqlDatabase &db) const
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(UpgradeLockKey)))
+        throw PctError(errorText(q.lastError(), true), ErrorType::database());
+}
+
+QStringList PostgresDialect::userTables(QSqlDatabase &db) const
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                               "WHERE c.relkind IN ('r', 'p') AND n.nspname = current_schema() ORDER BY c.oid")))
+        throw PctError(errorText(q.lastError()), ErrorType::database());
+    QStringList names;
+    while (q.next())
+        names << registerSpelling(q.value(0).toString());
+    return names;
+}
+
+void PostgresDialect::copyDatabaseTo(QSqlDatabase &, const QString &, int, const std::function<void(int)> &) const
+{
+    throw PctError(QStringLiteral("A register on a server is backed up with \"pactora-cli copy\"."),
+                   ErrorType::database());
+}
+
+QStringList PostgresDialect::integrityProblems(QSqlDatabase &, bool) const
+{
+    // The server keeps its own storage sound; there is no check to run from here.
+    return {};
+}
+
+QStringList PostgresDialect::copyProblems(const QString &copy) const
+{
+    return SqliteDialect::checkFile(copy, false);
+}
+
+void PostgresDialect::checkWritable(QSqlDatabase &db) const
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT current_setting('transaction_read_only'), "
+                               "has_table_privilege(current_user, 'tblsettings', 'UPDATE'), current_user")) ||
+        !q.next())
+        throw PctError(errorText(q.lastError()), ErrorType::database());
+    if (q.value(0).toString() == QLatin1String("on"))
+        throw PctError(DbMessages::serverReadOnly(m_shown), ErrorType::database());
+    if (!q.value(1).toBool())
+        throw PctError(DbMessages::noWriteGrant(m_shown, q.value(2).toString()), ErrorType::database());
+}
+
+void PostgresDialect::setBusyWait(QSqlDatabase &db, int ms, const std::function<void(int)> &) const
+{
+    m_lockTimeoutMs = ms;
+    if (db.isValid() && db.isOpen())
+        QSqlQuery(db).exec(QStringLiteral("SET lock_timeout = %1").arg(ms));
+}
+
+QString PostgresDialect::errorText(const QSqlError &error, bool lockHeldByWriter) const
+{
+    const QString code = error.nativeErrorCode();
+    const QString text = serverText(error);
+    if (code == QLatin1String("55P03") || code == QLatin1String("40P01") || code == QLatin1String("40001"))
+        return DbMessages::busy(lockHeldByWriter, text);
+    if (isConnectionLoss(error))
+        return DbMessages::connectionLost(text);
+    if (code == QLatin1String("42P01") && text.contains(QLatin1String("tblsettings"), Qt::CaseInsensitive))
+        return DbMessages::notARegisterDatabase(m_shown, text);
+    if (code == QLatin1String("25006"))
+        return DbMessages::serverReadOnly(m_shown);
+    return text;
+}
+
+void PostgresDialect::schemaChanged(QSqlDatabase &db) const
+{
+    // Read here, never while a result is being read: a second statement then
+    // would cut the first one's rows short.
+    m_tableNames.clear();
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT c.oid, c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = "
+                               "c.relnamespace WHERE c.relkind IN ('r', 'p', 'v') AND n.nspname = current_schema()")))
+        throw PctError(errorText(q.lastError()), ErrorType::database());
+    while (q.next())
+        m_tableNames.insert(q.value(0).toUInt(), q.value(1).toString());
+}
+
+QList<SqlColumn> PostgresDialect::columnsOf(const QSqlQuery &query) const
+{
+    // Qt's driver leaves the table of a column empty; libpq knows it by oid.
+    QList<SqlColumn> columns = SqlDialect::columnsOf(query);
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_result*") != 0)
+        return columns;
+    const PGresult *result = *static_cast<PGresult *const *>(handle.constData());
+    if (!result)
+        return columns;
+    for (int c = 0; c < columns.size(); ++c) {
+        const quint32 oid = PQftable(result, c);
+        if (oid != InvalidOid)
+            columns[c].table = m_tableNames.value(oid);
+    }
+    return columns;
+}
+
+bool PostgresDialect::canPrepare(const QString &sql) const
+{
+    const QString head = sql.trimmed().section(u' ', 0, 0).section(u'\n', 0, 0).toUpper();
+    for (const char *verb : {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "VALUES"})
+        if (head == QLatin1String(verb))
+            return true;
+    return false;
+}
+
+bool PostgresDialect::needsPassword(const QSqlError &error) const
+{
+    const QString text = serverText(error);
+    return text.contains(QLatin1String("no password supplied")) ||
+           text.contains(QLatin1String("password authentication failed"));
+}
+
+QString PostgresDialect::openErrorText(const QString &location, const QSqlError &error) const
+{
+    const QString shown = RegisterAddress::withoutPassword(location);
+    const QString text = serverText(error);
+    if (needsPassword(error))
+        return DbMessages::passwordRefused(shown, text);
+    if (text.contains(QLatin1String("database")) && text.contains(QLatin1String("does not exist")))
+        return DbMessages::databaseDoesNotExist(shown, text);
+    for (const char *unreachable : {"Connection refused", "timeout expired", "could not translate host name",
+                                    "No such file or directory", "Network is unreachable", "No route to host",
+                                    "could not connect"})
+        if (text.contains(QLatin1String(unreachable), Qt::CaseInsensitive))
+            return DbMessages::serverUnreachable(shown, text);
+    return text;
+}
+
+void PostgresDialect::streamRows(QSqlDatabase &db, const QString &sql, const QVariantList &values,
+                                 const std::function<void(const QList<SqlColumn> &)> &onColumns,
+                                 const std::function<void(const SqlRow &)> &onRow) const
+{
+    // Not forward-only: the whole result arrives at once, so the receiver of
+    // the rows may run statements of its own on this connection meanwhile.
+    QSqlQuery q(db);
+    if (!q.prepare(sql))
+        throw PctError(errorText(q.lastError()), ErrorType::database());
+    for (int i = 0; i < values.size(); ++i)
+        q.bindValue(i, values.at(i));
+    if (!q.exec())
+        throw PctError(errorText(q.lastError()), ErrorType::database());
+    onColumns(columnsOf(q));
+    const ConvertingRow row(q, *this);
+    while (q.next())
+        onRow(row);
+    if (q.lastError().isValid())
+        throw PctError(errorText(q.lastError()), ErrorType::database());
+}
