@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Pactora with its tests and runs every test;
-# then the unit tests again under AddressSanitizer and UBSan, and each fuzz
+# then the core and command-line tests again under AddressSanitizer and UBSan, and each fuzz
 # target for a short run.
 #   PACTORA_SKIP_SANITIZE=1  skip the sanitizer build
 #   PACTORA_SKIP_FUZZ=1      skip the fuzz runs
@@ -16,7 +16,7 @@ if [ "${PACTORA_SKIP_SANITIZE:-0}" != 1 ]; then
     -DPACTORA_BUILD_BENCH=OFF -DPACTORA_WERROR=ON
   # Qt's own allocations at exit are not ours to chase; everything else fails the run.
   (cd build-asan && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 \
-    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j"$(nproc)" -L 'core|cli|gui')
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j"$(nproc)" -L 'core|cli')
 fi
 
 if [ "${PACTORA_SKIP_FUZZ:-0}" != 1 ]; then

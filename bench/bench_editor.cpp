@@ -138,7 +138,7 @@ int main(int argc, char **argv)
     std::printf("  of which Refresh alone  %.1f ms median\n", median(refreshOnly));
 
     if (!shots.isEmpty()) {
-        for (const QString skin : {QStringLiteral("Blue"), QStringLiteral("Black"), QStringLiteral("Silver"),
+        for (const QString &skin : {QStringLiteral("Blue"), QStringLiteral("Black"), QStringLiteral("Silver"),
                                    QStringLiteral("Seven"), QStringLiteral("Glass")}) {
             w.ApplySkin(skin);
             paint(w);

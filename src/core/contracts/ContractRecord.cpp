@@ -2,6 +2,7 @@
 
 #include "core/access/Rights.h"
 #include "core/contracts/Messages.h"
+#include "core/contracts/Status.h"
 #include "core/dates/DateText.h"
 #include "core/dates/DayNumber.h"
 #include "core/dates/TypedDate.h"
@@ -380,17 +381,8 @@ std::optional<QString> ProposeTermination(const QString &commencementText, const
 
 QString editorStatusLabel(ContractStatus status)
 {
-    switch (status) {
-    case ContractStatus::Current:
-        return QStringLiteral("Current");
-    case ContractStatus::Review:
-        return QStringLiteral("Review");
-    case ContractStatus::Expired:
-        return QStringLiteral("Expired");
-    case ContractStatus::None:
-        break;
-    }
-    return ContractMessages::noStatus();
+    // The grid's word, except that the editor spells out a missing status.
+    return status == ContractStatus::None ? ContractMessages::noStatus() : contractStatusWord(status);
 }
 
 quint32 editorStatusColor(ContractStatus status)

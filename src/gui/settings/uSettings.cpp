@@ -34,7 +34,7 @@ TfrmSettings::TfrmSettings(QWidget *owner, TfrmDataModule &dataModule, Dialogs &
                            std::function<void(int)> showHelp)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_dm(dataModule), m_errors(errors), m_showHelp(std::move(showHelp)), m_query(dataModule.ADOConnection)
+      m_dm(dataModule), m_errors(errors), m_showHelp(std::move(showHelp))
 {
     setObjectName(QStringLiteral("frmSettings"));
     setWindowTitle(AppInfo::productName());

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/db/Query.h"
 
 #include <QDialog>
 #include <functional>
@@ -48,7 +47,6 @@ private:
     TfrmDataModule &m_dm;
     ErrorReporter &m_errors;
     std::function<void(int)> m_showHelp;
-    Query m_query;
 
     QTabWidget *m_pages;
     ContractSettingsPage *m_contractPage;
