@@ -13,12 +13,12 @@
 #include "core/platform/Clock.h"
 #include "core/prefs/TdmSettings.h"
 #include "core/prefs/UserRegistry.h"
-#include "gui/app/HelpCommands.h"
-#include "gui/contracts/ContractsPage.h"
 #include "gui/app/DesktopShell.h"
 #include "gui/app/Dialogs.h"
+#include "gui/app/HelpCommands.h"
 #include "gui/app/Startup.h"
 #include "gui/contracts/ContractGrid.h"
+#include "gui/contracts/ContractsPage.h"
 #include "gui/contracts/ufrmEdit.h"
 
 #include <QDir>
@@ -73,8 +73,15 @@ int main(int argc, char **argv)
     WidgetDialogs dialogs(shell);
     UnixIdentity identity;
     SystemClock now;
-    const AppServices services{dmSettings, registry, dialogs, shell, identity, now, SystemInfo::current(),
-                               QCoreApplication::applicationDirPath(), QStringLiteral("0.0.0.0")};
+    const AppServices services{dmSettings,
+                               registry,
+                               dialogs,
+                               shell,
+                               identity,
+                               now,
+                               SystemInfo::current(),
+                               QCoreApplication::applicationDirPath(),
+                               QStringLiteral("0.0.0.0")};
     PactoraForms forms(services);
     TfrmMain &w = forms.frmMain;
     TfrmEdit &ed = forms.frmEdit;
@@ -92,7 +99,8 @@ int main(int argc, char **argv)
         q.setSql(QStringLiteral("SELECT ID, PartyName FROM tblPartys ORDER BY ID"));
         q.open();
         for (q.first(); !q.eof() && parties.size() < 20; q.next())
-            parties.append({q.field(QStringLiteral("PartyName")).asString(), q.field(QStringLiteral("ID")).asInteger()});
+            parties.append(
+                {q.field(QStringLiteral("PartyName")).asString(), q.field(QStringLiteral("ID")).asInteger()});
     }
     ContractRecord record = LoadContract(conn, id, forms.frmDataModule.Settings, now).record;
     record.localParties = parties;
@@ -100,7 +108,9 @@ int main(int argc, char **argv)
     record.files.clear();
     QTemporaryDir docs;
     for (int i = 0; i < 20; ++i) {
-        const QString path = docs.filePath(QStringLiteral("Document %1.%2").arg(i).arg(i % 2 ? QStringLiteral("pdf") : QStringLiteral("txt")));
+        const QString path = docs.filePath(QStringLiteral("Document %1.%2")
+                                               .arg(i)
+                                               .arg(i % 2 ? QStringLiteral("pdf") : QStringLiteral("txt")));
         QFile f(path);
         f.open(QIODevice::WriteOnly);
         record.files.append({path});
@@ -139,7 +149,7 @@ int main(int argc, char **argv)
 
     if (!shots.isEmpty()) {
         for (const QString &skin : {QStringLiteral("Blue"), QStringLiteral("Black"), QStringLiteral("Silver"),
-                                   QStringLiteral("Seven"), QStringLiteral("Glass")}) {
+                                    QStringLiteral("Seven"), QStringLiteral("Glass")}) {
             w.ApplySkin(skin);
             paint(w);
             w.grab().save(QDir(shots).filePath(QStringLiteral("grid-%1.png").arg(skin)));

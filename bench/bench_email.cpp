@@ -66,8 +66,9 @@ struct Register
         q.setParam(QStringLiteral("C"), contractId);
         q.execSql();
         for (int i = 1; i <= 50; ++i) {
-            q.setSql(QStringLiteral("INSERT INTO tblPartys (PartyName, PartyContactName, PartyEmail, PartyPhone, "
-                                    "PartyAddress) VALUES (:N, :C, :E, :P, :A)"));
+            q.setSql(
+                QStringLiteral("INSERT INTO tblPartys (PartyName, PartyContactName, PartyEmail, PartyPhone, "
+                               "PartyAddress) VALUES (:N, :C, :E, :P, :A)"));
             q.setParam(QStringLiteral("N"), QStringLiteral("Party %1 & Co").arg(i));
             q.setParam(QStringLiteral("C"), QStringLiteral("Contact %1").arg(i));
             q.setParam(QStringLiteral("E"), QStringLiteral("party%1@example.com").arg(i));
@@ -129,7 +130,10 @@ void BM_BuildMailtoLongBody(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_GenerateEmail50Parties)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BM_GenerateEmail50Parties)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
 BENCHMARK(BM_BuildMailtoLongBody)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
 
 int main(int argc, char **argv)

@@ -5,14 +5,14 @@
 //   bench_grid REGISTER [SCREENSHOT_FOLDER]
 #include "core/access/UnixIdentity.h"
 #include "core/db/uDataModule.h"
+#include "core/platform/Clock.h"
+#include "core/prefs/TdmSettings.h"
+#include "core/prefs/UserRegistry.h"
 #include "gui/app/DesktopShell.h"
 #include "gui/app/Dialogs.h"
 #include "gui/app/Startup.h"
 #include "gui/contracts/ContractGrid.h"
 #include "gui/contracts/ContractsPage.h"
-#include "core/platform/Clock.h"
-#include "core/prefs/TdmSettings.h"
-#include "core/prefs/UserRegistry.h"
 
 #include <QAction>
 #include <QDir>
@@ -65,8 +65,15 @@ int main(int argc, char **argv)
     WidgetDialogs dialogs(shell);
     UnixIdentity identity;
     SystemClock now;
-    const AppServices services{dmSettings, registry, dialogs, shell, identity, now, SystemInfo::current(),
-                               QCoreApplication::applicationDirPath(), QStringLiteral("0.0.0.0")};
+    const AppServices services{dmSettings,
+                               registry,
+                               dialogs,
+                               shell,
+                               identity,
+                               now,
+                               SystemInfo::current(),
+                               QCoreApplication::applicationDirPath(),
+                               QStringLiteral("0.0.0.0")};
     PactoraForms forms(services);
     TfrmMain &w = forms.frmMain;
     LaunchMainWindow(forms, nullptr, file);

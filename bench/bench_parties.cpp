@@ -71,8 +71,15 @@ int main(int argc, char **argv)
     WidgetDialogs dialogs(shell);
     UnixIdentity identity;
     SystemClock now;
-    const AppServices services{dmSettings, registry, dialogs, shell, identity, now, SystemInfo::current(),
-                               QCoreApplication::applicationDirPath(), QStringLiteral("0.0.0.0")};
+    const AppServices services{dmSettings,
+                               registry,
+                               dialogs,
+                               shell,
+                               identity,
+                               now,
+                               SystemInfo::current(),
+                               QCoreApplication::applicationDirPath(),
+                               QStringLiteral("0.0.0.0")};
     PactoraForms forms(services);
     LaunchMainWindow(forms, nullptr, file);
     if (!forms.frmDataModule.isOpen()) {
@@ -85,7 +92,8 @@ int main(int argc, char **argv)
 
     // The most linked party: the slowest delete question.
     Query most(db);
-    most.setSql(QStringLiteral("SELECT PartyID, COUNT(*) AS N FROM tblPartyLinks GROUP BY PartyID ORDER BY N DESC"));
+    most.setSql(
+        QStringLiteral("SELECT PartyID, COUNT(*) AS N FROM tblPartyLinks GROUP BY PartyID ORDER BY N DESC"));
     most.open();
     const int busiest = most.field(QStringLiteral("PartyID")).asInteger();
     most.close();

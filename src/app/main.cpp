@@ -1,8 +1,8 @@
 // pactora: the desktop program. Everything but the application object lives
 // in pactora_gui, where the tests reach it too.
-#include "gui/app/Startup.h"
 #include "core/platform/ArgumentText.h"
 #include "core/platform/Clock.h"
+#include "gui/app/Startup.h"
 
 #include <QMessageBox>
 #include <cstdio>

@@ -25,7 +25,8 @@ int runCheckCommand(const QStringList &args)
             out(line);
         return result.sound() ? Success : Failure;
     } catch (const PctError &e) {
-        err(QStringLiteral("The database \"%1\" could not be checked.\nError : \"%2\"").arg(file, e.message()));
+        err(QStringLiteral("The database \"%1\" could not be checked.\nError : \"%2\"")
+                .arg(file, e.message()));
         return Failure;
     }
 }

@@ -96,8 +96,8 @@ bool Session::lockWaitLine(int waitedMs)
 }
 
 int withRegister(const QString &command, const QStringList &args, const QList<QCommandLineOption> &options,
-                 const std::function<int(Session &, const QCommandLineParser &)> &body, CliPrompter::Mode mode,
-                 const QCommandLineOption *yesOption)
+                 const std::function<int(Session &, const QCommandLineParser &)> &body,
+                 CliPrompter::Mode mode, const QCommandLineOption *yesOption)
 {
     QCommandLineParser parser;
     QString file;

@@ -14,7 +14,12 @@
 // making room for a new register, and a session on a register.
 namespace Cli {
 
-enum Exit { Success = 0, Failure = 1, Usage = 2 };
+enum Exit
+{
+    Success = 0,
+    Failure = 1,
+    Usage = 2
+};
 
 void out(const QString &text); // a line on stdout
 void err(const QString &text); // a line on stderr, CR LF turned into LF

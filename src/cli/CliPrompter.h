@@ -8,7 +8,11 @@
 class CliPrompter : public Prompter
 {
 public:
-    enum class Mode { AskTerminal, AnswerYes };
+    enum class Mode
+    {
+        AskTerminal,
+        AnswerYes
+    };
     explicit CliPrompter(Mode mode, bool showProgress = true) : m_mode(mode), m_showProgress(showProgress) {}
 
     Answer ask(Kind kind, const QString &text, Buttons buttons) override;

@@ -34,22 +34,27 @@ struct FieldOptions
     QCommandLineOption qty{QStringLiteral("qty"), QStringLiteral("quantity"), QStringLiteral("Q")};
     QCommandLineOption category{QStringLiteral("category"), QStringLiteral("category"), QStringLiteral("C")};
     QCommandLineOption notes{QStringLiteral("notes"), QStringLiteral("notes"), QStringLiteral("T")};
-    QCommandLineOption commence{QStringLiteral("commence"), QStringLiteral("commencement date"), QStringLiteral("DATE")};
+    QCommandLineOption commence{QStringLiteral("commence"), QStringLiteral("commencement date"),
+                                QStringLiteral("DATE")};
     QCommandLineOption terminate{QStringLiteral("terminate"), QStringLiteral("termination date"),
                                  QStringLiteral("DATE")};
-    QCommandLineOption reminder{QStringLiteral("reminder"), QStringLiteral("review reminder"), QStringLiteral("on|off")};
-    QCommandLineOption reminderDays{QStringLiteral("reminder-days"), QStringLiteral("days before termination"),
-                                    QStringLiteral("N")};
+    QCommandLineOption reminder{QStringLiteral("reminder"), QStringLiteral("review reminder"),
+                                QStringLiteral("on|off")};
+    QCommandLineOption reminderDays{QStringLiteral("reminder-days"),
+                                    QStringLiteral("days before termination"), QStringLiteral("N")};
     QCommandLineOption admin{QStringLiteral("admin"), QStringLiteral("administrator ID (-2 for none)"),
                              QStringLiteral("ID")};
-    QCommandLineOption localParty{QStringLiteral("local-party"), QStringLiteral("local party ID"), QStringLiteral("ID")};
-    QCommandLineOption otherParty{QStringLiteral("other-party"), QStringLiteral("other party ID"), QStringLiteral("ID")};
-    QCommandLineOption file{QStringLiteral("file"), QStringLiteral("linked file path"), QStringLiteral("PATH")};
+    QCommandLineOption localParty{QStringLiteral("local-party"), QStringLiteral("local party ID"),
+                                  QStringLiteral("ID")};
+    QCommandLineOption otherParty{QStringLiteral("other-party"), QStringLiteral("other party ID"),
+                                  QStringLiteral("ID")};
+    QCommandLineOption file{QStringLiteral("file"), QStringLiteral("linked file path"),
+                            QStringLiteral("PATH")};
 
     QList<QCommandLineOption> all() const
     {
-        return {name, serial, qty, category, notes, commence, terminate, reminder, reminderDays, admin, localParty,
-                otherParty, file};
+        return {name,     serial,       qty,   category,   notes,      commence, terminate,
+                reminder, reminderDays, admin, localParty, otherParty, file};
     }
 };
 
@@ -81,7 +86,8 @@ bool applyOptions(const FieldOptions &o, const QCommandLineParser &p, Connection
         record.category = p.value(o.category);
     if (p.isSet(o.notes))
         record.notes = notesWithCrLf(p.value(o.notes));
-    for (auto [option, target] : {std::pair{&o.qty, &record.qty}, std::pair{&o.reminderDays, &record.reminderDays}}) {
+    for (auto [option, target] :
+         {std::pair{&o.qty, &record.qty}, std::pair{&o.reminderDays, &record.reminderDays}}) {
         if (!p.isSet(*option))
             continue;
         if (!parseWhole(p.value(*option), *target)) {
@@ -102,14 +108,16 @@ bool applyOptions(const FieldOptions &o, const QCommandLineParser &p, Connection
         // As in the editor: a new commencement proposes the termination
         // while none is set.
         if (!p.isSet(o.terminate))
-            if (auto proposed = ProposeTermination(record.commencementDate, record.terminationDate, lifeDays, today))
+            if (auto proposed =
+                    ProposeTermination(record.commencementDate, record.terminationDate, lifeDays, today))
                 record.terminationDate = *proposed;
     }
     if (p.isSet(o.terminate))
         record.terminationDate = dateOption(p.value(o.terminate), today);
     if (p.isSet(o.admin)) {
         qint64 id = 0;
-        if (!parseWhole(p.value(o.admin), id) || id < NoAdministrator || id > std::numeric_limits<int>::max()) {
+        if (!parseWhole(p.value(o.admin), id) || id < NoAdministrator ||
+            id > std::numeric_limits<int>::max()) {
             usageError(QStringLiteral("--admin takes an administrator ID"));
             return false;
         }
@@ -175,15 +183,14 @@ void show(Connection &connection, const ContractLoad &load, bool json)
         o.insert(QStringLiteral("reminderDays"), r.reminderDays);
         o.insert(QStringLiteral("status"), statusText(load.status));
         if (admin) {
-            o.insert(QStringLiteral("administrator"),
-                     QJsonObject{{QStringLiteral("id"), r.administratorId},
-                                 {QStringLiteral("name"), admin->name},
-                                 {QStringLiteral("phone"), admin->phone},
-                                 {QStringLiteral("mobile"), admin->mobile},
-                                 {QStringLiteral("fax"), admin->fax},
-                                 {QStringLiteral("email"), admin->email},
-                                 {QStringLiteral("address"), admin->address},
-                                 {QStringLiteral("notes"), admin->notes}});
+            o.insert(QStringLiteral("administrator"), QJsonObject{{QStringLiteral("id"), r.administratorId},
+                                                                  {QStringLiteral("name"), admin->name},
+                                                                  {QStringLiteral("phone"), admin->phone},
+                                                                  {QStringLiteral("mobile"), admin->mobile},
+                                                                  {QStringLiteral("fax"), admin->fax},
+                                                                  {QStringLiteral("email"), admin->email},
+                                                                  {QStringLiteral("address"), admin->address},
+                                                                  {QStringLiteral("notes"), admin->notes}});
         } else {
             o.insert(QStringLiteral("administrator"), QJsonValue());
         }
@@ -191,7 +198,8 @@ void show(Connection &connection, const ContractLoad &load, bool json)
         o.insert(QStringLiteral("otherParties"), partiesJson(r.otherParties));
         QJsonArray files;
         for (const LinkedFile &f : r.files)
-            files.append(QJsonObject{{QStringLiteral("fileName"), f.fileName()}, {QStringLiteral("path"), f.path}});
+            files.append(
+                QJsonObject{{QStringLiteral("fileName"), f.fileName()}, {QStringLiteral("path"), f.path}});
         o.insert(QStringLiteral("files"), files);
         out(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented)).trimmed());
         return;
@@ -209,8 +217,9 @@ void show(Connection &connection, const ContractLoad &load, bool json)
     line(QStringLiteral("Termination Date"), r.terminationDate);
     line(QStringLiteral("Review Reminder"), r.reviewReminder ? QStringLiteral("on") : QStringLiteral("off"));
     line(QStringLiteral("Reminder Days"), QString::number(r.reminderDays));
-    line(QStringLiteral("Administrator"), admin ? QStringLiteral("%1 (ID %2)").arg(admin->name).arg(r.administratorId)
-                                                : ContractMessages::noAdministrator());
+    line(QStringLiteral("Administrator"),
+         admin ? QStringLiteral("%1 (ID %2)").arg(admin->name).arg(r.administratorId)
+               : ContractMessages::noAdministrator());
     for (const LinkedParty &party : r.localParties)
         line(QStringLiteral("Local Party"), QStringLiteral("%1 (ID %2)").arg(party.name).arg(party.id));
     for (const LinkedParty &party : r.otherParties)
@@ -222,7 +231,8 @@ void show(Connection &connection, const ContractLoad &load, bool json)
 
 // Parses "<sub> FILE [ID] options", opens FILE as the window would and runs
 // `body`; errors become messages and exit 1.
-int withContract(const QString &sub, const QStringList &args, bool needsId, const QList<QCommandLineOption> &options,
+int withContract(const QString &sub, const QStringList &args, bool needsId,
+                 const QList<QCommandLineOption> &options,
                  const std::function<int(Session &, const QCommandLineParser &, int)> &body,
                  const QCommandLineOption *yesOption = nullptr)
 {
@@ -243,7 +253,8 @@ int withContract(const QString &sub, const QStringList &args, bool needsId, cons
             return usageError(QStringLiteral("ID must be a contract ID, not \"%1\"").arg(positional.at(1)));
     }
     SystemClock clock;
-    Session s(yesOption && parser.isSet(*yesOption) ? CliPrompter::Mode::AnswerYes : CliPrompter::Mode::AskTerminal,
+    Session s(yesOption && parser.isSet(*yesOption) ? CliPrompter::Mode::AnswerYes
+                                                    : CliPrompter::Mode::AskTerminal,
               clock);
     if (!s.dm.OpenDatabase(positional.constFirst()))
         return Failure;
@@ -285,7 +296,8 @@ int runContractCommand(const QStringList &args)
     if (sub == QLatin1String("show")) {
         const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("print JSON"));
         return withContract(sub, rest, true, {json}, [&](Session &s, const QCommandLineParser &p, int id) {
-            show(s.dm.ADOConnection, LoadContract(s.dm.ADOConnection, id, s.dm.Settings, clock), p.isSet(json));
+            show(s.dm.ADOConnection, LoadContract(s.dm.ADOConnection, id, s.dm.Settings, clock),
+                 p.isSet(json));
             return Success;
         });
     }
@@ -313,7 +325,8 @@ int runContractCommand(const QStringList &args)
         return withContract(
             sub, rest, true, {yes},
             [&](Session &s, const QCommandLineParser &, int id) {
-                const ContractRecord record = LoadContract(s.dm.ADOConnection, id, s.dm.Settings, clock).record;
+                const ContractRecord record =
+                    LoadContract(s.dm.ADOConnection, id, s.dm.Settings, clock).record;
                 RequireChangeRights(s.dm.ADOConnection);
                 if (!s.prompter.confirm(deleteContractQuestion(record.name))) {
                     err(QStringLiteral("Nothing was deleted."));

@@ -39,7 +39,8 @@ int runCopyCommand(const QStringList &args)
         out(QStringLiteral("Copied %1 to %2").arg(s.dm.DatabasePath, shownTarget));
         return Success;
     } catch (const PctError &e) {
-        err(QStringLiteral("The register could not be copied to \"%1\".\nError : \"%2\"").arg(shownTarget, e.message()));
+        err(QStringLiteral("The register could not be copied to \"%1\".\nError : \"%2\"")
+                .arg(shownTarget, e.message()));
         return Failure;
     }
 }

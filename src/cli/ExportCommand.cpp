@@ -21,8 +21,10 @@ int runExportCommand(const QStringList &args)
     ListSelection selection;
     const QCommandLineOption format(QStringLiteral("format"), QStringLiteral("text, html, xlsx, xml or csv"),
                                     QStringLiteral("FORMAT"));
-    const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("file written"), QStringLiteral("OUT"));
-    const QCommandLineOption groupBy(QStringLiteral("group-by"), QStringLiteral("status, category or administrator"),
+    const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("file written"),
+                                    QStringLiteral("OUT"));
+    const QCommandLineOption groupBy(QStringLiteral("group-by"),
+                                     QStringLiteral("status, category or administrator"),
                                      QStringLiteral("GROUP"));
     QString file;
     if (!parseFileCommand(parser, command, args, selection.options() << format << output << groupBy, file))
@@ -45,8 +47,9 @@ int runExportCommand(const QStringList &args)
         else if (g == QLatin1String("administrator"))
             by = GroupBy::Administrator;
         else
-            return usageError(command, QStringLiteral("--group-by takes status, category or administrator, not \"%1\"")
-                                           .arg(parser.value(groupBy)));
+            return usageError(command,
+                              QStringLiteral("--group-by takes status, category or administrator, not \"%1\"")
+                                  .arg(parser.value(groupBy)));
     }
 
     Session session(CliPrompter::Mode::AskTerminal, *selection.clock);

@@ -4,8 +4,8 @@
 #include "core/Error.h"
 #include "core/contracts/Collation.h"
 #include "core/contracts/ContractColumns.h"
-#include "core/dates/DateText.h"
 #include "core/contracts/ContractList.h"
+#include "core/dates/DateText.h"
 #include "core/export/ExportOutput.h"
 #include "core/export/TableWriters.h"
 #include "core/platform/Clock.h"
@@ -48,11 +48,13 @@ QString validKeys()
 } // namespace
 
 ListSelection::ListSelection()
-    : status(QStringLiteral("status"), QStringLiteral("current, review, expired or none"), QStringLiteral("STATUS")),
+    : status(QStringLiteral("status"), QStringLiteral("current, review, expired or none"),
+             QStringLiteral("STATUS")),
       category(QStringLiteral("category"), QStringLiteral("category shown"), QStringLiteral("TEXT")),
       search(QStringLiteral("search"), QStringLiteral("search text"), QStringLiteral("TEXT")),
       at(QStringLiteral("at"), QStringLiteral("present instant"), QStringLiteral("WHEN")),
-      columnsOption(QStringLiteral("columns"), QStringLiteral("columns by storage key"), QStringLiteral("KEYS"))
+      columnsOption(QStringLiteral("columns"), QStringLiteral("columns by storage key"),
+                    QStringLiteral("KEYS"))
 {
 }
 
@@ -82,8 +84,9 @@ bool ListSelection::read(const QString &command, const QCommandLineParser &parse
     if (parser.isSet(at)) {
         const QDateTime when = DateText::dateTimeFromIso(parser.value(at));
         if (!when.isValid())
-            return usage(QStringLiteral("--at takes YYYY-MM-DD, YYYY-MM-DDTHH:MM or YYYY-MM-DDTHH:MM:SS, not \"%1\"")
-                             .arg(parser.value(at)));
+            return usage(
+                QStringLiteral("--at takes YYYY-MM-DD, YYYY-MM-DDTHH:MM or YYYY-MM-DDTHH:MM:SS, not \"%1\"")
+                    .arg(parser.value(at)));
         clock = std::make_unique<FixedClock>(when);
     } else {
         clock = std::make_unique<SystemClock>();
@@ -100,7 +103,8 @@ bool ListSelection::read(const QString &command, const QCommandLineParser &parse
         for (const QString &part : parser.value(columnsOption).split(QLatin1Char(','))) {
             MainColumn column;
             if (!mainColumnFromKey(part.trimmed(), &column))
-                return usage(QStringLiteral("unknown column \"%1\"; the columns are %2").arg(part.trimmed(), validKeys()));
+                return usage(QStringLiteral("unknown column \"%1\"; the columns are %2")
+                                 .arg(part.trimmed(), validKeys()));
             if (std::find(columns.begin(), columns.end(), column) != columns.end())
                 return usage(QStringLiteral("column \"%1\" is named twice").arg(part.trimmed()));
             columns.push_back(column);

@@ -29,7 +29,8 @@ int runMailtoCommand(const QStringList &args)
                                             QStringLiteral("ID"));
     const QCommandLineOption contractOption(QStringLiteral("contract"), QStringLiteral("contract ID"),
                                             QStringLiteral("ID"));
-    const QCommandLineOption open(QStringLiteral("open"), QStringLiteral("open each mail in the mail program"));
+    const QCommandLineOption open(QStringLiteral("open"),
+                                  QStringLiteral("open each mail in the mail program"));
     const QList<QCommandLineOption> options = {templateOption, contractOption, open};
 
     QCommandLineParser check;

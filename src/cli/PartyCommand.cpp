@@ -48,14 +48,16 @@ int usageError(const Kind &k, const QString &sub, const QString &problem)
 struct FieldOptions
 {
     QCommandLineOption name{QStringLiteral("name"), QStringLiteral("name"), QStringLiteral("N")};
-    QCommandLineOption contact{QStringLiteral("contact"), QStringLiteral("contact person"), QStringLiteral("C")};
+    QCommandLineOption contact{QStringLiteral("contact"), QStringLiteral("contact person"),
+                               QStringLiteral("C")};
     QCommandLineOption email{QStringLiteral("email"), QStringLiteral("e-mail address"), QStringLiteral("E")};
     QCommandLineOption phone{QStringLiteral("phone"), QStringLiteral("phone"), QStringLiteral("P")};
     QCommandLineOption mobile{QStringLiteral("mobile"), QStringLiteral("mobile phone"), QStringLiteral("M")};
     QCommandLineOption fax{QStringLiteral("fax"), QStringLiteral("fax"), QStringLiteral("F")};
     QCommandLineOption address{QStringLiteral("address"), QStringLiteral("address"), QStringLiteral("A")};
     QCommandLineOption notes{QStringLiteral("notes"), QStringLiteral("notes"), QStringLiteral("T")};
-    QCommandLineOption use{QStringLiteral("use"), QStringLiteral("local, other or all"), QStringLiteral("USE")};
+    QCommandLineOption use{QStringLiteral("use"), QStringLiteral("local, other or all"),
+                           QStringLiteral("USE")};
 
     QList<QCommandLineOption> forKind(const Kind &k) const
     {
@@ -81,7 +83,8 @@ bool parse(QCommandLineParser &parser, const Kind &k, const QString &sub, const 
     const QStringList positional = parser.positionalArguments();
     const int wanted = withId ? 2 : 1;
     if (positional.size() != wanted) {
-        exitCode = usageError(k, sub, withId ? QStringLiteral("needs FILE and ID") : QStringLiteral("needs exactly one FILE"));
+        exitCode = usageError(
+            k, sub, withId ? QStringLiteral("needs FILE and ID") : QStringLiteral("needs exactly one FILE"));
         return false;
     }
     file = positional.at(0);
@@ -89,7 +92,8 @@ bool parse(QCommandLineParser &parser, const Kind &k, const QString &sub, const 
         bool ok = false;
         id = positional.at(1).toInt(&ok);
         if (!ok || id < 0) {
-            exitCode = usageError(k, sub, QStringLiteral("ID takes a whole number, not \"%1\"").arg(positional.at(1)));
+            exitCode = usageError(
+                k, sub, QStringLiteral("ID takes a whole number, not \"%1\"").arg(positional.at(1)));
             return false;
         }
     }
@@ -141,7 +145,8 @@ QString flat(QString text)
 int cmdList(const Kind &k, const QStringList &args)
 {
     QCommandLineParser parser;
-    const QCommandLineOption mode(QStringLiteral("mode"), QStringLiteral("local, other or all"), QStringLiteral("MODE"));
+    const QCommandLineOption mode(QStringLiteral("mode"), QStringLiteral("local, other or all"),
+                                  QStringLiteral("MODE"));
     const QCommandLineOption search(QStringLiteral("search"), QStringLiteral("names containing TEXT"),
                                     QStringLiteral("TEXT"));
     const QCommandLineOption format(QStringLiteral("format"), QStringLiteral("text, csv or json"),
@@ -157,14 +162,17 @@ int cmdList(const Kind &k, const QStringList &args)
     if (k.isParty() && parser.isSet(mode)) {
         listMode = int(useWords.indexOf(parser.value(mode).toLower())) + 1;
         if (listMode == 0)
-            return usageError(k, QStringLiteral("list"),
-                              QStringLiteral("--mode takes local, other or all, not \"%1\"").arg(parser.value(mode)));
+            return usageError(
+                k, QStringLiteral("list"),
+                QStringLiteral("--mode takes local, other or all, not \"%1\"").arg(parser.value(mode)));
     }
-    const QString outputFormat = parser.isSet(format) ? parser.value(format).toLower() : QStringLiteral("text");
+    const QString outputFormat =
+        parser.isSet(format) ? parser.value(format).toLower() : QStringLiteral("text");
     if (outputFormat != QLatin1String("text") && outputFormat != QLatin1String("csv") &&
         outputFormat != QLatin1String("json"))
-        return usageError(k, QStringLiteral("list"),
-                          QStringLiteral("--format takes text, csv or json, not \"%1\"").arg(parser.value(format)));
+        return usageError(
+            k, QStringLiteral("list"),
+            QStringLiteral("--format takes text, csv or json, not \"%1\"").arg(parser.value(format)));
 
     return onRegister(file, CliPrompter::Mode::AskTerminal, [&](TfrmDataModule &dm) {
         const std::vector<PartyListEntry> rows =
@@ -197,7 +205,8 @@ int cmdList(const Kind &k, const QStringList &args)
                 nameWidth = std::max(nameWidth, e.name.size());
                 contactWidth = std::max(contactWidth, e.contact.size());
             }
-            auto row = [&](const QString &idText, const QString &name, const QString &contact, const QString &email) {
+            auto row = [&](const QString &idText, const QString &name, const QString &contact,
+                           const QString &email) {
                 QString l = idText.rightJustified(idWidth) + QStringLiteral("  ") + flat(name);
                 if (k.isParty())
                     l = l.leftJustified(idWidth + 2 + nameWidth) + QStringLiteral("  ") +
@@ -206,7 +215,8 @@ int cmdList(const Kind &k, const QStringList &args)
                     l.chop(1);
                 line(l);
             };
-            row(QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Contact"), QStringLiteral("Email"));
+            row(QStringLiteral("ID"), QStringLiteral("Name"), QStringLiteral("Contact"),
+                QStringLiteral("Email"));
             for (const PartyListEntry &e : rows)
                 row(QString::number(e.id), e.name, e.contact, e.email);
         }
@@ -231,9 +241,11 @@ int cmdShow(const Kind &k, const QStringList &args)
         QList<QPair<QString, QString>> fields{{QStringLiteral("name"), f->name}};
         if (k.isParty())
             fields << qMakePair(QStringLiteral("contact"), f->contact);
-        fields << qMakePair(QStringLiteral("address"), f->address) << qMakePair(QStringLiteral("phone"), f->phone)
+        fields << qMakePair(QStringLiteral("address"), f->address)
+               << qMakePair(QStringLiteral("phone"), f->phone)
                << qMakePair(QStringLiteral("mobile"), f->mobile) << qMakePair(QStringLiteral("fax"), f->fax)
-               << qMakePair(QStringLiteral("email"), f->email) << qMakePair(QStringLiteral("notes"), f->notes);
+               << qMakePair(QStringLiteral("email"), f->email)
+               << qMakePair(QStringLiteral("notes"), f->notes);
         if (parser.isSet(json)) {
             QJsonObject o{{QStringLiteral("id"), id}};
             for (const auto &field : fields)
@@ -255,8 +267,8 @@ int cmdShow(const Kind &k, const QStringList &args)
         if (k.isParty()) {
             const int d = f->display.value_or(-1);
             line(QStringLiteral("Use     : ") + (PartyListMode::isValid(d) ? PartyMessages::listTitle(d)
-                                                 : f->display         ? QString::number(d)
-                                                                      : QString()));
+                                                 : f->display              ? QString::number(d)
+                                                                           : QString()));
         }
         return int(Success);
     });
@@ -278,8 +290,9 @@ int cmdWrite(const Kind &k, const QString &sub, const QStringList &args)
     if (k.isParty() && parser.isSet(o.use)) {
         const int d = int(useWords.indexOf(parser.value(o.use).toLower())) + 1;
         if (d == 0)
-            return usageError(k, sub,
-                              QStringLiteral("--use takes local, other or all, not \"%1\"").arg(parser.value(o.use)));
+            return usageError(
+                k, sub,
+                QStringLiteral("--use takes local, other or all, not \"%1\"").arg(parser.value(o.use)));
         display = d;
     }
     return onRegister(file, CliPrompter::Mode::AskTerminal, [&](TfrmDataModule &dm) {

@@ -58,8 +58,8 @@ int runSettingsCommand(const QStringList &args)
                                   QStringLiteral("N"));
     const QCommandLineOption reminder(QStringLiteral("reminder"), QStringLiteral("default reminder state"),
                                       QStringLiteral("on|off"));
-    const QCommandLineOption reminderDays(QStringLiteral("reminder-days"), QStringLiteral("default reminder time"),
-                                          QStringLiteral("N"));
+    const QCommandLineOption reminderDays(QStringLiteral("reminder-days"),
+                                          QStringLiteral("default reminder time"), QStringLiteral("N"));
     const QString command = QStringLiteral("settings");
 
     // Bad values are refused before the register is opened.
@@ -70,7 +70,8 @@ int runSettingsCommand(const QStringList &args)
     int n = 0;
     for (const QCommandLineOption *option : {&days, &reminderDays}) {
         if (check.isSet(*option) && !wholeNumber(check.value(*option), n))
-            return usageError(command, QStringLiteral("--%1 takes a whole number").arg(option->names().constFirst()));
+            return usageError(command,
+                              QStringLiteral("--%1 takes a whole number").arg(option->names().constFirst()));
     }
     if (check.isSet(reminder) && check.value(reminder) != QLatin1String("on") &&
         check.value(reminder) != QLatin1String("off"))
@@ -83,7 +84,8 @@ int runSettingsCommand(const QStringList &args)
                                 int value = 0;
                                 if (parser.isSet(days) && wholeNumber(parser.value(days), value))
                                     settings.DefContractLifeDays = value;
-                                if (parser.isSet(reminderDays) && wholeNumber(parser.value(reminderDays), value))
+                                if (parser.isSet(reminderDays) &&
+                                    wholeNumber(parser.value(reminderDays), value))
                                     settings.DefReminderTimeDays = value;
                                 if (parser.isSet(reminder))
                                     settings.DefReminderState = parser.value(reminder) == QLatin1String("on");

@@ -13,7 +13,8 @@ namespace {
 
 using namespace Cli;
 
-const QStringList toWords = {QStringLiteral("administrator"), QStringLiteral("local"), QStringLiteral("other")};
+const QStringList toWords = {QStringLiteral("administrator"), QStringLiteral("local"),
+                             QStringLiteral("other")};
 
 QString toWord(int code)
 {
@@ -41,7 +42,8 @@ struct Edit
     QCommandLineOption json{QStringLiteral("json"), QStringLiteral("print JSON")};
 };
 
-int templateId(const QString &command, const QCommandLineParser &parser, const QCommandLineOption &option, int &id)
+int templateId(const QString &command, const QCommandLineParser &parser, const QCommandLineOption &option,
+               int &id)
 {
     if (!parser.isSet(option))
         return usageError(command, QStringLiteral("--id is needed"));
@@ -92,11 +94,12 @@ bool bodyFrom(const QCommandLineParser &parser, const Edit &e, QString &body)
 
 int list(const QStringList &args)
 {
-    return withRegister(QStringLiteral("template list"), args, {}, [](Session &s, const QCommandLineParser &) {
-        for (const TemplateListEntry &entry : LoadTemplateList(s.dm.ADOConnection))
-            out(QStringLiteral("%1\t%2").arg(entry.ID).arg(entry.Name));
-        return Success;
-    });
+    return withRegister(QStringLiteral("template list"), args, {},
+                        [](Session &s, const QCommandLineParser &) {
+                            for (const TemplateListEntry &entry : LoadTemplateList(s.dm.ADOConnection))
+                                out(QStringLiteral("%1\t%2").arg(entry.ID).arg(entry.Name));
+                            return Success;
+                        });
 }
 
 int show(const QStringList &args)
@@ -143,9 +146,10 @@ int add(const QStringList &args)
         QString body;
         if (!bodyFrom(parser, e, body))
             return int(Failure);
-        const int to = parser.isSet(e.to) ? int(toWords.indexOf(parser.value(e.to))) : int(MailToAdministrator);
-        out(QString::number(SaveTemplate(s.dm.ADOConnection, -1, parser.value(e.name), to, body,
-                                         parser.value(e.subject))));
+        const int to =
+            parser.isSet(e.to) ? int(toWords.indexOf(parser.value(e.to))) : int(MailToAdministrator);
+        out(QString::number(
+            SaveTemplate(s.dm.ADOConnection, -1, parser.value(e.name), to, body, parser.value(e.subject))));
         return int(Success);
     });
 }
@@ -211,7 +215,7 @@ int runTemplateCommand(const QStringList &args)
             if (a.first == args.first())
                 return a.second(args.mid(1));
     }
-    return usageError(QStringLiteral("template"), args.isEmpty()
-                                                      ? QStringLiteral("needs list, show, add, set or delete")
-                                                      : QStringLiteral("unknown action \"%1\"").arg(args.first()));
+    return usageError(QStringLiteral("template"),
+                      args.isEmpty() ? QStringLiteral("needs list, show, add, set or delete")
+                                     : QStringLiteral("unknown action \"%1\"").arg(args.first()));
 }

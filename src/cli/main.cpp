@@ -3,18 +3,18 @@
 // question and the access rights apply alike.
 #include "cli/CheckCommand.h"
 #include "cli/CliCommon.h"
-#include "cli/CopyCommand.h"
-#include "core/Version.h"
 #include "cli/ContractCommand.h"
+#include "cli/CopyCommand.h"
 #include "cli/DemoCommand.h"
 #include "cli/ExportCommand.h"
-#include "cli/ReportCommand.h"
-#include "core/Error.h"
 #include "cli/ListCommand.h"
 #include "cli/MailtoCommand.h"
+#include "cli/PartyCommand.h"
+#include "cli/ReportCommand.h"
 #include "cli/SettingsCommand.h"
 #include "cli/TemplateCommand.h"
-#include "cli/PartyCommand.h"
+#include "core/Error.h"
+#include "core/Version.h"
 #include "core/db/Messages.h"
 #include "core/db/PCTSettings.h"
 #include "core/db/RegisterAddress.h"
@@ -23,16 +23,16 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
 
 #include <cmath>
-#include <memory>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -162,30 +162,31 @@ int cmdCreate(const QStringList &args)
 int cmdInfo(const QStringList &args)
 {
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("print JSON"));
-    return withRegister(QStringLiteral("info"), args, {json}, [&](Session &s, const QCommandLineParser &parser) {
-        QStringList tables;
-        s.dm.ListTables(tables);
-        const QString path = RegisterAddress::display(s.dm.DatabasePath);
-        const QString version = versionText(s.dm.Settings.DBVersion);
-        const QString rights = AccessRightsName(s.dm.CurrentRights);
-        const QString sid = s.dm.CurrentUserSID();
-        if (parser.isSet(json)) {
-            QJsonObject o;
-            o.insert(QStringLiteral("path"), path);
-            o.insert(QStringLiteral("version"), version);
-            o.insert(QStringLiteral("rights"), rights);
-            o.insert(QStringLiteral("userSid"), sid);
-            o.insert(QStringLiteral("tables"), QJsonArray::fromStringList(tables));
-            out(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented)).trimmed());
-        } else {
-            out(QStringLiteral("Path     : ") + path);
-            out(QStringLiteral("Version  : ") + version);
-            out(QStringLiteral("Rights   : ") + rights);
-            out(QStringLiteral("User SID : ") + sid);
-            out(QStringLiteral("Tables   : ") + tables.join(QStringLiteral(", ")));
-        }
-        return Success;
-    });
+    return withRegister(
+        QStringLiteral("info"), args, {json}, [&](Session &s, const QCommandLineParser &parser) {
+            QStringList tables;
+            s.dm.ListTables(tables);
+            const QString path = RegisterAddress::display(s.dm.DatabasePath);
+            const QString version = versionText(s.dm.Settings.DBVersion);
+            const QString rights = AccessRightsName(s.dm.CurrentRights);
+            const QString sid = s.dm.CurrentUserSID();
+            if (parser.isSet(json)) {
+                QJsonObject o;
+                o.insert(QStringLiteral("path"), path);
+                o.insert(QStringLiteral("version"), version);
+                o.insert(QStringLiteral("rights"), rights);
+                o.insert(QStringLiteral("userSid"), sid);
+                o.insert(QStringLiteral("tables"), QJsonArray::fromStringList(tables));
+                out(QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Indented)).trimmed());
+            } else {
+                out(QStringLiteral("Path     : ") + path);
+                out(QStringLiteral("Version  : ") + version);
+                out(QStringLiteral("Rights   : ") + rights);
+                out(QStringLiteral("User SID : ") + sid);
+                out(QStringLiteral("Tables   : ") + tables.join(QStringLiteral(", ")));
+            }
+            return Success;
+        });
 }
 
 int cmdTables(const QStringList &args)
@@ -213,7 +214,8 @@ int cmdUpgrade(const QStringList &args)
     return withRegister(
         QStringLiteral("upgrade"), args, {yes},
         [](Session &s, const QCommandLineParser &) {
-            out(QStringLiteral("%1: version %2").arg(s.dm.DatabasePath, versionText(s.dm.Settings.DBVersion)));
+            out(QStringLiteral("%1: version %2")
+                    .arg(s.dm.DatabasePath, versionText(s.dm.Settings.DBVersion)));
             return Success;
         },
         CliPrompter::Mode::AskTerminal, &yes);
@@ -256,16 +258,22 @@ int main(int argc, char *argv[])
     }
     using Handler = int (*)(const QStringList &);
     const QList<QPair<QString, Handler>> commands = {
-        {QStringLiteral("create"), cmdCreate}, {QStringLiteral("info"), cmdInfo},
-        {QStringLiteral("tables"), cmdTables}, {QStringLiteral("backup"), cmdBackup},
+        {QStringLiteral("create"), cmdCreate},
+        {QStringLiteral("info"), cmdInfo},
+        {QStringLiteral("tables"), cmdTables},
+        {QStringLiteral("backup"), cmdBackup},
         {QStringLiteral("upgrade"), cmdUpgrade},
-        {QStringLiteral("list"), runListCommand},     {QStringLiteral("demo"), runDemoCommand},
+        {QStringLiteral("list"), runListCommand},
+        {QStringLiteral("demo"), runDemoCommand},
         {QStringLiteral("check"), runCheckCommand},
-        {QStringLiteral("export"), runExportCommand}, {QStringLiteral("report"), runReportCommand},
-        {QStringLiteral("settings"), runSettingsCommand}, {QStringLiteral("template"), runTemplateCommand},
+        {QStringLiteral("export"), runExportCommand},
+        {QStringLiteral("report"), runReportCommand},
+        {QStringLiteral("settings"), runSettingsCommand},
+        {QStringLiteral("template"), runTemplateCommand},
         {QStringLiteral("mailto"), runMailtoCommand},
         {QStringLiteral("contract"), runContractCommand},
-        {QStringLiteral("party"), runPartyCommand},   {QStringLiteral("admin"), runAdminCommand},
+        {QStringLiteral("party"), runPartyCommand},
+        {QStringLiteral("admin"), runAdminCommand},
         {QStringLiteral("copy"), runCopyCommand},
     };
     for (const auto &c : commands)

@@ -45,13 +45,23 @@ private:
 
 // Kind names used across the core.
 namespace ErrorType {
-inline QString database() { return QStringLiteral("EDatabaseError"); }
-inline QString os() { return QStringLiteral("EOSError"); }
-inline QString general() { return QStringLiteral("Exception"); }
+inline QString database()
+{
+    return QStringLiteral("EDatabaseError");
+}
+inline QString os()
+{
+    return QStringLiteral("EOSError");
+}
+inline QString general()
+{
+    return QStringLiteral("Exception");
+}
 } // namespace ErrorType
 
 // "(0x0000001F) text": an error code as the backup message shows it.
 inline QString formatErrorCode(quint32 code, const QString &text)
 {
-    return QStringLiteral("(0x%1) %2").arg(QString::number(code, 16).toUpper().rightJustified(8, QLatin1Char('0')), text);
+    return QStringLiteral("(0x%1) %2")
+        .arg(QString::number(code, 16).toUpper().rightJustified(8, QLatin1Char('0')), text);
 }

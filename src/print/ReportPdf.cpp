@@ -16,8 +16,8 @@ void WriteHtmlAsPdf(const QString &html, const QString &pdfFile)
         throw PctError(ExportMessages::cannotCreate(pdfFile, file.errorString()), ErrorType::os());
     {
         QPdfWriter writer(&file);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                                         QPageLayout::Millimeter));
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
         writer.setResolution(300);
         writer.setCreator(QStringLiteral("Pactora"));
         QTextDocument document;
@@ -26,5 +26,6 @@ void WriteHtmlAsPdf(const QString &html, const QString &pdfFile)
         document.print(&writer);
     }
     if (file.error() != QFileDevice::NoError || !file.commit())
-        throw PctError(ExportMessages::pdfFailed(pdfFile) + QLatin1Char(' ') + file.errorString(), ErrorType::os());
+        throw PctError(ExportMessages::pdfFailed(pdfFile) + QLatin1Char(' ') + file.errorString(),
+                       ErrorType::os());
 }

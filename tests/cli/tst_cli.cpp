@@ -403,7 +403,8 @@ void TestCli::badInput_data()
     const QString notCompatible =
         QStringLiteral("The database is not compatible with this version of Pactora.");
     QTest::newRow("missing path") << "missing" << 1
-                                  << QStringList{notOpened, QStringLiteral("The file \"%1\" does not exist.")};
+                                  << QStringList{notOpened,
+                                                 QStringLiteral("The file \"%1\" does not exist.")};
     QTest::newRow("missing non-ASCII path")
         << "missing-nonascii" << 1 << QStringList{QStringLiteral("\"%1\" could not be opened.")};
     QTest::newRow("a directory") << "directory" << 1 << QStringList{notOpened};
@@ -509,7 +510,8 @@ void TestCli::badInput()
 
 void TestCli::check_data()
 {
-    QTest::addColumn<QStringList>("damage"); // SQL run on a sound register; "pages" damages tblContracts' pages
+    QTest::addColumn<QStringList>(
+        "damage"); // SQL run on a sound register; "pages" damages tblContracts' pages
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QStringList>("report");
 
@@ -519,23 +521,26 @@ void TestCli::check_data()
                                           QStringLiteral("The register is sound.")};
     QTest::newRow("links and dates")
         << QStringList{QStringLiteral("UPDATE tblContracts SET AdministratorID = 77 WHERE ID = 3"),
-                       QStringLiteral("UPDATE tblContracts SET TerminationDate = '2024-13-45 00:00:00' WHERE ID = 5"),
+                       QStringLiteral(
+                           "UPDATE tblContracts SET TerminationDate = '2024-13-45 00:00:00' WHERE ID = 5"),
                        QStringLiteral("INSERT INTO tblPartys (PartyName) VALUES ('Acme')"),
                        QStringLiteral("INSERT INTO tblPartyLinks (ContractID, PartyID, LinkPartyType) VALUES "
                                       "(4, 1, 2), (4, 99, 2), (999, 1, 2)"),
                        QStringLiteral("INSERT INTO tblLinkedFiles (ContractID, FilePath) VALUES (888, '/a')")}
         << 1
-        << QStringList{QStringLiteral("Storage (the engine's integrity check): sound"),
-                       QStringLiteral("Links, dates and settings: 5 problem(s)"),
-                       QStringLiteral("  Contract 5: TerminationDate does not read as a date."),
-                       QStringLiteral("  Contract 3 names administrator 77, which does not exist."),
-                       QStringLiteral("  A party link names contract 999 (party 1), which does not exist."),
-                       QStringLiteral("  Contract 4 is linked to party 99, which does not exist."),
-                       QStringLiteral("  A linked file names contract 888, which does not exist."),
-                       QStringLiteral("The register is damaged. Restore a backup of it, or copy what can still be "
-                                      "read.")};
+        << QStringList{
+               QStringLiteral("Storage (the engine's integrity check): sound"),
+               QStringLiteral("Links, dates and settings: 5 problem(s)"),
+               QStringLiteral("  Contract 5: TerminationDate does not read as a date."),
+               QStringLiteral("  Contract 3 names administrator 77, which does not exist."),
+               QStringLiteral("  A party link names contract 999 (party 1), which does not exist."),
+               QStringLiteral("  Contract 4 is linked to party 99, which does not exist."),
+               QStringLiteral("  A linked file names contract 888, which does not exist."),
+               QStringLiteral("The register is damaged. Restore a backup of it, or copy what can still be "
+                              "read.")};
     QTest::newRow("no settings row") << QStringList{QStringLiteral("DELETE FROM tblSettings")} << 1
-                                     << QStringList{QStringLiteral("  The settings row (tblSettings) is missing.")};
+                                     << QStringList{
+                                            QStringLiteral("  The settings row (tblSettings) is missing.")};
     QTest::newRow("damaged pages") << QStringList{QStringLiteral("pages")} << 1
                                    << QStringList{QStringLiteral("The register is damaged.")};
 }
@@ -549,9 +554,10 @@ void TestCli::check()
     const QString path = makeRegister(QStringLiteral("reg.pctdb"));
     addContracts(path, 400);
     if (damage == QStringList{QStringLiteral("pages")}) {
-        const int root = RegisterFixture::scalar(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE "
-                                                                      "name = 'tblContracts'"))
-                             .toInt();
+        const int root =
+            RegisterFixture::scalar(path, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE "
+                                                         "name = 'tblContracts'"))
+                .toInt();
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadWrite));
         const int pageSize = RegisterFixture::scalar(path, QStringLiteral("PRAGMA page_size")).toInt();
@@ -566,7 +572,8 @@ void TestCli::check()
     verifyNoQtNoise(r);
     QCOMPARE(r.out.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Register check of \"%1\"").arg(path));
     for (const QString &line : report)
-        QVERIFY2(r.out.contains(line), qPrintable(QStringLiteral("missing \"%1\"\n").arg(line) + describe(r)));
+        QVERIFY2(r.out.contains(line),
+                 qPrintable(QStringLiteral("missing \"%1\"\n").arg(line) + describe(r)));
     QCOMPARE(snapshot(m_dir->path()), before);
 }
 
@@ -593,7 +600,8 @@ void TestCli::undecodablePathIsRefused()
     QCOMPARE(p.exitCode(), 2);
     QVERIFY2(err.contains(QStringLiteral("The path \"bad\\xFE\\xFE2.pctdb\" is not valid text (UTF-8)")),
              qPrintable(err));
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -48,7 +48,7 @@ Result cli(const QStringList &args)
     do {                                                                                                     \
         const Result r_ = (command);                                                                         \
         QVERIFY2(r_.status == QProcess::NormalExit && r_.code == (expected),                                 \
-                 qPrintable(QString("exit %1\nstdout: %2\nstderr: %3").arg(r_.code).arg(r_.out, r_.err)));  \
+                 qPrintable(QString("exit %1\nstdout: %2\nstderr: %3").arg(r_.code).arg(r_.out, r_.err)));   \
     } while (false)
 
 } // namespace
@@ -73,19 +73,47 @@ private slots:
     void init()
     {
         file = fx.create();
-        RegisterFixture::exec(file, {
-            "UPDATE tblSettings SET DefContractLifeDays = 10, DefReminderState = 1, DefReminderTimeDays = 14",
-            "INSERT INTO tblAdministrators (ID, AdministratorName, AdministratorEmail) VALUES (5, 'Ann', 'ann@x.org')",
-            "INSERT INTO tblPartys (ID, PartyName) VALUES (10, 'Acme'), (11, 'Bolt')",
-        });
+        RegisterFixture::exec(file,
+                              {
+                                  "UPDATE tblSettings SET DefContractLifeDays = 10, DefReminderState = 1, "
+                                  "DefReminderTimeDays = 14",
+                                  "INSERT INTO tblAdministrators (ID, AdministratorName, AdministratorEmail) "
+                                  "VALUES (5, 'Ann', 'ann@x.org')",
+                                  "INSERT INTO tblPartys (ID, PartyName) VALUES (10, 'Acme'), (11, 'Bolt')",
+                              });
     }
 
     void addThenShow()
     {
-        const Result add = cli({"contract", "add", file, "--name", QString::fromUtf8("Çontract"), "--serial", "S-1",
-                                "--qty", "3", "--category", "Cars", "--notes", "a\nb", "--commence", "12-5-3",
-                                "--admin", "5", "--local-party", "11", "--local-party", "10", "--local-party", "11",
-                                "--other-party", "10", "--file", "C:\\docs\\a.pdf", "--file", "/tmp/b.txt"});
+        const Result add = cli({"contract",
+                                "add",
+                                file,
+                                "--name",
+                                QString::fromUtf8("Çontract"),
+                                "--serial",
+                                "S-1",
+                                "--qty",
+                                "3",
+                                "--category",
+                                "Cars",
+                                "--notes",
+                                "a\nb",
+                                "--commence",
+                                "12-5-3",
+                                "--admin",
+                                "5",
+                                "--local-party",
+                                "11",
+                                "--local-party",
+                                "10",
+                                "--local-party",
+                                "11",
+                                "--other-party",
+                                "10",
+                                "--file",
+                                "C:\\docs\\a.pdf",
+                                "--file",
+                                "/tmp/b.txt"});
         VERIFY_EXIT(add, 0);
         const int id = add.out.trimmed().toInt();
         QVERIFY(id > 0);
@@ -117,8 +145,8 @@ private slots:
                                 "--file", "/x", "--reminder", "off"});
         VERIFY_EXIT(add, 0);
         const QString id = add.out.trimmed();
-        VERIFY_EXIT(cli({"contract", "set", file, id, "--other-party", "11", "--terminate", "2030-1-2", "--admin",
-                         "5"}),
+        VERIFY_EXIT(cli({"contract", "set", file, id, "--other-party", "11", "--terminate", "2030-1-2",
+                         "--admin", "5"}),
                     0);
         QJsonObject o = show(id.toInt());
         QCOMPARE(o["qty"].toInt(), 4);
@@ -128,7 +156,8 @@ private slots:
         QCOMPARE(o["otherParties"].toArray().size(), 1);
         QCOMPARE(o["files"].toArray().size(), 1);
         // A list given replaces that list; an empty date clears it; -2 is no administrator.
-        VERIFY_EXIT(cli({"contract", "set", file, id, "--local-party", "11", "--terminate", "", "--admin", "-2"}), 0);
+        VERIFY_EXIT(
+            cli({"contract", "set", file, id, "--local-party", "11", "--terminate", "", "--admin", "-2"}), 0);
         o = show(id.toInt());
         QCOMPARE(o["localParties"].toArray()[0].toObject()["id"].toInt(), 11);
         QCOMPARE(o["localParties"].toArray().size(), 1);
@@ -142,27 +171,27 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("message");
-        QTest::newRow("duplicate name") << QStringList{"add", "@", "--name", "existing"} << 1
-                                        << "The Contract Name already exists.";
+        QTest::newRow("duplicate name")
+            << QStringList{"add", "@", "--name", "existing"} << 1 << "The Contract Name already exists.";
         QTest::newRow("blank name") << QStringList{"add", "@", "--name", "  "} << 1
                                     << "The Contract Name field can not be blank.";
         QTest::newRow("bad date") << QStringList{"add", "@", "--name", "N", "--commence", "2012-02-30"} << 1
                                   << "'2012-02-30' is not a valid date";
-        QTest::newRow("QTY beyond 32 bits") << QStringList{"add", "@", "--name", "N", "--qty", "4294967296"} << 1
-                                            << "QTY must be a whole number";
-        QTest::newRow("QTY not a number") << QStringList{"add", "@", "--name", "N", "--qty", "many"} << 2
-                                          << "--qty takes a whole number";
+        QTest::newRow("QTY beyond 32 bits") << QStringList{"add", "@", "--name", "N", "--qty", "4294967296"}
+                                            << 1 << "QTY must be a whole number";
+        QTest::newRow("QTY not a number")
+            << QStringList{"add", "@", "--name", "N", "--qty", "many"} << 2 << "--qty takes a whole number";
         QTest::newRow("unknown party") << QStringList{"add", "@", "--name", "N", "--local-party", "99"} << 1
                                        << "There is no party with the ID 99.";
         QTest::newRow("unknown administrator") << QStringList{"add", "@", "--name", "N", "--admin", "98"} << 1
                                                << "There is no administrator with the ID 98.";
         QTest::newRow("no name") << QStringList{"add", "@"} << 2 << "needs --name";
-        QTest::newRow("show of a missing ID") << QStringList{"show", "@", "77"} << 1
-                                              << "There is no contract with the ID 77.";
-        QTest::newRow("set of a missing ID") << QStringList{"set", "@", "77", "--qty", "1"} << 1
-                                             << "There is no contract with the ID 77.";
-        QTest::newRow("delete of a missing ID") << QStringList{"delete", "@", "77", "--yes"} << 1
-                                                << "There is no contract with the ID 77.";
+        QTest::newRow("show of a missing ID")
+            << QStringList{"show", "@", "77"} << 1 << "There is no contract with the ID 77.";
+        QTest::newRow("set of a missing ID")
+            << QStringList{"set", "@", "77", "--qty", "1"} << 1 << "There is no contract with the ID 77.";
+        QTest::newRow("delete of a missing ID")
+            << QStringList{"delete", "@", "77", "--yes"} << 1 << "There is no contract with the ID 77.";
         QTest::newRow("ID not a number") << QStringList{"show", "@", "x"} << 2 << "ID must be a contract ID";
         QTest::newRow("unknown subcommand") << QStringList{"copy", "@"} << 2 << "unknown contract command";
     }
@@ -189,10 +218,11 @@ private slots:
         VERIFY_EXIT(cli({"contract", "delete", file, "3"}), 1);
         QCOMPARE(scalar("SELECT COUNT(*) FROM tblContracts").toInt(), 1);
 
-        RegisterFixture::exec(file, {QString("INSERT INTO tblAccessControl VALUES ('S-1-22-1-%1', 1)").arg(::getuid())});
-        for (const QStringList &args : {QStringList{"delete", file, "3", "--yes"},
-                                        QStringList{"set", file, "3", "--qty", "9"},
-                                        QStringList{"add", file, "--name", "New"}}) {
+        RegisterFixture::exec(
+            file, {QString("INSERT INTO tblAccessControl VALUES ('S-1-22-1-%1', 1)").arg(::getuid())});
+        for (const QStringList &args :
+             {QStringList{"delete", file, "3", "--yes"}, QStringList{"set", file, "3", "--qty", "9"},
+              QStringList{"add", file, "--name", "New"}}) {
             const Result r = cli(QStringList{"contract"} + args);
             VERIFY_EXIT(r, 1);
             QVERIFY2(r.err.contains("Read-Only"), qPrintable(r.err));

@@ -57,7 +57,9 @@ QString describe(const Result &r)
 void grant(const QString &reg, int rights)
 {
     RegisterFixture::exec(reg, {QStringLiteral("INSERT INTO tblAccessControl (SID, AccessRights) VALUES "
-                                               "('S-1-22-1-%1', %2)").arg(::getuid()).arg(rights)});
+                                               "('S-1-22-1-%1', %2)")
+                                    .arg(::getuid())
+                                    .arg(rights)});
 }
 
 } // namespace
@@ -84,8 +86,12 @@ private slots:
         QCOMPARE(o.value(QStringLiteral("contractDays")).toInt(), -3);
         QCOMPARE(o.value(QStringLiteral("reminder")).toBool(), false);
         QCOMPARE(o.value(QStringLiteral("reminderDays")).toInt(), 14);
-        QCOMPARE(RegisterFixture::scalar(reg, QStringLiteral("SELECT DefContractLifeDays FROM tblSettings")).toInt(), -3);
-        QCOMPARE(RegisterFixture::scalar(reg, QStringLiteral("SELECT DefReminderState FROM tblSettings")).toInt(), 0);
+        QCOMPARE(RegisterFixture::scalar(reg, QStringLiteral("SELECT DefContractLifeDays FROM tblSettings"))
+                     .toInt(),
+                 -3);
+        QCOMPARE(
+            RegisterFixture::scalar(reg, QStringLiteral("SELECT DefReminderState FROM tblSettings")).toInt(),
+            0);
     }
 
     void badUsageAndReadOnlyRightsChangeNothing_data()
@@ -93,25 +99,33 @@ private slots:
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("rights");
         QTest::addColumn<int>("exitCode");
-        QTest::newRow("days not a number") << QStringList{"settings", "REG", "--contract-days", "ten"} << 0 << 2;
+        QTest::newRow("days not a number")
+            << QStringList{"settings", "REG", "--contract-days", "ten"} << 0 << 2;
         QTest::newRow("reminder yes") << QStringList{"settings", "REG", "--reminder", "yes"} << 0 << 2;
-        QTest::newRow("settings read-only") << QStringList{"settings", "REG", "--contract-days", "1"} << 1 << 1;
+        QTest::newRow("settings read-only")
+            << QStringList{"settings", "REG", "--contract-days", "1"} << 1 << 1;
         QTest::newRow("add read-only") << QStringList{"template", "add", "REG", "--name", "N"} << 1 << 1;
-        QTest::newRow("set read-only") << QStringList{"template", "set", "REG", "--id", "10", "--name", "N"} << 1 << 1;
-        QTest::newRow("delete read-only") << QStringList{"template", "delete", "REG", "--name", "To Admin"} << 1 << 1;
+        QTest::newRow("set read-only")
+            << QStringList{"template", "set", "REG", "--id", "10", "--name", "N"} << 1 << 1;
+        QTest::newRow("delete read-only")
+            << QStringList{"template", "delete", "REG", "--name", "To Admin"} << 1 << 1;
         QTest::newRow("add without name") << QStringList{"template", "add", "REG"} << 0 << 2;
         QTest::newRow("add blank name") << QStringList{"template", "add", "REG", "--name", "  "} << 0 << 1;
-        QTest::newRow("add bad to") << QStringList{"template", "add", "REG", "--name", "N", "--to", "boss"} << 0 << 2;
-        QTest::newRow("body twice") << QStringList{"template", "add", "REG", "--name", "N", "--body", "b",
-                                                   "--body-file", "/nonexistent"}
+        QTest::newRow("add bad to") << QStringList{"template", "add", "REG", "--name", "N", "--to", "boss"}
                                     << 0 << 2;
-        QTest::newRow("body file missing") << QStringList{"template", "add", "REG", "--name", "N", "--body-file",
-                                                          "/nonexistent/body.txt"}
-                                           << 0 << 1;
-        QTest::newRow("set gone") << QStringList{"template", "set", "REG", "--id", "99", "--name", "N"} << 0 << 1;
-        QTest::newRow("delete unknown name") << QStringList{"template", "delete", "REG", "--name", "Nobody"} << 0 << 1;
+        QTest::newRow("body twice") << QStringList{"template", "add", "REG",         "--name",      "N",
+                                                   "--body",   "b",   "--body-file", "/nonexistent"}
+                                    << 0 << 2;
+        QTest::newRow("body file missing")
+            << QStringList{"template", "add", "REG", "--name", "N", "--body-file", "/nonexistent/body.txt"}
+            << 0 << 1;
+        QTest::newRow("set gone") << QStringList{"template", "set", "REG", "--id", "99", "--name", "N"} << 0
+                                  << 1;
+        QTest::newRow("delete unknown name")
+            << QStringList{"template", "delete", "REG", "--name", "Nobody"} << 0 << 1;
         QTest::newRow("unknown action") << QStringList{"template", "rename", "REG"} << 0 << 2;
-        QTest::newRow("mailto without contract") << QStringList{"mailto", "REG", "--template", "10"} << 0 << 2;
+        QTest::newRow("mailto without contract")
+            << QStringList{"mailto", "REG", "--template", "10"} << 0 << 2;
     }
     void badUsageAndReadOnlyRightsChangeNothing()
     {
@@ -160,7 +174,8 @@ private slots:
                  QStringLiteral("Dear <PartyContact>,\r\n\r\nsee <ContractName> — ok\r\n"));
 
         r = cli({QStringLiteral("template"), QStringLiteral("set"), reg, QStringLiteral("--id"), id,
-                 QStringLiteral("--to"), QStringLiteral("other"), QStringLiteral("--body"), QStringLiteral("B2")});
+                 QStringLiteral("--to"), QStringLiteral("other"), QStringLiteral("--body"),
+                 QStringLiteral("B2")});
         EXPECT_EXIT(r, 0);
         r = cli({QStringLiteral("template"), QStringLiteral("show"), reg, QStringLiteral("--id"), id});
         EXPECT_EXIT(r, 0);
@@ -180,15 +195,18 @@ private slots:
                  QStringLiteral("Renewal")});
         EXPECT_EXIT(r, 0);
         QVERIFY(r.out.contains(QStringLiteral("Deleted 2 template(s)")));
-        QCOMPARE(RegisterFixture::scalar(reg, QStringLiteral("SELECT COUNT(*) FROM tblEmailTemplates")).toInt(), 5);
+        QCOMPARE(
+            RegisterFixture::scalar(reg, QStringLiteral("SELECT COUNT(*) FROM tblEmailTemplates")).toInt(),
+            5);
     }
 
     void mailtoPrintsWhatTheWindowHandsOver()
     {
         RegisterFixture fx;
         const QString reg = EmailFixture::create(fx);
-        Result r = cli({QStringLiteral("mailto"), reg, QStringLiteral("--template"),
-                        QString::number(EmailFixture::ToOther), QStringLiteral("--contract"), QStringLiteral("1")});
+        Result r =
+            cli({QStringLiteral("mailto"), reg, QStringLiteral("--template"),
+                 QString::number(EmailFixture::ToOther), QStringLiteral("--contract"), QStringLiteral("1")});
         EXPECT_EXIT(r, 0);
         const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
@@ -205,8 +223,8 @@ private slots:
                  QStringLiteral("--contract"), QStringLiteral("1")});
         EXPECT_EXIT(r, 1);
         QVERIFY(r.err.contains(QStringLiteral("The email template could not be found.")));
-        r = cli({QStringLiteral("mailto"), reg, QStringLiteral("--template"), QString::number(EmailFixture::BadTo),
-                 QStringLiteral("--contract"), QStringLiteral("1")});
+        r = cli({QStringLiteral("mailto"), reg, QStringLiteral("--template"),
+                 QString::number(EmailFixture::BadTo), QStringLiteral("--contract"), QStringLiteral("1")});
         EXPECT_EXIT(r, 1);
         QVERIFY(r.err.contains(QStringLiteral("\"Invalid or no To Party\" in email template.")));
     }
@@ -221,7 +239,8 @@ private slots:
         const QString log = fx.path(QStringLiteral("xdg-open.log"));
         QFile script(QDir(bin).filePath(QStringLiteral("xdg-open")));
         QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '%1'\n").arg(log).toUtf8());
+        script.write(
+            QStringLiteral("#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '%1'\n").arg(log).toUtf8());
         script.close();
         script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
         QProcessEnvironment env;
@@ -238,7 +257,8 @@ private slots:
         QFile logFile(log);
         QTRY_VERIFY(logFile.exists() && logFile.size() > 0 &&
                     QString::fromUtf8(RegisterFixture::bytes(log)).count(QLatin1Char('\n')) == 2);
-        QStringList seen = QString::fromUtf8(RegisterFixture::bytes(log)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList seen =
+            QString::fromUtf8(RegisterFixture::bytes(log)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         seen.sort();
         expected.sort();
         QCOMPARE(seen, expected);

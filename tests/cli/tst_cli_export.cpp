@@ -60,9 +60,11 @@ private slots:
             m_file,
             {QStringLiteral("INSERT INTO tblAdministrators (ID, AdministratorName) VALUES (1, 'Anna & Co')"),
              QStringLiteral("INSERT INTO tblPartys (ID, PartyName) VALUES (1, 'Local <One>')"),
-             QStringLiteral("INSERT INTO tblPartyLinks (ContractID, PartyID, LinkPartyType) VALUES (1, 1, 1)"),
+             QStringLiteral(
+                 "INSERT INTO tblPartyLinks (ContractID, PartyID, LinkPartyType) VALUES (1, 1, 1)"),
              QStringLiteral("INSERT INTO tblLinkedFiles (ContractID, FilePath) VALUES (1, '/srv/lease.pdf')"),
-             QStringLiteral("INSERT INTO tblContracts (ID, Name, QTY, TerminationDate, Category, AdministratorID) VALUES "
+             QStringLiteral("INSERT INTO tblContracts (ID, Name, QTY, TerminationDate, Category, "
+                            "AdministratorID) VALUES "
                             "(1, 'Lease <A> & B', 3, '2024-06-30 00:00:00', 'Leases', 1), "
                             "(2, 'Support', 10, '2026-01-01 00:00:00', 'IT', NULL), "
                             "(3, 'Cleaning', 2, NULL, 'IT', NULL)")});
@@ -74,8 +76,10 @@ private slots:
         QTest::newRow("no format") << QStringList{"--output", "x.csv"};
         QTest::newRow("unknown format") << QStringList{"--format", "xls", "--output", "x.xls"};
         QTest::newRow("no output") << QStringList{"--format", "csv"};
-        QTest::newRow("bad group") << QStringList{"--format", "csv", "--output", "x.csv", "--group-by", "name"};
-        QTest::newRow("bad column") << QStringList{"--format", "csv", "--output", "x.csv", "--columns", "Nope"};
+        QTest::newRow("bad group") << QStringList{"--format", "csv",        "--output",
+                                                  "x.csv",    "--group-by", "name"};
+        QTest::newRow("bad column") << QStringList{"--format", "csv",       "--output",
+                                                   "x.csv",    "--columns", "Nope"};
     }
     void badUsage()
     {
@@ -95,7 +99,8 @@ private slots:
                                 {"-c",
                                  "import sys, openpyxl\n"
                                  "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
-                                 "for row in ws.iter_rows(values_only=True): print('|'.join('' if v is None else str(v) for v in row))",
+                                 "for row in ws.iter_rows(values_only=True): print('|'.join('' if v is None "
+                                 "else str(v) for v in row))",
                                  out});
         QVERIFY2(read.code == 0, qPrintable(describe(read)));
         QCOMPARE(read.out.split('\n', Qt::SkipEmptyParts),
@@ -109,10 +114,12 @@ private slots:
         const QString out = m_dir.filePath(QStringLiteral("grid.xml"));
         const Result r = cli({"export", m_file, "--format", "xml", "--output", out, "--search", "lease"});
         QVERIFY2(r.code == 0, qPrintable(describe(r)));
-        const Result lint = run(QStringLiteral("xmllint"), {"--xpath", "string(//contract/ContractName)", out});
+        const Result lint =
+            run(QStringLiteral("xmllint"), {"--xpath", "string(//contract/ContractName)", out});
         QVERIFY2(lint.code == 0, qPrintable(describe(lint)));
         QCOMPARE(lint.out.trimmed(), QStringLiteral("Lease <A> & B"));
-        QCOMPARE(run(QStringLiteral("xmllint"), {"--xpath", "count(//contract)", out}).out.trimmed(), QStringLiteral("1"));
+        QCOMPARE(run(QStringLiteral("xmllint"), {"--xpath", "count(//contract)", out}).out.trimmed(),
+                 QStringLiteral("1"));
     }
 
     void reportAsHtmlAndPdf()
@@ -123,7 +130,8 @@ private slots:
         QVERIFY2(html.code == 0, qPrintable(describe(html)));
         const QString page = m_dir.filePath(QStringLiteral("cache/Pactora/temp.html"));
         QCOMPARE(html.out.trimmed(), page);
-        QVERIFY(QString::fromUtf8(RegisterFixture::bytes(page)).contains(QStringLiteral("<h1>Lease &lt;A&gt; &amp; B</h1>")));
+        QVERIFY(QString::fromUtf8(RegisterFixture::bytes(page))
+                    .contains(QStringLiteral("<h1>Lease &lt;A&gt; &amp; B</h1>")));
 
         const QString pdf = m_dir.filePath(QStringLiteral("report.pdf"));
         const Result r = cli({"report", m_file, "--contract", "1", "--format", "pdf", "--output", pdf}, env);

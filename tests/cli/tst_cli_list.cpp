@@ -2,11 +2,11 @@
 // answer read from the exit code, stdout and stderr.
 #include "RegisterFixture.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QCollator>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>

@@ -63,12 +63,13 @@ struct CliRegister : RegisterFixture
     CliRegister()
     {
         file = create();
-        exec(file, {"INSERT INTO tblPartys (ID, PartyName, PartyContactName, PartyEmail, PartyDisplay) VALUES "
-                    "(1, 'Hannah Ltd', 'Hannah', 'h@x', 1), (2, 'Brandt AG', 'Bo', 'b@x', 2), "
-                    "(3, 'Zeta, \"plc\"', NULL, NULL, 3), (4, 'Ærø Shipping', 'Åse', NULL, 3)",
-                    "INSERT INTO tblPartyLinks (ContractID, PartyID, LinkPartyType) VALUES (1, 3, 1), (2, 3, 2)",
-                    "INSERT INTO tblAdministrators (ID, AdministratorName, AdministratorPhone) VALUES "
-                    "(1, 'Margaret Hughes', '01'), (2, 'anders berg', NULL)"});
+        exec(file,
+             {"INSERT INTO tblPartys (ID, PartyName, PartyContactName, PartyEmail, PartyDisplay) VALUES "
+              "(1, 'Hannah Ltd', 'Hannah', 'h@x', 1), (2, 'Brandt AG', 'Bo', 'b@x', 2), "
+              "(3, 'Zeta, \"plc\"', NULL, NULL, 3), (4, 'Ærø Shipping', 'Åse', NULL, 3)",
+              "INSERT INTO tblPartyLinks (ContractID, PartyID, LinkPartyType) VALUES (1, 3, 1), (2, 3, 2)",
+              "INSERT INTO tblAdministrators (ID, AdministratorName, AdministratorPhone) VALUES "
+              "(1, 'Margaret Hughes', '01'), (2, 'anders berg', NULL)"});
     }
     QString stored(const QString &sql) const { return scalar(file, sql).toString(); }
 };
@@ -93,7 +94,8 @@ private slots:
 
         r = cli({"party", "list", reg.file, "--mode", "local", "--search", "P", "--format", "csv"});
         EXPECT_EXIT(r, 0);
-        QCOMPARE(r.out, QStringLiteral("ID,Name,Contact,Email\r\n3,\"Zeta, \"\"plc\"\"\",,\r\n4,Ærø Shipping,Åse,\r\n"));
+        QCOMPARE(r.out, QStringLiteral(
+                            "ID,Name,Contact,Email\r\n3,\"Zeta, \"\"plc\"\"\",,\r\n4,Ærø Shipping,Åse,\r\n"));
         r = cli({"party", "list", reg.file, "--mode", "other", "--format", "csv"});
         EXPECT_EXIT(r, 0);
         QCOMPARE(r.out.count("\r\n"), 4); // Brandt, Zeta, Ærø
@@ -110,12 +112,31 @@ private slots:
     void addShowAndSetGoThroughTheEditorsRules()
     {
         CliRegister reg;
-        Result r = cli({"party", "add", reg.file, "--name", "Nordlys AS", "--contact", "Kari", "--email", "k@n",
-                        "--phone", "1", "--mobile", "2", "--fax", "3", "--address", "Kaigata 1\nBergen", "--notes",
-                        "n", "--use", "other"});
+        Result r = cli({"party",
+                        "add",
+                        reg.file,
+                        "--name",
+                        "Nordlys AS",
+                        "--contact",
+                        "Kari",
+                        "--email",
+                        "k@n",
+                        "--phone",
+                        "1",
+                        "--mobile",
+                        "2",
+                        "--fax",
+                        "3",
+                        "--address",
+                        "Kaigata 1\nBergen",
+                        "--notes",
+                        "n",
+                        "--use",
+                        "other"});
         EXPECT_EXIT(r, 0);
         QCOMPARE(r.out, QStringLiteral("5\n"));
-        QCOMPARE(reg.stored("SELECT PartyAddress FROM tblPartys WHERE ID = 5"), QStringLiteral("Kaigata 1\r\nBergen"));
+        QCOMPARE(reg.stored("SELECT PartyAddress FROM tblPartys WHERE ID = 5"),
+                 QStringLiteral("Kaigata 1\r\nBergen"));
 
         r = cli({"party", "set", reg.file, "5", "--phone", "99", "--use", "local"});
         EXPECT_EXIT(r, 0);
@@ -131,7 +152,8 @@ private slots:
         // Without --use a new party is offered everywhere.
         r = cli({"party", "add", reg.file, "--name", "Plain"});
         EXPECT_EXIT(r, 0);
-        QCOMPARE(reg.stored("SELECT PartyDisplay FROM tblPartys WHERE PartyName = 'Plain'"), QStringLiteral("3"));
+        QCOMPARE(reg.stored("SELECT PartyDisplay FROM tblPartys WHERE PartyName = 'Plain'"),
+                 QStringLiteral("3"));
 
         r = cli({"admin", "add", reg.file, "--name", "Kenji Tanaka", "--email", "k@t"});
         EXPECT_EXIT(r, 0);
@@ -160,8 +182,8 @@ private slots:
         QTest::newRow("show unknown") << QStringList{"party", "show", "@", "99"} << "No party has the ID 99.";
         QTest::newRow("set unknown") << QStringList{"admin", "set", "@", "99", "--phone", "1"}
                                      << "No administrator has the ID 99.";
-        QTest::newRow("delete unknown") << QStringList{"party", "delete", "@", "99", "--yes"}
-                                        << "No party has the ID 99.";
+        QTest::newRow("delete unknown")
+            << QStringList{"party", "delete", "@", "99", "--yes"} << "No party has the ID 99.";
     }
     void refusalsAndUnknownIdsFail()
     {
@@ -182,8 +204,9 @@ private slots:
         // No terminal and no --yes: the question is answered No.
         Result r = cli({"party", "delete", reg.file, "3"});
         EXPECT_EXIT(r, 1);
-        QVERIFY2(r.err.contains("2 contract(s) reference this party.\nIf you delete this party all references to "
-                                "this party will also be deleted.\n\nDo you want to delete party \"Zeta, \"plc\"\"?"),
+        QVERIFY2(r.err.contains(
+                     "2 contract(s) reference this party.\nIf you delete this party all references to "
+                     "this party will also be deleted.\n\nDo you want to delete party \"Zeta, \"plc\"\"?"),
                  qPrintable(r.err));
         QCOMPARE(reg.stored("SELECT COUNT(*) FROM tblPartyLinks"), QStringLiteral("2"));
 
@@ -208,7 +231,8 @@ private slots:
         QTest::newRow("ID not a number") << QStringList{"party", "show", "@", "three"};
         QTest::newRow("no ID") << QStringList{"party", "set", "@", "--phone", "1"};
         QTest::newRow("no name") << QStringList{"party", "add", "@", "--phone", "1"};
-        QTest::newRow("admin has no contact") << QStringList{"admin", "add", "@", "--name", "X", "--contact", "C"};
+        QTest::newRow("admin has no contact")
+            << QStringList{"admin", "add", "@", "--name", "X", "--contact", "C"};
         QTest::newRow("admin has no mode") << QStringList{"admin", "list", "@", "--mode", "all"};
         QTest::newRow("admins are not deleted") << QStringList{"admin", "delete", "@", "1"};
         QTest::newRow("no sub-command") << QStringList{"party"};

@@ -1,6 +1,6 @@
 // Rights from the access-control list of a register, and how they reach the forms.
-#include "core/Error.h"
 #include "RegisterFixture.h"
+#include "core/Error.h"
 
 #include <QtTest>
 
@@ -20,8 +20,10 @@ private slots:
         QTest::newRow("listed as Read-Only") << QStringList{me + "=1"} << 1 << true << "Read-Only";
         QTest::newRow("others listed, not me") << QStringList{"S-1-22-1-1001=3"} << 0 << false << "No Access";
         QTest::newRow("lower-case s matches") << QStringList{"s-1-22-1-1000=2"} << 2 << true << "Change";
-        QTest::newRow("trailing blank does not match") << QStringList{me + " =3"} << 0 << false << "No Access";
-        QTest::newRow("last duplicate decides") << QStringList{me + "=3", me + "=1"} << 1 << true << "Read-Only";
+        QTest::newRow("trailing blank does not match")
+            << QStringList{me + " =3"} << 0 << false << "No Access";
+        QTest::newRow("last duplicate decides")
+            << QStringList{me + "=3", me + "=1"} << 1 << true << "Read-Only";
         QTest::newRow("only the low 8 bits count") << QStringList{me + "=259"} << 3 << true << "Super-User";
         QTest::newRow("256 acts as No Access") << QStringList{me + "=256"} << 0 << false << "No Access";
         QTest::newRow("unknown code opens as Not Set") << QStringList{me + "=7"} << 7 << true << "Not Set";
@@ -54,8 +56,9 @@ private slots:
         QCOMPARE(fx.dm->CanChange(), rights == 2 || rights == 3);
         if (!opens)
             QCOMPARE(fx.prompter.texts(),
-                     QStringList{QStringLiteral("You do not have sufficient rights to access this database.\r\n\r\n"
-                                                "A user with \"Super-User\" rights must grant you access.")});
+                     QStringList{
+                         QStringLiteral("You do not have sufficient rights to access this database.\r\n\r\n"
+                                        "A user with \"Super-User\" rights must grant you access.")});
     }
 
     void receiversAreToldInOrder()
@@ -65,7 +68,8 @@ private slots:
         for (const char *form : {"frmMain", "frmSettings", "frmEdit", "frmPartySelector", "frmPartyEdit"})
             fx.dm->addRightsReceiver([&order, form](quint8) { order << QString::fromLatin1(form); });
         QVERIFY(fx.dm->OpenDatabase(fx.create()));
-        QCOMPARE(order, (QStringList{"frmMain", "frmSettings", "frmEdit", "frmPartySelector", "frmPartyEdit"}));
+        QCOMPARE(order,
+                 (QStringList{"frmMain", "frmSettings", "frmEdit", "frmPartySelector", "frmPartyEdit"}));
     }
 
     // Below 1.9 the list is not read (it may not exist), yet the forms hear Super-User.
@@ -87,7 +91,8 @@ private slots:
     {
         RegisterFixture fx;
         const QString path = fx.create();
-        RegisterFixture::exec(path, {QStringLiteral("INSERT INTO tblAccessControl VALUES ('S-1-22-1-1000', 3)")});
+        RegisterFixture::exec(path,
+                              {QStringLiteral("INSERT INTO tblAccessControl VALUES ('S-1-22-1-1000', 3)")});
         fx.identity.failProcessSids(QStringLiteral("GetProcessSIDs : OpenProcessToken Error : denied"));
         QVERIFY(!fx.dm->OpenDatabase(path));
         QVERIFY2(fx.prompter.lastText().endsWith(

@@ -40,11 +40,15 @@ private slots:
     {
         fx = std::make_unique<RegisterFixture>();
         file = fx->create();
-        RegisterFixture::exec(file, {
-            "UPDATE tblSettings SET DefContractLifeDays = 365, DefReminderState = 1, DefReminderTimeDays = 30",
-            "INSERT INTO tblAdministrators (ID, AdministratorName, AdministratorPhone) VALUES (5, ' Ann ', ' 123 ')",
-            "INSERT INTO tblPartys (ID, PartyName) VALUES (10, 'Acme'), (11, 'Bolt'), (12, 'Crane')",
-        });
+        RegisterFixture::exec(
+            file,
+            {
+                "UPDATE tblSettings SET DefContractLifeDays = 365, DefReminderState = 1, DefReminderTimeDays "
+                "= 30",
+                "INSERT INTO tblAdministrators (ID, AdministratorName, AdministratorPhone) VALUES (5, ' Ann "
+                "', ' 123 ')",
+                "INSERT INTO tblPartys (ID, PartyName) VALUES (10, 'Acme'), (11, 'Bolt'), (12, 'Crane')",
+            });
         QVERIFY(fx->dm->OpenDatabase(file));
     }
     void cleanup() { fx.reset(); }
@@ -67,9 +71,11 @@ private slots:
         SaveContract(conn(), r, today);
         QVERIFY(r.id > 0);
         const QString row = QString("FROM tblContracts WHERE ID = %1").arg(r.id);
-        QCOMPARE(count("SELECT CommencementDate IS NULL AND TerminationDate IS NULL AND AdministratorID IS NULL "
-                       "AND Category IS NULL " + row),
-                 1);
+        QCOMPARE(
+            count("SELECT CommencementDate IS NULL AND TerminationDate IS NULL AND AdministratorID IS NULL "
+                  "AND Category IS NULL " +
+                  row),
+            1);
         QCOMPARE(scalar("SELECT ReminderDaysBefore " + row).toInt(), 30);
         QCOMPARE(SavedContractStatus(r, fx->clock), ContractStatus::None);
     }
@@ -107,14 +113,16 @@ private slots:
         QCOMPARE(b.files, r.files);
         QCOMPARE(b.files.first().fileName(), QString("a.pdf"));
         QCOMPARE(load.status, std::optional(ContractStatus::Current));
-        QCOMPARE(scalar(QString("SELECT CommencementDate FROM tblContracts WHERE ID = %1").arg(r.id)).toString(),
-                 QString("2012-05-03 00:00:00"));
+        QCOMPARE(
+            scalar(QString("SELECT CommencementDate FROM tblContracts WHERE ID = %1").arg(r.id)).toString(),
+            QString("2012-05-03 00:00:00"));
     }
 
     void earlyDatesAndDeletedAdministratorLoadAsNone()
     {
-        RegisterFixture::exec(file, {"INSERT INTO tblContracts (ID, Name, CommencementDate, TerminationDate, "
-                                     "AdministratorID) VALUES (3, 'Old', '1900-01-08 00:00:00', '1899-12-30 00:00:00', 99)"});
+        RegisterFixture::exec(
+            file, {"INSERT INTO tblContracts (ID, Name, CommencementDate, TerminationDate, "
+                   "AdministratorID) VALUES (3, 'Old', '1900-01-08 00:00:00', '1899-12-30 00:00:00', 99)"});
         const ContractLoad load = LoadContract(conn(), 3, fx->dm->Settings, fx->clock);
         QCOMPARE(load.record.commencementDate, QString());
         QCOMPARE(load.record.terminationDate, QString());
@@ -124,8 +132,10 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM tblContracts WHERE ID = 3 AND CommencementDate IS NULL AND "
                        "TerminationDate IS NULL AND AdministratorID IS NULL"),
                  1);
-        RegisterFixture::exec(file, {"UPDATE tblContracts SET CommencementDate = '1900-01-09 00:00:00' WHERE ID = 3"});
-        QCOMPARE(LoadContract(conn(), 3, fx->dm->Settings, fx->clock).record.commencementDate, QString("1900-01-09"));
+        RegisterFixture::exec(
+            file, {"UPDATE tblContracts SET CommencementDate = '1900-01-09 00:00:00' WHERE ID = 3"});
+        QCOMPARE(LoadContract(conn(), 3, fx->dm->Settings, fx->clock).record.commencementDate,
+                 QString("1900-01-09"));
     }
 
     void refusals_data()
@@ -137,9 +147,11 @@ private slots:
         QTest::addColumn<QString>("message");
         const qint64 big = qint64(1) << 31;
         QTest::newRow("blank name") << "   " << 0ll << 0ll << "" << ContractMessages::nameBlank();
-        QTest::newRow("same name in another case") << "aLPHA" << 0ll << 0ll << "" << ContractMessages::nameExists();
-        QTest::newRow("QTY beyond 32 bits") << "New" << big << 0ll << ""
-                                            << ContractMessages::numberOutOfRange(ContractMessages::qtyCaption());
+        QTest::newRow("same name in another case")
+            << "aLPHA" << 0ll << 0ll << "" << ContractMessages::nameExists();
+        QTest::newRow("QTY beyond 32 bits")
+            << "New" << big << 0ll << ""
+            << ContractMessages::numberOutOfRange(ContractMessages::qtyCaption());
         QTest::newRow("days beyond 32 bits")
             << "New" << 0ll << -big - 1 << ""
             << ContractMessages::numberOutOfRange(ContractMessages::reminderDaysCaption());
@@ -194,20 +206,22 @@ private slots:
         r.localParties = {{"Acme", 10}};
         r.files = {{"/x"}};
         QCOMPARE(errorOf([&] { SaveContract(conn(), r, today); }), ContractMessages::contractGone(4));
-        QCOMPARE(count("SELECT COUNT(*) FROM tblPartyLinks") + count("SELECT COUNT(*) FROM tblLinkedFiles"), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM tblPartyLinks") + count("SELECT COUNT(*) FROM tblLinkedFiles"),
+                 0);
     }
 
     // A failing second local-party insert rolls back only the local group:
     // the row stays, the old local links stay, nothing after is written.
     void failingLinkGroupRollsBackAlone()
     {
-        RegisterFixture::exec(file, {
-            "INSERT INTO tblContracts (ID, Name) VALUES (1, 'Alpha')",
-            "INSERT INTO tblPartyLinks VALUES (1, 12, 1), (1, 12, 2)",
-            "INSERT INTO tblLinkedFiles VALUES (1, '/old')",
-            "CREATE TRIGGER refuseBolt BEFORE INSERT ON tblPartyLinks WHEN NEW.PartyID = 11 "
-            "BEGIN SELECT RAISE(ABORT, 'no Bolt'); END",
-        });
+        RegisterFixture::exec(
+            file, {
+                      "INSERT INTO tblContracts (ID, Name) VALUES (1, 'Alpha')",
+                      "INSERT INTO tblPartyLinks VALUES (1, 12, 1), (1, 12, 2)",
+                      "INSERT INTO tblLinkedFiles VALUES (1, '/old')",
+                      "CREATE TRIGGER refuseBolt BEFORE INSERT ON tblPartyLinks WHEN NEW.PartyID = 11 "
+                      "BEGIN SELECT RAISE(ABORT, 'no Bolt'); END",
+                  });
         ContractRecord r = LoadContract(conn(), 1, fx->dm->Settings, fx->clock).record;
         r.name = "Renamed";
         r.localParties = {{"Acme", 10}, {"Bolt", 11}};

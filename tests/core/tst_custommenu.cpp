@@ -64,18 +64,17 @@ private slots:
         doc.appendNew(QStringLiteral("-"));
         doc.commit(1, rec(QStringLiteral("Notes \"A&B\" <é>"), QStringLiteral("Open"),
                           QStringLiteral("/opt/€ ☃ 😀/x\ty"), QStringLiteral("-n\r\n\"two\""), QString(), -1));
-        const QByteArray expected =
-            "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n"
-            "<Menu>\r\n"
-            "  <Item Caption=\"-\"/>\r\n"
-            "  <Item Caption=\"Notes &quot;A&amp;B&quot; &lt;\xE9&gt;\">\r\n"
-            "    <Action>Open</Action>\r\n"
-            "    <FileName>/opt/\x80 &#9731; &#128512;/x\ty</FileName>\r\n"
-            "    <Parameters>-n&#13;\n\"two\"</Parameters>\r\n"
-            "    <Directory/>\r\n"
-            "    <ImageIndex>-1</ImageIndex>\r\n"
-            "  </Item>\r\n"
-            "</Menu>\r\n";
+        const QByteArray expected = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n"
+                                    "<Menu>\r\n"
+                                    "  <Item Caption=\"-\"/>\r\n"
+                                    "  <Item Caption=\"Notes &quot;A&amp;B&quot; &lt;\xE9&gt;\">\r\n"
+                                    "    <Action>Open</Action>\r\n"
+                                    "    <FileName>/opt/\x80 &#9731; &#128512;/x\ty</FileName>\r\n"
+                                    "    <Parameters>-n&#13;\n\"two\"</Parameters>\r\n"
+                                    "    <Directory/>\r\n"
+                                    "    <ImageIndex>-1</ImageIndex>\r\n"
+                                    "  </Item>\r\n"
+                                    "</Menu>\r\n";
         QCOMPARE(doc.serialize(), expected);
 
         MenuDocument back;
@@ -88,14 +87,16 @@ private slots:
         // Code-page text that reads as UTF-8 as well goes out as references.
         MenuDocument ambiguous;
         ambiguous.appendNew(QStringLiteral("caf\u00C3\u00A9 x"));
-        QCOMPARE(ambiguous.serialize(), QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Menu>\r\n"
-                                                   "  <Item Caption=\"caf&#195;&#169; x\"/>\r\n</Menu>\r\n"));
+        QCOMPARE(ambiguous.serialize(),
+                 QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Menu>\r\n"
+                            "  <Item Caption=\"caf&#195;&#169; x\"/>\r\n</Menu>\r\n"));
         QVERIFY(back.parse(ambiguous.serialize()));
         QCOMPARE(back, ambiguous);
 
         // An empty menu is the declaration and an empty root.
         MenuDocument empty;
-        QCOMPARE(empty.serialize(), QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Menu/>\r\n"));
+        QCOMPARE(empty.serialize(),
+                 QByteArray("<?xml version=\"1.0\" encoding=\"windows-1252\"?>\r\n<Menu/>\r\n"));
         QVERIFY(empty.parse(empty.serialize()));
     }
 
@@ -126,7 +127,8 @@ private slots:
         QTest::addColumn<int>("imageIndex");
         QTest::addColumn<bool>("details");
 
-        QTest::newRow("caption only") << menu("<Item Caption=\"-\"/>") << QStringList{"-"} << "" << 0 << false;
+        QTest::newRow("caption only")
+            << menu("<Item Caption=\"-\"/>") << QStringList{"-"} << "" << 0 << false;
         QTest::newRow("missing caption and elements")
             << menu("<Item><Action>Play</Action></Item>") << QStringList{""} << "Play" << 0 << true;
         QTest::newRow("non-numeric image") << menu("<Item Caption=\"a\"><ImageIndex>x1</ImageIndex></Item>")
@@ -142,15 +144,17 @@ private slots:
         QTest::newRow("CDATA and character references")
             << menu("<Item Caption=\"&#8364;&amp;\"><Action><![CDATA[<Open>]]></Action></Item>")
             << QStringList{"€&"} << "<Open>" << 0 << true;
-        QTest::newRow("windows-1252 bytes") << menu("<Item Caption=\"caf\xE9 \x80\x81\"/>") << QStringList{"café €\u0081"}
-                                            << "" << 0 << false;
+        QTest::newRow("windows-1252 bytes") << menu("<Item Caption=\"caf\xE9 \x80\x81\"/>")
+                                            << QStringList{"café €\u0081"} << "" << 0 << false;
         QTest::newRow("UTF-8 declared as windows-1252")
-            << menu("<Item Caption=\"caf\xC3\xA9 \xE2\x82\xAC\"/>") << QStringList{"café €"} << "" << 0 << false;
-        QTest::newRow("declared UTF-8") << menu("<Item Caption=\"\xE2\x98\x83\"/>", "UTF-8") << QStringList{"☃"}
-                                        << "" << 0 << false;
-        QTest::newRow("no declaration") << QByteArray("<Menu><Item Caption=\"x\"/></Menu>") << QStringList{"x"} << ""
-                                        << 0 << false;
-        QTest::newRow("UTF-8 BOM") << QByteArray("\xEF\xBB\xBF") + menu("<Item Caption=\"\xC3\xA9\"/>", "UTF-8")
+            << menu("<Item Caption=\"caf\xC3\xA9 \xE2\x82\xAC\"/>") << QStringList{"café €"} << "" << 0
+            << false;
+        QTest::newRow("declared UTF-8")
+            << menu("<Item Caption=\"\xE2\x98\x83\"/>", "UTF-8") << QStringList{"☃"} << "" << 0 << false;
+        QTest::newRow("no declaration")
+            << QByteArray("<Menu><Item Caption=\"x\"/></Menu>") << QStringList{"x"} << "" << 0 << false;
+        QTest::newRow("UTF-8 BOM") << QByteArray("\xEF\xBB\xBF") +
+                                          menu("<Item Caption=\"\xC3\xA9\"/>", "UTF-8")
                                    << QStringList{"é"} << "" << 0 << false;
     }
 
@@ -183,7 +187,8 @@ private slots:
             << QByteArray("<!DOCTYPE Menu [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;&a;\">]>"
                           "<Menu><Item Caption=\"&b;\"/></Menu>");
         QTest::newRow("external entity")
-            << QByteArray("<!DOCTYPE Menu [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><Menu><Item Caption=\"&x;\"/></Menu>");
+            << QByteArray("<!DOCTYPE Menu [<!ENTITY x SYSTEM \"file:///etc/passwd\">]><Menu><Item "
+                          "Caption=\"&x;\"/></Menu>");
         QTest::newRow("undeclared entity") << menu("<Item Caption=\"&nope;\"/>");
         QByteArray deep = "<Menu><Item>";
         for (int i = 0; i < 100; ++i)
@@ -195,7 +200,8 @@ private slots:
         for (int i = 0; i <= MenuDocument::maxEntries; ++i)
             many += "<I/>";
         QTest::newRow("too many entries") << many + "</Menu>";
-        QTest::newRow("megabytes") << menu("<Item Caption=\"" + QByteArray(MenuDocument::maxFileSize, 'a') + "\"/>");
+        QTest::newRow("megabytes") << menu("<Item Caption=\"" + QByteArray(MenuDocument::maxFileSize, 'a') +
+                                           "\"/>");
     }
 
     void hostileFilesReadEmpty()
@@ -262,10 +268,14 @@ private slots:
         QTest::addColumn<QString>("expanded");
         QTest::newRow("all four") << "%ComputerName% %UserName% %IPAddress% %MACAddress%"
                                   << "desk-7 anna 10.0.0.5 00:1A:2B:3C:4D:5E";
-        QTest::newRow("case ignored") << "/h/%USERNAME%/%ipaddress%.log" << "/h/anna/10.0.0.5.log";
-        QTest::newRow("repeated, glued") << "%UserName%%UserName%" << "annaanna";
-        QTest::newRow("unknown and stray percents") << "%Home% 100% %UserName" << "%Home% 100% %UserName";
-        QTest::newRow("plain") << "no constants" << "no constants";
+        QTest::newRow("case ignored") << "/h/%USERNAME%/%ipaddress%.log"
+                                      << "/h/anna/10.0.0.5.log";
+        QTest::newRow("repeated, glued") << "%UserName%%UserName%"
+                                         << "annaanna";
+        QTest::newRow("unknown and stray percents") << "%Home% 100% %UserName"
+                                                    << "%Home% 100% %UserName";
+        QTest::newRow("plain") << "no constants"
+                               << "no constants";
     }
 
     void expansion()
@@ -287,11 +297,15 @@ private slots:
         QCOMPARE(values.computerName, QSysInfo::machineHostName());
         QVERIFY(!values.userName.isEmpty());
         if (!values.ipAddress.isEmpty()) {
-            QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$")).match(values.ipAddress).hasMatch());
+            QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+\\.\\d+\\.\\d+$"))
+                        .match(values.ipAddress)
+                        .hasMatch());
             QVERIFY(!values.ipAddress.startsWith(QLatin1String("127.")));
         }
         if (!values.macAddress.isEmpty())
-            QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]{2}(:[0-9A-F]{2})+$")).match(values.macAddress).hasMatch());
+            QVERIFY(QRegularExpression(QStringLiteral("^[0-9A-F]{2}(:[0-9A-F]{2})+$"))
+                        .match(values.macAddress)
+                        .hasMatch());
         QCOMPARE(systemMenuExpansion()(QStringLiteral("%UserName%")), values.userName);
     }
 
@@ -307,10 +321,11 @@ private slots:
         QTest::newRow("quotes inside a word") << "a\"b c\"d" << QStringList{"ab cd"} << true;
         QTest::newRow("literal quote") << "say \"\"\"hi\"\"\"" << QStringList{"say", "\"hi\""} << true;
         QTest::newRow("empty quotes give nothing") << "a \"\" b" << QStringList{"a", "b"} << true;
-        QTest::newRow("shell text stays text") << "; rm -rf ~ | cat $(id) `id` > /tmp/x && echo $HOME"
-                                               << QStringList{";", "rm", "-rf", "~", "|", "cat", "$(id)", "`id`",
-                                                              ">", "/tmp/x", "&&", "echo", "$HOME"}
-                                               << true;
+        QTest::newRow("shell text stays text")
+            << "; rm -rf ~ | cat $(id) `id` > /tmp/x && echo $HOME"
+            << QStringList{";",    "rm", "-rf",    "~",  "|",    "cat",  "$(id)",
+                           "`id`", ">",  "/tmp/x", "&&", "echo", "$HOME"}
+            << true;
         QTest::newRow("newline separates") << "a\nb" << QStringList{"a", "b"} << true;
         QTest::newRow("unclosed") << "\"open ended" << QStringList{"open ended"} << false;
         QTest::newRow("unclosed after a group") << "\"a\" \"b" << QStringList{"a", "b"} << false;
@@ -331,11 +346,11 @@ private slots:
     void plan_data()
     {
         QTest::addColumn<QString>("action");
-        QTest::addColumn<QString>("file");     // "@" stands for the temporary folder
+        QTest::addColumn<QString>("file"); // "@" stands for the temporary folder
         QTest::addColumn<QString>("parameters");
         QTest::addColumn<QString>("directory");
         QTest::addColumn<int>("kind");
-        QTest::addColumn<QString>("detail");   // program, target or a part of the message
+        QTest::addColumn<QString>("detail"); // program, target or a part of the message
         QTest::addColumn<QStringList>("arguments");
 
         const int refuse = int(MenuRunPlan::Kind::Refuse);
@@ -343,46 +358,94 @@ private slots:
         const int open = int(MenuRunPlan::Kind::OpenTarget);
         const int edit = int(MenuRunPlan::Kind::EditText);
 
-        QTest::newRow("program") << "Open" << recorder << "\"a b\" %UserName%" << "@" << start << recorder
-                                 << QStringList{"a b", "anna"};
-        QTest::newRow("verb ignores case, empty verb opens")
-            << " oPEN" << recorder << "" << "" << start << recorder << QStringList{};
-        QTest::newRow("empty verb") << "" << recorder << "x" << "" << start << recorder << QStringList{"x"};
-        QTest::newRow("script") << "Open" << "@/run.sh" << "" << "" << start << "@/run.sh" << QStringList{};
-        QTest::newRow("bare name on PATH") << "Open" << "true" << "--x" << "" << start << QStandardPaths::findExecutable("true")
-                                           << QStringList{"--x"};
-        QTest::newRow("relative to the directory") << "Open" << "run.sh" << "" << "@" << start << "@/run.sh"
-                                                   << QStringList{};
-        QTest::newRow("expanded file") << "Open" << "@/%UserName%.txt" << "" << "" << open << "@/anna.txt"
-                                       << QStringList{};
-        QTest::newRow("document") << "Open" << "@/anna.txt" << "ignored" << "" << open << "@/anna.txt"
-                                  << QStringList{};
-        QTest::newRow("play") << "Play" << "@/anna.txt" << "" << "" << open << "@/anna.txt" << QStringList{};
-        QTest::newRow("edit text") << "Edit" << "@/anna.txt" << "" << "" << edit << "@/anna.txt" << QStringList{};
-        QTest::newRow("edit a script is text") << "edit" << "@/run.sh" << "" << "" << edit << "@/run.sh" << QStringList{};
-        QTest::newRow("edit a picture") << "Edit" << "@/pic.png" << "" << "" << open << "@/pic.png" << QStringList{};
-        QTest::newRow("folder") << "Open" << "@" << "" << "" << open << "@" << QStringList{};
-        QTest::newRow("URL") << "Open" << "https://example.org/a?b=%UserName%" << "" << "" << open
-                             << "https://example.org/a?b=anna" << QStringList{};
-        QTest::newRow("file URL") << "Open" << "file://@/anna.txt" << "" << "" << open << "@/anna.txt"
-                                  << QStringList{};
-        QTest::newRow("executable document") << "Open" << "@/exec.txt" << "" << "" << open << "@/exec.txt"
-                                             << QStringList{};
-        QTest::newRow("no file") << "Open" << "  " << "" << "" << refuse << "has no file" << QStringList{};
-        QTest::newRow("unknown verb") << "print" << "@/anna.txt" << "" << "" << refuse << "\"print\" is not known"
-                                      << QStringList{};
-        QTest::newRow("missing file") << "Open" << "@/gone.exe" << "" << "" << refuse << "was not found"
-                                      << QStringList{};
-        QTest::newRow("shell text as a file") << "Open" << "true; touch @/pwned" << "" << "" << refuse
-                                              << "was not found" << QStringList{};
-        QTest::newRow("command substitution as a file") << "Open" << "$(touch @/pwned)" << "" << "" << refuse
-                                                        << "was not found" << QStringList{};
-        QTest::newRow("missing directory") << "Open" << recorder << "" << "@/nowhere" << refuse
-                                           << "\"@/nowhere\" does not exist" << QStringList{};
-        QTest::newRow("unbalanced quotes") << "Open" << recorder << "\"a b" << "" << refuse << "not closed"
-                                           << QStringList{};
-        QTest::newRow("program without the x bit") << "Open" << "@/noexec" << "" << "" << refuse
-                                                   << "not a program" << QStringList{};
+        QTest::newRow("program") << "Open" << recorder << "\"a b\" %UserName%"
+                                 << "@" << start << recorder << QStringList{"a b", "anna"};
+        QTest::newRow("verb ignores case, empty verb opens") << " oPEN" << recorder << ""
+                                                             << "" << start << recorder << QStringList{};
+        QTest::newRow("empty verb") << "" << recorder << "x"
+                                    << "" << start << recorder << QStringList{"x"};
+        QTest::newRow("script") << "Open"
+                                << "@/run.sh"
+                                << ""
+                                << "" << start << "@/run.sh" << QStringList{};
+        QTest::newRow("bare name on PATH")
+            << "Open"
+            << "true"
+            << "--x"
+            << "" << start << QStandardPaths::findExecutable("true") << QStringList{"--x"};
+        QTest::newRow("relative to the directory") << "Open"
+                                                   << "run.sh"
+                                                   << ""
+                                                   << "@" << start << "@/run.sh" << QStringList{};
+        QTest::newRow("expanded file") << "Open"
+                                       << "@/%UserName%.txt"
+                                       << ""
+                                       << "" << open << "@/anna.txt" << QStringList{};
+        QTest::newRow("document") << "Open"
+                                  << "@/anna.txt"
+                                  << "ignored"
+                                  << "" << open << "@/anna.txt" << QStringList{};
+        QTest::newRow("play") << "Play"
+                              << "@/anna.txt"
+                              << ""
+                              << "" << open << "@/anna.txt" << QStringList{};
+        QTest::newRow("edit text") << "Edit"
+                                   << "@/anna.txt"
+                                   << ""
+                                   << "" << edit << "@/anna.txt" << QStringList{};
+        QTest::newRow("edit a script is text") << "edit"
+                                               << "@/run.sh"
+                                               << ""
+                                               << "" << edit << "@/run.sh" << QStringList{};
+        QTest::newRow("edit a picture") << "Edit"
+                                        << "@/pic.png"
+                                        << ""
+                                        << "" << open << "@/pic.png" << QStringList{};
+        QTest::newRow("folder") << "Open"
+                                << "@"
+                                << ""
+                                << "" << open << "@" << QStringList{};
+        QTest::newRow("URL") << "Open"
+                             << "https://example.org/a?b=%UserName%"
+                             << ""
+                             << "" << open << "https://example.org/a?b=anna" << QStringList{};
+        QTest::newRow("file URL") << "Open"
+                                  << "file://@/anna.txt"
+                                  << ""
+                                  << "" << open << "@/anna.txt" << QStringList{};
+        QTest::newRow("executable document") << "Open"
+                                             << "@/exec.txt"
+                                             << ""
+                                             << "" << open << "@/exec.txt" << QStringList{};
+        QTest::newRow("no file") << "Open"
+                                 << "  "
+                                 << ""
+                                 << "" << refuse << "has no file" << QStringList{};
+        QTest::newRow("unknown verb") << "print"
+                                      << "@/anna.txt"
+                                      << ""
+                                      << "" << refuse << "\"print\" is not known" << QStringList{};
+        QTest::newRow("missing file") << "Open"
+                                      << "@/gone.exe"
+                                      << ""
+                                      << "" << refuse << "was not found" << QStringList{};
+        QTest::newRow("shell text as a file") << "Open"
+                                              << "true; touch @/pwned"
+                                              << ""
+                                              << "" << refuse << "was not found" << QStringList{};
+        QTest::newRow("command substitution as a file") << "Open"
+                                                        << "$(touch @/pwned)"
+                                                        << ""
+                                                        << "" << refuse << "was not found" << QStringList{};
+        QTest::newRow("missing directory")
+            << "Open" << recorder << ""
+            << "@/nowhere" << refuse << "\"@/nowhere\" does not exist" << QStringList{};
+        QTest::newRow("unbalanced quotes") << "Open" << recorder << "\"a b"
+                                           << "" << refuse << "not closed" << QStringList{};
+        QTest::newRow("program without the x bit") << "Open"
+                                                   << "@/noexec"
+                                                   << ""
+                                                   << "" << refuse << "not a program" << QStringList{};
     }
 
     void plan()
@@ -399,9 +462,11 @@ private slots:
         QDir().mkpath(base);
         writeAll(base + QStringLiteral("/anna.txt"), "notes\n");
         writeAll(base + QStringLiteral("/run.sh"), "#!/bin/sh\necho hi\n");
-        QFile::setPermissions(base + QStringLiteral("/run.sh"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(base + QStringLiteral("/run.sh"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         writeAll(base + QStringLiteral("/exec.txt"), "just text\n");
-        QFile::setPermissions(base + QStringLiteral("/exec.txt"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(base + QStringLiteral("/exec.txt"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         writeAll(base + QStringLiteral("/pic.png"), QByteArray("\x89PNG\r\n\x1a\n", 8));
         QFile::remove(base + QStringLiteral("/noexec"));
         QVERIFY(QFile::copy(recorder, base + QStringLiteral("/noexec")));
@@ -409,8 +474,9 @@ private slots:
 
         auto at = [&](QString s) { return s.replace(QLatin1Char('@'), base); };
         const MenuConstants values = sampleValues();
-        const MenuRunPlan plan = MenuRun::plan(rec(QStringLiteral("Entry"), action, at(file), parameters, at(directory)),
-                                               [&](const QString &t) { return values.expand(t); });
+        const MenuRunPlan plan =
+            MenuRun::plan(rec(QStringLiteral("Entry"), action, at(file), parameters, at(directory)),
+                          [&](const QString &t) { return values.expand(t); });
         QCOMPARE(int(plan.kind), kind);
         switch (plan.kind) {
         case MenuRunPlan::Kind::Refuse:
@@ -429,8 +495,8 @@ private slots:
 
     void planWithoutExpansion()
     {
-        const MenuRunPlan plan =
-            MenuRun::plan(rec(QStringLiteral("x"), QStringLiteral("Open"), recorder, QStringLiteral("%UserName%")), {});
+        const MenuRunPlan plan = MenuRun::plan(
+            rec(QStringLiteral("x"), QStringLiteral("Open"), recorder, QStringLiteral("%UserName%")), {});
         QCOMPARE(plan.arguments, QStringList{QStringLiteral("%UserName%")});
     }
 
@@ -441,10 +507,13 @@ private slots:
         QTest::addColumn<QString>("exec");
         QTest::addColumn<QStringList>("command");
         QTest::newRow("file code") << "gedit %U" << QStringList{"gedit", "/t/a b.txt"};
-        QTest::newRow("no code appends") << "mousepad --new" << QStringList{"mousepad", "--new", "/t/a b.txt"};
-        QTest::newRow("quotes and other codes") << "\"/opt/my ed/ed\" %i --title=\"%c\" -p 50%% %f"
-                                                << QStringList{"/opt/my ed/ed", "--title=", "-p", "50%", "/t/a b.txt"};
-        QTest::newRow("escaped quote") << "ed \"say \\\"x\\\"\" %f" << QStringList{"ed", "say \"x\"", "/t/a b.txt"};
+        QTest::newRow("no code appends")
+            << "mousepad --new" << QStringList{"mousepad", "--new", "/t/a b.txt"};
+        QTest::newRow("quotes and other codes")
+            << "\"/opt/my ed/ed\" %i --title=\"%c\" -p 50%% %f"
+            << QStringList{"/opt/my ed/ed", "--title=", "-p", "50%", "/t/a b.txt"};
+        QTest::newRow("escaped quote")
+            << "ed \"say \\\"x\\\"\" %f" << QStringList{"ed", "say \"x\"", "/t/a b.txt"};
         QTest::newRow("unclosed") << "ed \"x %f" << QStringList{};
         QTest::newRow("empty") << "" << QStringList{};
     }
@@ -473,14 +542,18 @@ private slots:
 
         QVERIFY(!DesktopDefaults::commandFor(QStringLiteral("text/plain"), QStringLiteral("/a")).isValid());
 
-        writeAll(config + QStringLiteral("/mimeapps.list"),
-                 "[Added Associations]\ntext/plain=wrong.desktop;\n"
-                 "[Default Applications]\ntext/html=web.desktop\ntext/plain=missing.desktop;term.desktop;ed.desktop;\n");
+        writeAll(
+            config + QStringLiteral("/mimeapps.list"),
+            "[Added Associations]\ntext/plain=wrong.desktop;\n"
+            "[Default "
+            "Applications]\ntext/html=web.desktop\ntext/plain=missing.desktop;term.desktop;ed.desktop;\n");
         writeAll(data + QStringLiteral("/applications/term.desktop"),
                  "[Desktop Entry]\nType=Application\nExec=vi %f\nTerminal=true\n");
         writeAll(data + QStringLiteral("/applications/ed.desktop"),
-                 "[Desktop Entry]\nName=Ed\nExec=" + recorder.toLocal8Bit() + " --edit %F\n[Desktop Action x]\nExec=no\n");
-        const DesktopCommand c = DesktopDefaults::commandFor(QStringLiteral("text/plain"), QStringLiteral("/a"));
+                 "[Desktop Entry]\nName=Ed\nExec=" + recorder.toLocal8Bit() +
+                     " --edit %F\n[Desktop Action x]\nExec=no\n");
+        const DesktopCommand c =
+            DesktopDefaults::commandFor(QStringLiteral("text/plain"), QStringLiteral("/a"));
         QCOMPARE(c.program, recorder);
         QCOMPARE(c.arguments, (QStringList{"--edit", "/a"}));
     }

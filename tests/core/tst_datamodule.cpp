@@ -1,6 +1,6 @@
 // Opening, refusing, closing and backing up registers through the data module.
-#include "core/Error.h"
 #include "RegisterFixture.h"
+#include "core/Error.h"
 
 #include <QScopeGuard>
 #include <QtTest>
@@ -19,16 +19,28 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("expectedError");
         // %1 stands for the path, %2 for its folder.
-        QTest::newRow("missing path") << "missing" << "Error : \"The file \"%1\" does not exist.\"";
-        QTest::newRow("missing folder") << "missingFolder" << "Error : \"The folder \"%2\" does not exist.\"";
-        QTest::newRow("directory") << "directory" << "\"%1\" is a folder, not a register file.";
-        QTest::newRow("random bytes") << "random" << "\"%1\" is not a register file, or it is damaged (file is not a database)";
-        QTest::newRow("text file") << "text" << "file is not a database";
-        QTest::newRow("0-byte file") << "empty" << "no such table: tblSettings";
-        QTest::newRow("truncated register") << "truncated" << "The register \"%1\" is damaged (database disk image is malformed)";
-        QTest::newRow("other application's SQLite") << "foreign" << "no such table: tblSettings";
-        QTest::newRow("another process holds the lock") << "locked" << "The register is busy";
-        QTest::newRow("settings without a column") << "missingColumn" << "Field 'DefReminderState' not found";
+        QTest::newRow("missing path") << "missing"
+                                      << "Error : \"The file \"%1\" does not exist.\"";
+        QTest::newRow("missing folder") << "missingFolder"
+                                        << "Error : \"The folder \"%2\" does not exist.\"";
+        QTest::newRow("directory") << "directory"
+                                   << "\"%1\" is a folder, not a register file.";
+        QTest::newRow("random bytes")
+            << "random"
+            << "\"%1\" is not a register file, or it is damaged (file is not a database)";
+        QTest::newRow("text file") << "text"
+                                   << "file is not a database";
+        QTest::newRow("0-byte file") << "empty"
+                                     << "no such table: tblSettings";
+        QTest::newRow("truncated register")
+            << "truncated"
+            << "The register \"%1\" is damaged (database disk image is malformed)";
+        QTest::newRow("other application's SQLite") << "foreign"
+                                                    << "no such table: tblSettings";
+        QTest::newRow("another process holds the lock") << "locked"
+                                                        << "The register is busy";
+        QTest::newRow("settings without a column") << "missingColumn"
+                                                   << "Field 'DefReminderState' not found";
     }
     void openRefusesBadFiles()
     {
@@ -81,7 +93,8 @@ private slots:
             fx.dm->ADOConnection.setBusyTimeout(300);
         }
         const QByteArray before = RegisterFixture::bytes(path);
-        expectedError.replace(QStringLiteral("%1"), path).replace(QStringLiteral("%2"), QFileInfo(path).absolutePath());
+        expectedError.replace(QStringLiteral("%1"), path)
+            .replace(QStringLiteral("%2"), QFileInfo(path).absolutePath());
 
         QVERIFY(!fx.dm->OpenDatabase(path));
         QVERIFY(!fx.dm->isOpen());
@@ -89,8 +102,9 @@ private slots:
         QCOMPARE(fx.prompter.messages.size(), 1);
         const QString text = fx.prompter.lastText();
         QCOMPARE(fx.prompter.messages.first().kind, Prompter::Kind::Error);
-        QVERIFY2(text.startsWith(QStringLiteral("The database \"") + path + QStringLiteral("\" could not be opened.") +
-                                 CRLF + QStringLiteral("Error : \"")),
+        QVERIFY2(text.startsWith(QStringLiteral("The database \"") + path +
+                                 QStringLiteral("\" could not be opened.") + CRLF +
+                                 QStringLiteral("Error : \"")),
                  qPrintable(text));
         QVERIFY2(text.contains(expectedError), qPrintable(text));
         QCOMPARE(RegisterFixture::bytes(path), before);
@@ -104,22 +118,25 @@ private slots:
 
     void versionDecisions_data()
     {
-        QTest::addColumn<QString>("settings");   // SQL run on a 1.9 register
+        QTest::addColumn<QString>("settings"); // SQL run on a 1.9 register
         QTest::addColumn<bool>("opens");
         QTest::addColumn<QStringList>("messages");
-        const QString notCompatible = QStringLiteral("The database is not compatible with this version of Pactora.");
+        const QString notCompatible =
+            QStringLiteral("The database is not compatible with this version of Pactora.");
         QTest::newRow("1.9 opens, no question") << QString() << true << QStringList();
-        QTest::newRow("1.904 counts as 1.9") << "UPDATE tblSettings SET DBVersion = 1.904" << true << QStringList();
-        QTest::newRow("1.8999999 counts as 1.9") << "UPDATE tblSettings SET DBVersion = 1.8999999" << true
-                                                 << QStringList();
+        QTest::newRow("1.904 counts as 1.9")
+            << "UPDATE tblSettings SET DBVersion = 1.904" << true << QStringList();
+        QTest::newRow("1.8999999 counts as 1.9")
+            << "UPDATE tblSettings SET DBVersion = 1.8999999" << true << QStringList();
         QTest::newRow("newer") << "UPDATE tblSettings SET DBVersion = 2.5" << false
-                               << QStringList{QStringLiteral("The database version is newer than expected.\r\n"
-                                                             "Pactora must be upgraded to work with this database.\r\n"
-                                                             "Current Database Version   : 2.5\r\n"
-                                                             "Expected Database Version : 1.9"),
+                               << QStringList{QStringLiteral(
+                                                  "The database version is newer than expected.\r\n"
+                                                  "Pactora must be upgraded to work with this database.\r\n"
+                                                  "Current Database Version   : 2.5\r\n"
+                                                  "Expected Database Version : 1.9"),
                                               notCompatible};
-        QTest::newRow("empty settings, upgrade declined") << "DELETE FROM tblSettings" << false
-                                                          << QStringList{QStringLiteral("?"), notCompatible};
+        QTest::newRow("empty settings, upgrade declined")
+            << "DELETE FROM tblSettings" << false << QStringList{QStringLiteral("?"), notCompatible};
     }
     void versionDecisions()
     {
@@ -152,14 +169,16 @@ private slots:
     {
         RegisterFixture fx;
         const QString path = fx.create();
-        RegisterFixture::exec(path, {QStringLiteral("INSERT INTO tblSettings SELECT * FROM tblSettings"),
-                                     QStringLiteral("UPDATE tblSettings SET DefContractLifeDays = rowid * 100")});
+        RegisterFixture::exec(path,
+                              {QStringLiteral("INSERT INTO tblSettings SELECT * FROM tblSettings"),
+                               QStringLiteral("UPDATE tblSettings SET DefContractLifeDays = rowid * 100")});
         QVERIFY(fx.dm->OpenDatabase(path));
         QCOMPARE(fx.dm->Settings.DefContractLifeDays, 100);
         fx.dm->Settings.DefReminderTimeDays = 12;
         fx.dm->Settings.Save(fx.dm->ADOConnection);
-        QCOMPARE(RegisterFixture::scalar(path, QStringLiteral("SELECT count(*) FROM tblSettings WHERE "
-                                                              "DefReminderTimeDays = 12 AND DefContractLifeDays = 100"))
+        QCOMPARE(RegisterFixture::scalar(
+                     path, QStringLiteral("SELECT count(*) FROM tblSettings WHERE "
+                                          "DefReminderTimeDays = 12 AND DefContractLifeDays = 100"))
                      .toInt(),
                  2);
     }
@@ -168,7 +187,8 @@ private slots:
     {
         RegisterFixture fx;
         const QString path = fx.create();
-        RegisterFixture::exec(path, {QStringLiteral("UPDATE tblSettings SET DefAdminName = 'Ann', DefAdminFAX = '9'")});
+        RegisterFixture::exec(
+            path, {QStringLiteral("UPDATE tblSettings SET DefAdminName = 'Ann', DefAdminFAX = '9'")});
         QVERIFY(fx.dm->OpenDatabase(path));
         QCOMPARE(fx.dm->Settings.DefContractLifeDays, 365);
         QVERIFY(fx.dm->Settings.DefReminderState);
@@ -244,13 +264,15 @@ private slots:
             return p;
         };
         const QString uuid = QStringLiteral("0123456789abcdef0123456789abcdef");
-        const QStringList stale{hidden(QStringLiteral(".reg.pctdb.%1.partial").arg(uuid)),
-                                hidden(QStringLiteral(".reg.pctdb.%1.partial-journal").arg(uuid)),
-                                hidden(QStringLiteral(".reg.pctdb.%1.partial-journal").arg(QString(32, QLatin1Char('b'))))};
-        const QStringList kept{hidden(QStringLiteral(".reg.pctdb.%1.partial").arg(QString(32, QLatin1Char('a')))),
-                               hidden(QStringLiteral(".reg.pctdb.%1.partial-journal").arg(QString(32, QLatin1Char('a')))),
-                               hidden(QStringLiteral(".other.pctdb.%1.partial").arg(uuid)),
-                               hidden(QStringLiteral(".reg.pctdb.partial")), hidden(QStringLiteral("notes.partial"))};
+        const QStringList stale{
+            hidden(QStringLiteral(".reg.pctdb.%1.partial").arg(uuid)),
+            hidden(QStringLiteral(".reg.pctdb.%1.partial-journal").arg(uuid)),
+            hidden(QStringLiteral(".reg.pctdb.%1.partial-journal").arg(QString(32, QLatin1Char('b'))))};
+        const QStringList kept{
+            hidden(QStringLiteral(".reg.pctdb.%1.partial").arg(QString(32, QLatin1Char('a')))),
+            hidden(QStringLiteral(".reg.pctdb.%1.partial-journal").arg(QString(32, QLatin1Char('a')))),
+            hidden(QStringLiteral(".other.pctdb.%1.partial").arg(uuid)),
+            hidden(QStringLiteral(".reg.pctdb.partial")), hidden(QStringLiteral("notes.partial"))};
         // The first kept copy is being written by a backup still running.
         const int fd = ::open(QFile::encodeName(kept.first()).constData(), O_RDWR);
         QVERIFY(fd >= 0);
@@ -288,10 +310,12 @@ private slots:
         } catch (const PctError &e) {
             QVERIFY2(e.message().startsWith(QStringLiteral("Database backup failed, could not copy file:")),
                      qPrintable(e.message()));
-            QVERIFY2(e.message().contains(QStringLiteral("The folder \"%1\" cannot be written (").arg(folder)),
-                     qPrintable(e.message()));
+            QVERIFY2(
+                e.message().contains(QStringLiteral("The folder \"%1\" cannot be written (").arg(folder)),
+                qPrintable(e.message()));
         }
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("reg.pctdb")});
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("reg.pctdb")});
     }
 
     // A backup is asked for by a person: it waits for another user's write
@@ -347,7 +371,8 @@ private slots:
         fx.dm->BeginTransaction();
         fx.dm->ADOQuery.execSql();
         fx.dm->CommitTransaction();
-        QCOMPARE(RegisterFixture::scalar(path, QStringLiteral("SELECT count(*) FROM tblContracts")).toInt(), 1);
+        QCOMPARE(RegisterFixture::scalar(path, QStringLiteral("SELECT count(*) FROM tblContracts")).toInt(),
+                 1);
     }
 
     // A crash in the middle of a write leaves a hot journal; the next open undoes it.
@@ -358,16 +383,18 @@ private slots:
         RegisterFixture::exec(path, {QStringLiteral("INSERT INTO tblContracts (Name) VALUES ('kept')")});
         QProcess writer;
         // A child process that starts a big write and dies before committing.
-        writer.start(QStringLiteral("sqlite3"),
-                     {path, QStringLiteral("PRAGMA cache_size=1; BEGIN; UPDATE tblContracts SET Name='lost'; "
-                                           "INSERT INTO tblContracts (Name, Notes) SELECT 'x', hex(randomblob(5000)) "
-                                           "FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n "
-                                           "WHERE i < 2000) SELECT i FROM n); .shell kill -9 $PPID")});
+        writer.start(
+            QStringLiteral("sqlite3"),
+            {path, QStringLiteral("PRAGMA cache_size=1; BEGIN; UPDATE tblContracts SET Name='lost'; "
+                                  "INSERT INTO tblContracts (Name, Notes) SELECT 'x', hex(randomblob(5000)) "
+                                  "FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n "
+                                  "WHERE i < 2000) SELECT i FROM n); .shell kill -9 $PPID")});
         writer.waitForFinished(30000);
         if (!QFileInfo::exists(path + QStringLiteral("-journal")))
             QSKIP("could not leave a journal behind on this system");
         QVERIFY(fx.dm->OpenDatabase(path));
-        QCOMPARE(RegisterFixture::scalar(path, QStringLiteral("SELECT group_concat(Name) FROM tblContracts")).toString(),
+        QCOMPARE(RegisterFixture::scalar(path, QStringLiteral("SELECT group_concat(Name) FROM tblContracts"))
+                     .toString(),
                  QStringLiteral("kept"));
         QCOMPARE(RegisterFixture::scalar(path, QStringLiteral("PRAGMA integrity_check")).toString(),
                  QStringLiteral("ok"));

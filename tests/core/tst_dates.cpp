@@ -37,7 +37,8 @@ private slots:
         QTest::newRow("hour 25") << "2024-01-01 25:00:00" << QDateTime();
         QTest::newRow("letters") << "yyyy-mm-dd" << QDateTime();
         QTest::newRow("empty") << "" << QDateTime();
-        QTest::newRow("blanks around the stored form") << " 2024-02-29 13:45:07 " << at(2024, 2, 29, 13, 45, 7);
+        QTest::newRow("blanks around the stored form")
+            << " 2024-02-29 13:45:07 " << at(2024, 2, 29, 13, 45, 7);
         QTest::newRow("year 1") << "0001-01-01 00:00:00" << at(1, 1, 1);
         QTest::newRow("year 0") << "0000-01-01" << QDateTime();
         QTest::newRow("second 60") << "2024-01-01 10:00:60" << QDateTime();
@@ -82,8 +83,8 @@ private slots:
     void isoArguments_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QDate>("date");         // dateFromIso; invalid: refused
-        QTest::addColumn<QDateTime>("instant");  // dateTimeFromIso; invalid: refused
+        QTest::addColumn<QDate>("date");        // dateFromIso; invalid: refused
+        QTest::addColumn<QDateTime>("instant"); // dateTimeFromIso; invalid: refused
         QTest::newRow("date") << "2024-06-30" << QDate(2024, 6, 30) << at(2024, 6, 30);
         QTest::newRow("minutes") << "2024-06-30T10:15" << QDate() << at(2024, 6, 30, 10, 15);
         QTest::newRow("seconds") << "2024-06-30T10:15:30" << QDate() << at(2024, 6, 30, 10, 15, 30);

@@ -26,7 +26,8 @@ Mail decode(const QString &text)
 {
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid() || url.scheme() != QLatin1String("mailto"))
-        QTest::qFail(qPrintable(QStringLiteral("not a mailto URL: ") + text + url.errorString()), __FILE__, __LINE__);
+        QTest::qFail(qPrintable(QStringLiteral("not a mailto URL: ") + text + url.errorString()), __FILE__,
+                     __LINE__);
     // Only the unreserved characters, "%" escapes and the URL's own delimiters may appear.
     for (const QChar c : text) {
         if (c.unicode() > 127 || QByteArrayLiteral(" \"<>\\^`{|}\r\n").contains(char(c.unicode())))
@@ -77,10 +78,18 @@ private slots:
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("address");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("CR LF everywhere") << "A\r\n<AdminAddress>\r\nB" << "1 St\r\nTown" << "A\r\n1 St\r\nTown\r\nB";
-        QTest::newRow("lone LF") << "A\n<AdminAddress>" << "1 St\nTown" << "A\r\n1 St\r\nTown";
-        QTest::newRow("lone CR") << "A\r<AdminAddress>" << "1 St\rTown" << "A\r\n1 St\r\nTown";
-        QTest::newRow("blank lines kept") << "A\r\n\r\n\nB<AdminAddress>" << "" << "A\r\n\r\n\r\nB";
+        QTest::newRow("CR LF everywhere") << "A\r\n<AdminAddress>\r\nB"
+                                          << "1 St\r\nTown"
+                                          << "A\r\n1 St\r\nTown\r\nB";
+        QTest::newRow("lone LF") << "A\n<AdminAddress>"
+                                 << "1 St\nTown"
+                                 << "A\r\n1 St\r\nTown";
+        QTest::newRow("lone CR") << "A\r<AdminAddress>"
+                                 << "1 St\rTown"
+                                 << "A\r\n1 St\r\nTown";
+        QTest::newRow("blank lines kept") << "A\r\n\r\n\nB<AdminAddress>"
+                                          << ""
+                                          << "A\r\n\r\n\r\nB";
     }
     void lineBreaksOfTemplateAndValuesArriveAsCrLf()
     {
@@ -123,14 +132,16 @@ private slots:
         QTest::newRow("other parties: the one without e-mail is skipped")
             << int(EmailFixture::ToOther) << 1 << QStringList{"one@p.example;", "three@p.example;"}
             << QStringList{"P One: Alpha & Omega", "P Three: Alpha & Omega"}
-            << QStringList{"Hello Carl,\r\nAdmin ann@admin.example", "Hello Dora,\r\nAdmin ann@admin.example"};
+            << QStringList{"Hello Carl,\r\nAdmin ann@admin.example",
+                           "Hello Dora,\r\nAdmin ann@admin.example"};
         QTest::newRow("local parties") << int(EmailFixture::ToLocal) << 1 << QStringList{"local@p.example;"}
                                        << QStringList{"Local Local L"} << QStringList{"Body"};
-        QTest::newRow("no local parties: nothing") << int(EmailFixture::ToLocal) << 2 << QStringList{}
-                                                   << QStringList{} << QStringList{};
+        QTest::newRow("no local parties: nothing")
+            << int(EmailFixture::ToLocal) << 2 << QStringList{} << QStringList{} << QStringList{};
         QTest::newRow("administrator: party variables empty")
             << int(EmailFixture::ToAdmin) << 1 << QStringList{"ann@admin.example;"}
-            << QStringList{"Alpha & Omega for Ann Admin"} << QStringList{"Dear Ann Admin,\r\n[|7|1/30/25 2:05:09 PM]"};
+            << QStringList{"Alpha & Omega for Ann Admin"}
+            << QStringList{"Dear Ann Admin,\r\n[|7|1/30/25 2:05:09 PM]"};
         QTest::newRow("administrator without e-mail, Null QTY and dates")
             << int(EmailFixture::ToAdmin) << 2 << QStringList{"[AdministratorEmail Not Defined];"}
             << QStringList{"Swap for Bob NoMail"} << QStringList{"Dear Bob NoMail,\r\n[||]"};
@@ -169,20 +180,27 @@ private slots:
     {
         RegisterFixture fx;
         const QString path = EmailFixture::create(fx);
-        RegisterFixture::exec(path, {QStringLiteral(
-            "INSERT INTO tblEmailTemplates (ID, Name, Subject, Body, MailToParty) VALUES (20, 'T', ' ' || char(9), "
-            "'<ContractName>|<Category>|<SerialNumber>|<IDNumber>|<AdminPhone>|<AdminMobile>|<AdminFAX>|"
-            "<AdminAddress>|<CommencementDate>', 0)")});
-        RegisterFixture::exec(path, {QStringLiteral("UPDATE tblContracts SET Name = char(1) || ' ' WHERE ID = 3")});
+        RegisterFixture::exec(
+            path,
+            {QStringLiteral(
+                "INSERT INTO tblEmailTemplates (ID, Name, Subject, Body, MailToParty) VALUES (20, 'T', ' ' "
+                "|| char(9), "
+                "'<ContractName>|<Category>|<SerialNumber>|<IDNumber>|<AdminPhone>|<AdminMobile>|<AdminFAX>|"
+                "<AdminAddress>|<CommencementDate>', 0)")});
+        RegisterFixture::exec(path,
+                              {QStringLiteral("UPDATE tblContracts SET Name = char(1) || ' ' WHERE ID = 3")});
         QVERIFY(fx.dm->OpenDatabase(path));
         Mail mail = decode(BuildEmailTexts(fx.dm->ADOConnection, 20, 1, usLocale).constFirst());
         QCOMPARE(mail.subject, QStringLiteral("[Subject Not Defined]"));
-        QCOMPARE(mail.body, QStringLiteral("Alpha & Omega|Cat|SN-1|1|111|222|333|1 Admin St\r\nTown|1/31/24"));
+        QCOMPARE(mail.body,
+                 QStringLiteral("Alpha & Omega|Cat|SN-1|1|111|222|333|1 Admin St\r\nTown|1/31/24"));
         mail = decode(BuildEmailTexts(fx.dm->ADOConnection, 20, 3, usLocale).constFirst());
-        QCOMPARE(mail.body, QStringLiteral("[Name Not Defined]|[Category Not Defined]|[Serial Not Defined]|3|"
-                                           "[AdministratorPhone Not Defined]|[AdministratorMobilePhone Not Defined]|"
-                                           "[AdministratorFAX Not Defined]|[AdministratorAddress Not Defined]|"));
-        RegisterFixture::exec(path, {QStringLiteral("UPDATE tblEmailTemplates SET Body = NULL WHERE ID = 20")});
+        QCOMPARE(mail.body,
+                 QStringLiteral("[Name Not Defined]|[Category Not Defined]|[Serial Not Defined]|3|"
+                                "[AdministratorPhone Not Defined]|[AdministratorMobilePhone Not Defined]|"
+                                "[AdministratorFAX Not Defined]|[AdministratorAddress Not Defined]|"));
+        RegisterFixture::exec(path,
+                              {QStringLiteral("UPDATE tblEmailTemplates SET Body = NULL WHERE ID = 20")});
         QCOMPARE(decode(BuildEmailTexts(fx.dm->ADOConnection, 20, 1, usLocale).constFirst()).body,
                  QStringLiteral("[Body Not Defined]"));
     }
@@ -193,7 +211,8 @@ private slots:
         QTest::addColumn<int>("contractId");
         QTest::addColumn<QString>("message");
         QTest::newRow("template gone") << 99 << 1 << EmailMessages::templateNotFound();
-        QTest::newRow("contract gone") << int(EmailFixture::ToOther) << 99 << EmailMessages::contractNotFound();
+        QTest::newRow("contract gone")
+            << int(EmailFixture::ToOther) << 99 << EmailMessages::contractNotFound();
         QTest::newRow("To code 3") << int(EmailFixture::BadTo) << 1 << EmailMessages::invalidToParty();
     }
     void failuresOpenNothing()
@@ -254,8 +273,8 @@ private slots:
         RegisterFixture fx;
         QVERIFY(fx.dm->OpenDatabase(EmailFixture::create(fx)));
         Connection &c = fx.dm->ADOConnection;
-        const int id = SaveTemplate(c, -1, QStringLiteral("  Twin \t"), MailToLocalParty, QStringLiteral("B\r\n2"),
-                                    QStringLiteral(" S "));
+        const int id = SaveTemplate(c, -1, QStringLiteral("  Twin \t"), MailToLocalParty,
+                                    QStringLiteral("B\r\n2"), QStringLiteral(" S "));
         QVERIFY(id > 14);
         std::optional<StoredTemplate> t = ReadTemplate(c, id);
         QVERIFY(t);
@@ -299,12 +318,16 @@ private slots:
         fx.dm->Settings.EmailReminderSubject = QStringLiteral("changed");
         QVERIFY_THROWS_EXCEPTION(PctError, fx.dm->Settings.Save(c));
         fx.dm->CloseDatabase();
-        QCOMPARE(RegisterFixture::scalar(path, QStringLiteral("SELECT COUNT(*) FROM tblEmailTemplates")).toInt(), 5);
-        QCOMPARE(RegisterFixture::scalar(path, QStringLiteral("SELECT DefContractLifeDays FROM tblSettings")).toInt(),
+        QCOMPARE(
+            RegisterFixture::scalar(path, QStringLiteral("SELECT COUNT(*) FROM tblEmailTemplates")).toInt(),
+            5);
+        QCOMPARE(RegisterFixture::scalar(path, QStringLiteral("SELECT DefContractLifeDays FROM tblSettings"))
+                     .toInt(),
                  365);
-        QCOMPARE(RegisterFixture::scalar(path, QStringLiteral("SELECT Name FROM tblEmailTemplates WHERE ID = 10"))
-                     .toString(),
-                 QStringLiteral("To Admin"));
+        QCOMPARE(
+            RegisterFixture::scalar(path, QStringLiteral("SELECT Name FROM tblEmailTemplates WHERE ID = 10"))
+                .toString(),
+            QStringLiteral("To Admin"));
     }
 };
 

@@ -1,9 +1,9 @@
 // The query object and connection on a real register file: what every form
 // relies on from the engine.
-#include "core/Error.h"
 #include "RegisterFixture.h"
-#include "core/db/Connection.h"
+#include "core/Error.h"
 #include "core/dates/DateText.h"
+#include "core/db/Connection.h"
 #include "core/db/Query.h"
 
 #include <QSqlQuery>
@@ -21,12 +21,16 @@ private slots:
     {
         QVERIFY(fx.dir.isValid());
         file = fx.create();
-        RegisterFixture::exec(file, {
-            QStringLiteral("INSERT INTO tblAdministrators (AdministratorName, AdministratorPhone) VALUES ('Ann', '555')"),
-            QStringLiteral("INSERT INTO tblContracts (Name, QTY, AdministratorID, TerminationDate, ReviewReminder) "
-                           "VALUES ('Lease', 3, 1, '2024-06-30 00:00:00', 1)"),
-            QStringLiteral("INSERT INTO tblContracts (Name, QTY) VALUES ('Ölwartung', NULL)"),
-        });
+        RegisterFixture::exec(
+            file,
+            {
+                QStringLiteral("INSERT INTO tblAdministrators (AdministratorName, AdministratorPhone) VALUES "
+                               "('Ann', '555')"),
+                QStringLiteral(
+                    "INSERT INTO tblContracts (Name, QTY, AdministratorID, TerminationDate, ReviewReminder) "
+                    "VALUES ('Lease', 3, 1, '2024-06-30 00:00:00', 1)"),
+                QStringLiteral("INSERT INTO tblContracts (Name, QTY) VALUES ('Ölwartung', NULL)"),
+            });
     }
 
     void joinFieldsByQualifiedAndBareName()
@@ -34,8 +38,9 @@ private slots:
         Connection c;
         c.open(file);
         Query q(c);
-        q.setSql(QStringLiteral("SELECT * FROM tblContracts LEFT JOIN tblAdministrators ON "
-                                "tblContracts.AdministratorID = tblAdministrators.ID ORDER BY tblContracts.ID;"));
+        q.setSql(
+            QStringLiteral("SELECT * FROM tblContracts LEFT JOIN tblAdministrators ON "
+                           "tblContracts.AdministratorID = tblAdministrators.ID ORDER BY tblContracts.ID;"));
         q.open();
         QCOMPARE(q.recordCount(), 2);
         q.last();
@@ -44,7 +49,8 @@ private slots:
         QCOMPARE(q.field(QStringLiteral("tblContracts.ID")).asInteger(), 1);
         QCOMPARE(q.field(QStringLiteral("tblAdministrators.ID")).asInteger(), 1);
         QCOMPARE(q.field(QStringLiteral("administratorname")).asString(), QStringLiteral("Ann"));
-        QCOMPARE(q.field(QStringLiteral("TerminationDate")).asDateTime(), QDateTime(QDate(2024, 6, 30), QTime(0, 0)));
+        QCOMPARE(q.field(QStringLiteral("TerminationDate")).asDateTime(),
+                 QDateTime(QDate(2024, 6, 30), QTime(0, 0)));
         QVERIFY(q.field(QStringLiteral("ReviewReminder")).asBoolean());
         q.next();
         QCOMPARE(q.recNo(), 2);
@@ -94,7 +100,9 @@ private slots:
         id.open();
         QCOMPARE(id.recordCount(), 1);
         const int newId = id.field(QStringLiteral("ID")).asInteger();
-        QCOMPARE(newId, RegisterFixture::scalar(file, QStringLiteral("SELECT max(ID) FROM tblEmailTemplates")).toInt());
+        QCOMPARE(
+            newId,
+            RegisterFixture::scalar(file, QStringLiteral("SELECT max(ID) FROM tblEmailTemplates")).toInt());
         // With FROM a table: one row per row of that table, all the same value.
         id.setSql(QStringLiteral("Select @@IDENTITY as NewID From tblContracts;"));
         id.open();
@@ -183,7 +191,8 @@ private slots:
         c.rollback();
         QVERIFY(!c.inTransaction());
         QVERIFY(!c.tables().contains(QStringLiteral("tblScratch")));
-        QCOMPARE(RegisterFixture::scalar(file, QStringLiteral("SELECT count(*) FROM tblContracts")).toInt(), 2);
+        QCOMPARE(RegisterFixture::scalar(file, QStringLiteral("SELECT count(*) FROM tblContracts")).toInt(),
+                 2);
     }
 
     void tablesAreTheRegistersOwn()
@@ -206,7 +215,8 @@ private slots:
             q.open();
             QFAIL("no error");
         } catch (const PctError &e) {
-            QVERIFY2(e.message().contains(QLatin1String("no such table: tblNothing")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QLatin1String("no such table: tblNothing")),
+                     qPrintable(e.message()));
         }
         QVERIFY(!q.isOpen());
         // A parameter left unset is an error, not a silent Null.
@@ -271,9 +281,10 @@ private slots:
         const QString copy = fx.path(QStringLiteral("copy.pctdb"));
         QVERIFY(QFile::copy(file, copy));
         QCOMPARE(SqliteDialect::checkFile(copy, false), QStringList());
-        const int root = RegisterFixture::scalar(copy, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE "
-                                                                       "name = 'tblContracts'"))
-                             .toInt();
+        const int root =
+            RegisterFixture::scalar(copy, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE "
+                                                         "name = 'tblContracts'"))
+                .toInt();
         const int pageSize = RegisterFixture::scalar(copy, QStringLiteral("PRAGMA page_size")).toInt();
         QFile f(copy);
         QVERIFY(f.open(QIODevice::ReadWrite));

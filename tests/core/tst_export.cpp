@@ -88,16 +88,20 @@ struct ExportFixture : RegisterFixture
     ExportFixture()
     {
         file = create();
-        exec(file, {QStringLiteral("INSERT INTO tblAdministrators (ID, AdministratorName) VALUES (1, 'Ann <&> \"O''Neil\"')"),
-                    QStringLiteral(
-                        "INSERT INTO tblContracts (ID, Name, Serial, QTY, CommencementDate, TerminationDate, "
-                        "ReviewReminder, ReminderDaysBefore, Category, AdministratorID, Notes) VALUES "
-                        "(1, 'Alpha <b>&amp;</b> \"quoted\"', 'S,1', 3, '2023-07-01 00:00:00', '2024-06-30 00:00:00', 1, "
-                        "0, 'Leases', 1, NULL), "
-                        "(2, 'Beta' || char(1) || char(13, 10) || 'two lines', NULL, 10, NULL, '2026-01-01 14:30:00', 0, "
-                        "0, 'IT', NULL, NULL), "
-                        "(3, 'Gamma عقد 📄', 'S3', NULL, NULL, NULL, 0, 0, 'IT', NULL, NULL), "
-                        "(4, 'Zed out of sight', 'S4', 1, NULL, '2020-01-01 00:00:00', 0, 0, 'IT', NULL, NULL)")});
+        exec(file,
+             {QStringLiteral(
+                  "INSERT INTO tblAdministrators (ID, AdministratorName) VALUES (1, 'Ann <&> \"O''Neil\"')"),
+              QStringLiteral(
+                  "INSERT INTO tblContracts (ID, Name, Serial, QTY, CommencementDate, TerminationDate, "
+                  "ReviewReminder, ReminderDaysBefore, Category, AdministratorID, Notes) VALUES "
+                  "(1, 'Alpha <b>&amp;</b> \"quoted\"', 'S,1', 3, '2023-07-01 00:00:00', '2024-06-30 "
+                  "00:00:00', 1, "
+                  "0, 'Leases', 1, NULL), "
+                  "(2, 'Beta' || char(1) || char(13, 10) || 'two lines', NULL, 10, NULL, '2026-01-01 "
+                  "14:30:00', 0, "
+                  "0, 'IT', NULL, NULL), "
+                  "(3, 'Gamma عقد 📄', 'S3', NULL, NULL, NULL, 0, 0, 'IT', NULL, NULL), "
+                  "(4, 'Zed out of sight', 'S4', 1, NULL, '2020-01-01 00:00:00', 0, 0, 'IT', NULL, NULL)")});
         if (!dm->OpenDatabase(file))
             qFatal("cannot open the test register");
         QCollator collator{QLocale::c()};
@@ -109,8 +113,8 @@ struct ExportFixture : RegisterFixture
         groups.build(list, GroupBy::Status, collator);
         table.list = &list;
         for (const MainColumn c : {MainColumn::Status, MainColumn::ContractName, MainColumn::CommencementDate,
-                                   MainColumn::TerminationDate, MainColumn::AdministratorName, MainColumn::QTY,
-                                   MainColumn::Serial, MainColumn::ReminderEnabled})
+                                   MainColumn::TerminationDate, MainColumn::AdministratorName,
+                                   MainColumn::QTY, MainColumn::Serial, MainColumn::ReminderEnabled})
             table.columns.push_back(ContractColumns::of(c));
         table.groups = &groups;
         table.title = QStringLiteral("Contracts <test>");
@@ -156,7 +160,8 @@ private slots:
         QFETCH(int, format);
         ExportFixture f;
         const QStringList names = {QStringLiteral("Alpha <b>&amp;</b> \"quoted\""),
-                                   QString(QStringLiteral("Beta")) + QChar(1) + QStringLiteral("\r\ntwo lines"),
+                                   QString(QStringLiteral("Beta")) + QChar(1) +
+                                       QStringLiteral("\r\ntwo lines"),
                                    QStringLiteral("Gamma عقد 📄")};
         QCOMPARE(f.list.shownCount(), 3);
         const ExportFormat fmt = ExportFormat(format);
@@ -170,7 +175,8 @@ private slots:
             QVERIFY2(lint.exitCode() == 0, lint.readAllStandardError().constData());
         }
         const QJsonDocument doc = python(QLatin1String(readers[format]), out);
-        QJsonArray rows = fmt == ExportFormat::Excel ? doc.object().value(QStringLiteral("rows")).toArray() : doc.array();
+        QJsonArray rows =
+            fmt == ExportFormat::Excel ? doc.object().value(QStringLiteral("rows")).toArray() : doc.array();
         QVERIFY2(rows.size() >= 6, doc.toJson().constData());
         if (fmt == ExportFormat::Text) {
             // Header, groups and rows line up: every data line as long as the header.
@@ -186,7 +192,8 @@ private slots:
         QCOMPARE(rows.at(0).toArray().at(1).toString(), QStringLiteral("Contract Name"));
         const int name = 1;
         auto cell = [&](int r, int c) { return rows.at(r).toArray().at(c); };
-        const QString current = fmt == ExportFormat::XML ? QStringLiteral("Current") : QStringLiteral("Status : Current (2)");
+        const QString current =
+            fmt == ExportFormat::XML ? QStringLiteral("Current") : QStringLiteral("Status : Current (2)");
         QCOMPARE(cell(1, 0).toString(), current);
         QString beta = names[1];
         if (fmt == ExportFormat::HTML || fmt == ExportFormat::XML || fmt == ExportFormat::Excel)
@@ -247,7 +254,8 @@ private slots:
         } catch (const PctError &e) {
             QVERIFY2(e.message().contains(blocked), qPrintable(e.message()));
         }
-        QCOMPARE(QDir(f.dir.path()).entryList({QStringLiteral("kept*")}, QDir::Files), QStringList{"kept.csv"});
+        QCOMPARE(QDir(f.dir.path()).entryList({QStringLiteral("kept*")}, QDir::Files),
+                 QStringList{"kept.csv"});
     }
 
     void largeExportReportsProgress()
@@ -269,7 +277,8 @@ private slots:
         options.prompter = &r.prompter;
         options.progressFromRows = 5000;
         r.prompter.clear();
-        QCOMPARE(ExportGrid(r.path(QStringLiteral("big.csv")), ExportFormat::CSV, table, options), ExportOutcome::Written);
+        QCOMPARE(ExportGrid(r.path(QStringLiteral("big.csv")), ExportFormat::CSV, table, options),
+                 ExportOutcome::Written);
         QCOMPARE(r.prompter.progress.size(), 3); // 0, 4096, 8192 rows
         QVERIFY(r.prompter.progress.at(1).contains(QStringLiteral("4096 of 10000 rows")));
         QCOMPARE(r.prompter.hides, 1);
@@ -280,7 +289,8 @@ private slots:
 
     void markers()
     {
-        QStringList lines = {QStringLiteral("<p><!--name--></p>"), QStringLiteral("<i><!--NAME--> <!--Name--></i>")};
+        QStringList lines = {QStringLiteral("<p><!--name--></p>"),
+                             QStringLiteral("<i><!--NAME--> <!--Name--></i>")};
         ReplaceMarker(lines, QStringLiteral("<!--Name-->"), QStringLiteral("X"));
         QCOMPARE(lines, (QStringList{"<p>X</p>", "<i>X X</i>"}));
     }
@@ -298,14 +308,16 @@ private slots:
             files << QStringLiteral("(7, '/files/f%1 <x>.pdf')").arg(i);
         }
         RegisterFixture::exec(
-            file, {QStringLiteral("INSERT INTO tblPartys (ID, PartyName, PartyAddress) VALUES ") + links.join(','),
-                   QStringLiteral("INSERT INTO tblPartyLinks (ContractID, PartyID, LinkPartyType) VALUES ") +
-                       linkRows.join(','),
-                   QStringLiteral("INSERT INTO tblLinkedFiles (ContractID, FilePath) VALUES ") + files.join(','),
-                   // A name holding markup and a later marker; notes of 100,000 characters.
-                   QStringLiteral("INSERT INTO tblContracts (ID, Name, QTY, TerminationDate, ReviewReminder, Notes) "
-                                  "VALUES (7, '<script>x</script> & <!--Category-->', 5, '2024-06-30 00:00:00', 1, "
-                                  "'line1' || char(10) || printf('%.100000c', 'n'))")});
+            file,
+            {QStringLiteral("INSERT INTO tblPartys (ID, PartyName, PartyAddress) VALUES ") + links.join(','),
+             QStringLiteral("INSERT INTO tblPartyLinks (ContractID, PartyID, LinkPartyType) VALUES ") +
+                 linkRows.join(','),
+             QStringLiteral("INSERT INTO tblLinkedFiles (ContractID, FilePath) VALUES ") + files.join(','),
+             // A name holding markup and a later marker; notes of 100,000 characters.
+             QStringLiteral(
+                 "INSERT INTO tblContracts (ID, Name, QTY, TerminationDate, ReviewReminder, Notes) "
+                 "VALUES (7, '<script>x</script> & <!--Category-->', 5, '2024-06-30 00:00:00', 1, "
+                 "'line1' || char(10) || printf('%.100000c', 'n'))")});
         QVERIFY(r.dm->OpenDatabase(file));
         const QString templateFile = QStringLiteral(PACTORA_BIN_DIR "/Reports/Contract.html");
         const QString page = BuildContractReportPage(r.dm->ADOConnection, 7, templateFile, r.clock);
@@ -317,8 +329,9 @@ private slots:
         QVERIFY(page.contains(QStringLiteral("line1<br>nnn")));
         QVERIFY(!page.contains(QStringLiteral("<!--")));
         // Administrator: heading row only (none set).
-        QVERIFY(page.contains(QStringLiteral("<th>ID</th><th>Name</th><th>Address</th><th>Phone</th><th>Mobile Phone</th>"
-                                             "<th>FAX</th><th>Email</th><th>Notes</th>\r\n</tr>\r\n</table>")));
+        QVERIFY(page.contains(
+            QStringLiteral("<th>ID</th><th>Name</th><th>Address</th><th>Phone</th><th>Mobile Phone</th>"
+                           "<th>FAX</th><th>Email</th><th>Notes</th>\r\n</tr>\r\n</table>")));
         QCOMPARE(page.count(QStringLiteral("Party 1 &amp; Co")), 1);
         QCOMPARE(page.count(QStringLiteral("&lt;x&gt;.pdf")), 50);
         QCOMPARE(page.count(QStringLiteral("a<br>b")), 50);
@@ -329,9 +342,10 @@ private slots:
 
         // Written as temp.html in the folder and handed to the shell; a second one replaces it.
         RecordingShell shell;
-        const QString written = BuildContractReport(r.dm->ADOConnection, 7, templateFile, r.path(QStringLiteral("out")),
-                                                    r.clock, shell);
-        BuildContractReport(r.dm->ADOConnection, 999, templateFile, r.path(QStringLiteral("out")), r.clock, shell);
+        const QString written = BuildContractReport(r.dm->ADOConnection, 7, templateFile,
+                                                    r.path(QStringLiteral("out")), r.clock, shell);
+        BuildContractReport(r.dm->ADOConnection, 999, templateFile, r.path(QStringLiteral("out")), r.clock,
+                            shell);
         QCOMPARE(written, r.path(QStringLiteral("out/temp.html")));
         QCOMPARE(shell.opened.size(), 2);
         QCOMPARE(QUrl(shell.opened.at(0)).toLocalFile(), written);

@@ -88,12 +88,14 @@ private slots:
     void listIsOrderedByTheCollation()
     {
         PartyFixture f;
-        f.add({"INSERT INTO tblPartys (PartyName, PartyContactName, PartyEmail) VALUES "
-               "('beta', 'Bea', 'b@x'), ('Zulu', NULL, NULL), ('Äpfel', 'Ann', NULL), ('alpha', 'Al', 'a@x'), "
-               "('ALPHA', NULL, NULL)"});
+        f.add(
+            {"INSERT INTO tblPartys (PartyName, PartyContactName, PartyEmail) VALUES "
+             "('beta', 'Bea', 'b@x'), ('Zulu', NULL, NULL), ('Äpfel', 'Ann', NULL), ('alpha', 'Al', 'a@x'), "
+             "('ALPHA', NULL, NULL)"});
         // Case and accents do not split the alphabet; equal names keep the register's order.
         QCOMPARE(f.names(3), (QStringList{"ALPHA", "alpha", "Äpfel", "beta", "Zulu"}));
-        const std::vector<PartyListEntry> rows = ReadPartyList(f.db(), 3, QString(), PartyFixture::collator());
+        const std::vector<PartyListEntry> rows =
+            ReadPartyList(f.db(), 3, QString(), PartyFixture::collator());
         QCOMPARE(rows[1].contact, QStringLiteral("Al"));
         QCOMPARE(rows[1].email, QStringLiteral("a@x"));
         QCOMPARE(rows[0].contact, QString());
@@ -108,7 +110,9 @@ private slots:
         QTest::newRow("any case") << 3 << "an" << QStringList{"ANDERSEN", "Bran", "Hannah"};
         QTest::newRow("mode filters too") << 1 << "an" << QStringList{"ANDERSEN", "Bran"};
         QTest::newRow("untrimmed") << 3 << " an" << QStringList{};
-        QTest::newRow("percent is a wildcard") << 3 << "%" << QStringList{"100% Ltd", "ANDERSEN", "Bran", "Hannah", "Müller", "O'Neil & \"Sons\"", "x_y"};
+        QTest::newRow("percent is a wildcard")
+            << 3 << "%"
+            << QStringList{"100% Ltd", "ANDERSEN", "Bran", "Hannah", "Müller", "O'Neil & \"Sons\"", "x_y"};
         QTest::newRow("underscore is any one") << 3 << "x_" << QStringList{"x_y"};
         QTest::newRow("quote") << 3 << "o'n" << QStringList{"O'Neil & \"Sons\""};
         QTest::newRow("double quote") << 3 << "\"sons\"" << QStringList{"O'Neil & \"Sons\""};
@@ -155,12 +159,16 @@ private slots:
         QVERIFY(first > 0);
         const QString table = isParty ? "tblPartys" : "tblAdministrators";
         const QString nameColumn = isParty ? "PartyName" : "AdministratorName";
-        QCOMPARE(f.scalar(f.file, QString("SELECT %1 FROM %2 WHERE ID = %3").arg(nameColumn, table).arg(first)).toString(),
-                 QStringLiteral("  Acme  "));
+        QCOMPARE(
+            f.scalar(f.file, QString("SELECT %1 FROM %2 WHERE ID = %3").arg(nameColumn, table).arg(first))
+                .toString(),
+            QStringLiteral("  Acme  "));
         if (isParty) {
             QCOMPARE(f.count(QString("SELECT PartyDisplay FROM tblPartys WHERE ID = %1").arg(first)), 2);
-            QCOMPARE(f.scalar(f.file, QString("SELECT PartyContactName FROM tblPartys WHERE ID = %1").arg(first)).toString(),
-                     QStringLiteral(" Jo "));
+            QCOMPARE(
+                f.scalar(f.file, QString("SELECT PartyContactName FROM tblPartys WHERE ID = %1").arg(first))
+                    .toString(),
+                QStringLiteral(" Jo "));
         }
 
         std::optional<PartyFields> loaded = LoadPartyRecord(f.db(), k, first);
@@ -192,8 +200,9 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString partyBlank = "The Party Name field can not be blank.";
         const QString adminBlank = "The Name field can not be blank.";
-        const QString partyExists = "The Party Name already exists.  Give the Party a unique name or edit the "
-                                    "original Party.";
+        const QString partyExists =
+            "The Party Name already exists.  Give the Party a unique name or edit the "
+            "original Party.";
         const QString adminExists = "The Administrator Name already exists.  Give the Administrator a unique "
                                     "name or edit the original Administrator.";
         QTest::newRow("party blank") << 1 << -1 << "   " << partyBlank;
@@ -228,7 +237,8 @@ private slots:
         PartyFields fields = *LoadPartyRecord(f.db(), RecordKind::Administrator, 2);
         fields.name = "KEPT";
         QCOMPARE(SavePartyRecord(f.db(), RecordKind::Administrator, 2, fields), 2);
-        QCOMPARE(f.count("SELECT COUNT(*) FROM tblAdministrators WHERE UPPER(AdministratorName) = 'KEPT'"), 2);
+        QCOMPARE(f.count("SELECT COUNT(*) FROM tblAdministrators WHERE UPPER(AdministratorName) = 'KEPT'"),
+                 2);
     }
 
     void displayOutsideTheChoicesIsWrittenBackUnchanged_data()
@@ -242,14 +252,17 @@ private slots:
     {
         QFETCH(QString, stored);
         PartyFixture f;
-        f.add({QString("INSERT INTO tblPartys (ID, PartyName, PartyDisplay) VALUES (1, 'Odd', %1)").arg(stored)});
+        f.add({QString("INSERT INTO tblPartys (ID, PartyName, PartyDisplay) VALUES (1, 'Odd', %1)")
+                   .arg(stored)});
         PartyFields fields = *LoadPartyRecord(f.db(), RecordKind::Party, 1);
         QCOMPARE(fields.display.has_value(), stored != "NULL");
         fields.phone = "123";
         SavePartyRecord(f.db(), RecordKind::Party, 1, fields);
-        QCOMPARE(f.scalar(f.file, "SELECT COALESCE(PartyDisplay, 'NULL') FROM tblPartys WHERE ID = 1").toString(),
-                 stored);
-        QCOMPARE(f.scalar(f.file, "SELECT PartyPhone FROM tblPartys WHERE ID = 1").toString(), QStringLiteral("123"));
+        QCOMPARE(
+            f.scalar(f.file, "SELECT COALESCE(PartyDisplay, 'NULL') FROM tblPartys WHERE ID = 1").toString(),
+            stored);
+        QCOMPARE(f.scalar(f.file, "SELECT PartyPhone FROM tblPartys WHERE ID = 1").toString(),
+                 QStringLiteral("123"));
     }
 
     void savingARowAnotherUserDeletedFails_data()
@@ -290,9 +303,11 @@ private slots:
         QCOMPARE(PartyLinkCount(f.db(), 1), 3);
         QCOMPARE(PartyLinkCount(f.db(), 2), 1);
         QCOMPARE(PartyLinkCount(f.db(), 99), 0);
-        QVERIFY(PartyMessages::deleteQuestion(2, "Linked")
-                    .startsWith("2 contract(s) reference this party.\r\nIf you delete this party all references "
-                                "to this party will also be deleted.\r\n\r\nDo you want to delete party \"Linked\"?"));
+        QVERIFY(
+            PartyMessages::deleteQuestion(2, "Linked")
+                .startsWith(
+                    "2 contract(s) reference this party.\r\nIf you delete this party all references "
+                    "to this party will also be deleted.\r\n\r\nDo you want to delete party \"Linked\"?"));
         DeletePartyRows(f.db(), 1);
         QCOMPARE(f.count("SELECT COUNT(*) FROM tblPartys"), 1);
         QCOMPARE(f.count("SELECT COUNT(*) FROM tblPartyLinks"), 1);
@@ -307,7 +322,8 @@ private slots:
         PartyFixture f;
         f.add({"INSERT INTO tblPartys (ID, PartyName) VALUES (1, 'Guarded')",
                "INSERT INTO tblPartyLinks (ContractID, PartyID, LinkPartyType) VALUES (1, 1, 1)",
-               "CREATE TRIGGER refuse BEFORE DELETE ON tblPartys BEGIN SELECT RAISE(ABORT, 'party is locked'); END"});
+               "CREATE TRIGGER refuse BEFORE DELETE ON tblPartys BEGIN SELECT RAISE(ABORT, 'party is "
+               "locked'); END"});
         QVERIFY_THROWS_EXCEPTION(PctError, DeletePartyRows(f.db(), 1));
         QCOMPARE(f.count("SELECT COUNT(*) FROM tblPartyLinks"), 1);
         QCOMPARE(f.count("SELECT COUNT(*) FROM tblPartys"), 1);
@@ -331,7 +347,9 @@ private slots:
         const QByteArray before = RegisterFixture::bytes(f.file);
         const QString refusal = RightsRefusalText(code);
         if (code == 1)
-            QCOMPARE(refusal, QStringLiteral("Your access rights to this register are Read-Only: changes cannot be saved."));
+            QCOMPARE(refusal,
+                     QStringLiteral(
+                         "Your access rights to this register are Read-Only: changes cannot be saved."));
         auto refused = [&](const std::function<void()> &write) {
             try {
                 write();

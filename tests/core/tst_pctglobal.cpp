@@ -1,5 +1,5 @@
-#include "core/dates/DayNumber.h"
 #include "core/contracts/PctGlobal.h"
+#include "core/dates/DayNumber.h"
 #include "core/platform/Clock.h"
 
 #include <QtTest>

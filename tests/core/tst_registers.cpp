@@ -56,8 +56,12 @@ void TestRegisters::upgradeMovesDataAndReadsBackAlike()
         run(c,
             "INSERT INTO tblContracts (Name, Active, CommencementDate, ReviewReminder, AdministratorName, "
             "OtherCompanyName) VALUES (:Name, :Active, :Start, :Reminder, :Admin, :Other)",
-            {{"Name", "Lease"}, {"Active", false}, {"Start", QDateTime(QDate(2024, 2, 29), QTime(0, 0))},
-             {"Reminder", 1}, {"Admin", "Ann"}, {"Other", "Acme"}});
+            {{"Name", "Lease"},
+             {"Active", false},
+             {"Start", QDateTime(QDate(2024, 2, 29), QTime(0, 0))},
+             {"Reminder", 1},
+             {"Admin", "Ann"},
+             {"Other", "Acme"}});
     }
     fx.dm->BackupFolder = fx.dir.path();
     fx.prompter.answers = {Prompter::Answer::Yes};
@@ -85,18 +89,23 @@ void TestRegisters::upgradeMovesDataAndReadsBackAlike()
     // @@IDENTITY reads the key of this connection's last insert.
     run(c, "INSERT INTO tblContracts (Name) VALUES (:Name);", {{"Name", "Second"}});
     const int id = scalar(c, "Select @@IDENTITY as NewID From tblContracts;").toInt();
-    QCOMPARE(scalar(c, "SELECT Name FROM tblContracts WHERE ID = :ID", {{"ID", id}}).toString(), QString("Second"));
+    QCOMPARE(scalar(c, "SELECT Name FROM tblContracts WHERE ID = :ID", {{"ID", id}}).toString(),
+             QString("Second"));
 }
 
 void TestRegisters::registerSqlMeansTheSame_data()
 {
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QVariant>("expected");
-    QTest::newRow("UCASE over Unicode") << "SELECT UCASE(Name) AS U FROM tblContracts WHERE ID = 1" << QVariant("ÄRGER & CO");
-    QTest::newRow("LIKE ignores case") << "SELECT count(*) FROM tblContracts WHERE Name LIKE 'Ärger & co'" << QVariant(1);
+    QTest::newRow("UCASE over Unicode")
+        << "SELECT UCASE(Name) AS U FROM tblContracts WHERE ID = 1" << QVariant("ÄRGER & CO");
+    QTest::newRow("LIKE ignores case")
+        << "SELECT count(*) FROM tblContracts WHERE Name LIKE 'Ärger & co'" << QVariant(1);
     // A backslash is no escape character: it matches itself.
-    QTest::newRow("LIKE without escape") << "SELECT count(*) FROM tblContracts WHERE Name LIKE 'BACK\\%'" << QVariant(1);
-    QTest::newRow("double-quoted text") << "SELECT count(*) FROM tblContracts WHERE Name = \"Ärger & Co\"" << QVariant(1);
+    QTest::newRow("LIKE without escape")
+        << "SELECT count(*) FROM tblContracts WHERE Name LIKE 'BACK\\%'" << QVariant(1);
+    QTest::newRow("double-quoted text")
+        << "SELECT count(*) FROM tblContracts WHERE Name = \"Ärger & Co\"" << QVariant(1);
     QTest::newRow("bracketed alias") << "SELECT Name AS [Contract Name] FROM tblContracts WHERE ID = 2"
                                      << QVariant("back\\slash");
     QTest::newRow("boolean column") << "SELECT count(*) FROM tblContracts WHERE Active = True" << QVariant(2);

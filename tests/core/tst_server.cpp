@@ -26,9 +26,10 @@ void TestServerRegisters::passwordAskedAgainWhenWrongAndNeverKept()
     const TestServer::Cluster &cluster = TestServer::cluster();
     const QString database = TestServer::newDatabase();
     TfrmDataModule::CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
-    TestServer::adminExec(QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(database, cluster.passwordUser));
-    TestServer::adminExec(QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA public TO %1").arg(cluster.passwordUser),
-                          database);
+    TestServer::adminExec(
+        QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(database, cluster.passwordUser));
+    TestServer::adminExec(
+        QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA public TO %1").arg(cluster.passwordUser), database);
     qunsetenv("PGPASSWORD");
     qputenv("PGPASSFILE", "/nonexistent");
 
@@ -44,7 +45,8 @@ void TestServerRegisters::passwordAskedAgainWhenWrongAndNeverKept()
     RegisterFixture declined;
     declined.prompter.passwords = {std::nullopt};
     QVERIFY(!declined.dm->OpenDatabase(address));
-    QVERIFY2(declined.prompter.lastText().contains("refused the password"), qPrintable(declined.prompter.lastText()));
+    QVERIFY2(declined.prompter.lastText().contains("refused the password"),
+             qPrintable(declined.prompter.lastText()));
 }
 
 void TestServerRegisters::passwordInAddressServesOnlyThatConnection()
@@ -60,7 +62,8 @@ void TestServerRegisters::passwordInAddressServesOnlyThatConnection()
     QVERIFY2(fx.dm->OpenDatabase(withPassword), qPrintable(fx.prompter.texts().join("\n")));
     QCOMPARE(fx.prompter.passwordPrompts.size(), 0);
     QCOMPARE(fx.dm->DatabasePath, cluster.tcpAddress(database));
-    QCOMPARE(RegisterAddress::withoutPassword(withPassword + "&password=x").contains(cluster.password), false);
+    QCOMPARE(RegisterAddress::withoutPassword(withPassword + "&password=x").contains(cluster.password),
+             false);
     // The backup of a server register is a register file.
     fx.dm->BackupFolder = fx.dir.path();
     const QString backup = fx.dm->BackupDatabase();
@@ -72,9 +75,12 @@ void TestServerRegisters::badAddressesRefused_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("unknown option") << "postgresql://h/db?options=-c%20x" << "not a connection option";
-    QTest::newRow("value with a blank") << "postgresql://h/db?sslmode=require%20host=evil" << "holds blanks";
-    QTest::newRow("not a URI") << "postgresql://[bad/db" << "is not a server address";
+    QTest::newRow("unknown option") << "postgresql://h/db?options=-c%20x"
+                                    << "not a connection option";
+    QTest::newRow("value with a blank") << "postgresql://h/db?sslmode=require%20host=evil"
+                                        << "holds blanks";
+    QTest::newRow("not a URI") << "postgresql://[bad/db"
+                               << "is not a server address";
 }
 
 void TestServerRegisters::badAddressesRefused()
@@ -97,7 +103,8 @@ void TestServerRegisters::openErrorsNameTheCause()
 
     fx.prompter.clear();
     QVERIFY(!fx.dm->OpenDatabase(cluster.address("no_such_database")));
-    QVERIFY2(fx.prompter.lastText().contains("does not exist on the server"), qPrintable(fx.prompter.lastText()));
+    QVERIFY2(fx.prompter.lastText().contains("does not exist on the server"),
+             qPrintable(fx.prompter.lastText()));
 
     fx.prompter.clear();
     QVERIFY(!fx.dm->OpenDatabase(cluster.address(TestServer::newDatabase())));
@@ -127,7 +134,8 @@ void TestServerRegisters::overlappingUpgradesRunEachStepOnce()
         c.open(address);
         Query q(c);
         for (int i = 0; i < 200; ++i) {
-            q.setSql("INSERT INTO tblContracts (Name, AdministratorName, OtherCompanyName) VALUES (:N, :A, :O)");
+            q.setSql(
+                "INSERT INTO tblContracts (Name, AdministratorName, OtherCompanyName) VALUES (:N, :A, :O)");
             q.setParam("N", QStringLiteral("C%1").arg(i));
             q.setParam("A", QStringLiteral("Admin %1").arg(i % 7));
             q.setParam("O", QStringLiteral("Party %1").arg(i));

@@ -30,7 +30,7 @@ private slots:
     void bothRules_data()
     {
         QTest::addColumn<QDateTime>("termination"); // invalid: Null
-        QTest::addColumn<QVariant>("reminder");      // Null: the list reads no reminder
+        QTest::addColumn<QVariant>("reminder");     // Null: the list reads no reminder
         QTest::addColumn<int>("days");
         QTest::addColumn<QDateTime>("now");
         QTest::addColumn<ContractStatus>("rule");
@@ -53,7 +53,8 @@ private slots:
         QTest::newRow("last millisecond of the window")
             << t << on << 30 << t.addMSecs(-1) << review << review;
         QTest::newRow("reminder off in the window") << t << off << 30 << t.addDays(-1) << current << current;
-        QTest::newRow("reminder Null in the window") << t << null << 30 << t.addDays(-1) << current << current;
+        QTest::newRow("reminder Null in the window")
+            << t << null << 30 << t.addDays(-1) << current << current;
         QTest::newRow("zero days") << t << on << 0 << t.addMSecs(-1) << current << current;
         QTest::newRow("negative days") << t << on << -5 << t.addDays(-1) << current << current;
     }
@@ -69,8 +70,10 @@ private slots:
         const FixedClock clock(now);
         QCOMPARE(GetContractStatus(reminder.toBool(), days, termination, clock), rule);
         const std::optional<qint64> end =
-            termination.isValid() ? std::optional<qint64>(DayNumber::msecsFromDateTime(termination)) : std::nullopt;
-        const std::optional<bool> enabled = reminder.isNull() ? std::nullopt : std::optional<bool>(reminder.toBool());
+            termination.isValid() ? std::optional<qint64>(DayNumber::msecsFromDateTime(termination))
+                                  : std::nullopt;
+        const std::optional<bool> enabled =
+            reminder.isNull() ? std::nullopt : std::optional<bool>(reminder.toBool());
         QCOMPARE(listContractStatus(end, enabled, days, DayNumber::msecsFromDateTime(now)), list);
     }
 };

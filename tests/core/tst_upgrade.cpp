@@ -1,7 +1,7 @@
 // Bringing older registers up to date: the question, the backup, the steps
 // with their data moves, and what a failure leaves behind.
-#include "core/Error.h"
 #include "RegisterFixture.h"
+#include "core/Error.h"
 
 #include <QScopeGuard>
 #include <QSqlRecord>
@@ -20,8 +20,9 @@ QStringList schemaOf(const QString &file)
         db.setDatabaseName(file);
         db.open();
         QSqlQuery tables(db);
-        tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' "
-                                   "ORDER BY name"));
+        tables.exec(
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' "
+                           "ORDER BY name"));
         while (tables.next()) {
             const QString table = tables.value(0).toString();
             QStringList columns;
@@ -60,7 +61,8 @@ QStringList backupsIn(const QString &folder)
 void damageTable(const QString &file, const QString &table)
 {
     const int root =
-        RegisterFixture::scalar(file, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'").arg(table))
+        RegisterFixture::scalar(
+            file, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = '%1'").arg(table))
             .toInt();
     const int pageSize = RegisterFixture::scalar(file, QStringLiteral("PRAGMA page_size")).toInt();
     QFile f(file);
@@ -83,15 +85,18 @@ private slots:
         fx.prompter.answers << Prompter::Answer::Yes;
         QVERIFY(fx.dm->OpenDatabase(old));
         fx.dm->CloseDatabase();
-        const QString shipped = QDir(RegisterFixture::appDir()).filePath(QStringLiteral("DB/contracts.pctdb"));
+        const QString shipped =
+            QDir(RegisterFixture::appDir()).filePath(QStringLiteral("DB/contracts.pctdb"));
         QVERIFY(QFileInfo::exists(shipped));
         QCOMPARE(schemaOf(old), schemaOf(shipped));
-        QCOMPARE(schemaOf(shipped).first(), QStringLiteral("tblAccessControl: SID TEXT, AccessRights INTEGER"));
-        QVERIFY(schemaOf(shipped).contains(
-            QStringLiteral("tblContracts: ID INTEGER, Name TEXT, Active BOOLEAN, Serial TEXT, QTY INTEGER, Notes TEXT, "
-                           "CommencementDate DATETIME, TerminationDate DATETIME, ReviewReminder BOOLEAN, "
-                           "ReminderDaysBefore INTEGER, Category TEXT, AdministratorID INTEGER")));
-        QCOMPARE(RegisterFixture::scalar(shipped, QStringLiteral("SELECT count(*) FROM tblSettings")).toInt(), 1);
+        QCOMPARE(schemaOf(shipped).first(),
+                 QStringLiteral("tblAccessControl: SID TEXT, AccessRights INTEGER"));
+        QVERIFY(schemaOf(shipped).contains(QStringLiteral(
+            "tblContracts: ID INTEGER, Name TEXT, Active BOOLEAN, Serial TEXT, QTY INTEGER, Notes TEXT, "
+            "CommencementDate DATETIME, TerminationDate DATETIME, ReviewReminder BOOLEAN, "
+            "ReminderDaysBefore INTEGER, Category TEXT, AdministratorID INTEGER")));
+        QCOMPARE(RegisterFixture::scalar(shipped, QStringLiteral("SELECT count(*) FROM tblSettings")).toInt(),
+                 1);
     }
 
     void upgradeFrom12AsksBacksUpAndRunsTheRestInOrder()
@@ -101,11 +106,12 @@ private slots:
         fx.prompter.answers << Prompter::Answer::Yes;
         QVERIFY(fx.dm->OpenDatabase(path));
         QCOMPARE(fx.prompter.messages.size(), 1);
-        QCOMPARE(fx.prompter.messages.first().text,
-                 QStringLiteral("The database needs to be upgraded to work with this version of Pactora.\r\n\r\n"
-                                "Exclusive access to the database is required to perform the upgrade (No other "
-                                "users can be connected).\r\n\r\nCurrent Database Version   : 1.2\r\n"
-                                "Required Database Version : 1.9\r\n\r\nUpgrade the database now?"));
+        QCOMPARE(
+            fx.prompter.messages.first().text,
+            QStringLiteral("The database needs to be upgraded to work with this version of Pactora.\r\n\r\n"
+                           "Exclusive access to the database is required to perform the upgrade (No other "
+                           "users can be connected).\r\n\r\nCurrent Database Version   : 1.2\r\n"
+                           "Required Database Version : 1.9\r\n\r\nUpgrade the database now?"));
         QVERIFY(QFileInfo::exists(fx.path(QStringLiteral("20240601-093015-r.pctdb"))));
         QCOMPARE(RegisterFixture::scalar(fx.path(QStringLiteral("20240601-093015-r.pctdb")),
                                          QStringLiteral("SELECT DBVersion FROM tblSettings"))
@@ -115,10 +121,12 @@ private slots:
         for (const QString &p : fx.prompter.progress)
             if (!operations.contains(p.section(QLatin1Char('|'), 0, 0)))
                 operations << p.section(QLatin1Char('|'), 0, 0);
-        QCOMPARE(operations, (QStringList{"Upgrade to Version 1.3", "Upgrade to Version 1.4", "Upgrade to Version 1.5",
-                                          "Upgrade to Version 1.6", "Upgrade to Version 1.7", "Upgrade to Version 1.8",
-                                          "Upgrade to Version 1.9"}));
-        QCOMPARE(fx.prompter.progress.first(), QStringLiteral("Upgrade to Version 1.3|Processing : 1.3.sql|0"));
+        QCOMPARE(operations,
+                 (QStringList{"Upgrade to Version 1.3", "Upgrade to Version 1.4", "Upgrade to Version 1.5",
+                              "Upgrade to Version 1.6", "Upgrade to Version 1.7", "Upgrade to Version 1.8",
+                              "Upgrade to Version 1.9"}));
+        QCOMPARE(fx.prompter.progress.first(),
+                 QStringLiteral("Upgrade to Version 1.3|Processing : 1.3.sql|0"));
         QCOMPARE(fx.dm->Settings.DBVersion, 1.9);
         QCOMPARE(fx.prompter.hides, 1);
         // The access list did not exist before 1.7: whoever upgrades is Super-User.
@@ -129,36 +137,43 @@ private slots:
     {
         RegisterFixture fx;
         const QString path = fx.create(QStringLiteral("r.pctdb"), 1.0);
-        RegisterFixture::exec(path, {
-            QStringLiteral("UPDATE tblSettings SET EmailReminderSubject = 'Due <TeminationDate>', "
-                           "EmailReminderTemplate = '<OtherCompany>/<othercontact> <TerminationDate>'"),
-            // Administrator names: a quote, blanks around a name, a blank name.
-            QStringLiteral("INSERT INTO tblContracts (Name, AdministratorName, AdministratorPhone, AdministratorEmail, "
-                           "OtherCompanyName, OtherPhone) VALUES "
-                           "('c1', 'O\"Brien', ' 555 ', 'ob@x', 'Acme', ''),"
-                           "('c2', '  Lee  ', '', '', 'ACME', ''),"
-                           "('c3', '', '', '', '', ''),"
-                           "('c4', 'O\"Brien', '', '', '', '777'),"
-                           "('c5', NULL, NULL, NULL, 'Acme(1)', NULL),"
-                           "('c6', NULL, NULL, NULL, 'acme', NULL)"),
-        });
+        RegisterFixture::exec(
+            path,
+            {
+                QStringLiteral("UPDATE tblSettings SET EmailReminderSubject = 'Due <TeminationDate>', "
+                               "EmailReminderTemplate = '<OtherCompany>/<othercontact> <TerminationDate>'"),
+                // Administrator names: a quote, blanks around a name, a blank name.
+                QStringLiteral("INSERT INTO tblContracts (Name, AdministratorName, AdministratorPhone, "
+                               "AdministratorEmail, "
+                               "OtherCompanyName, OtherPhone) VALUES "
+                               "('c1', 'O\"Brien', ' 555 ', 'ob@x', 'Acme', ''),"
+                               "('c2', '  Lee  ', '', '', 'ACME', ''),"
+                               "('c3', '', '', '', '', ''),"
+                               "('c4', 'O\"Brien', '', '', '', '777'),"
+                               "('c5', NULL, NULL, NULL, 'Acme(1)', NULL),"
+                               "('c6', NULL, NULL, NULL, 'acme', NULL)"),
+            });
         fx.prompter.answers << Prompter::Answer::Yes;
         QVERIFY(fx.dm->OpenDatabase(path));
 
         auto q = [&](const QString &sql) { return RegisterFixture::scalar(path, sql).toString(); };
-        QCOMPARE(q(QStringLiteral("SELECT group_concat(AdministratorName || '/' || AdministratorPhone || '/' || "
-                                  "AdministratorEmail, '|') FROM (SELECT * FROM tblAdministrators ORDER BY ID)")),
-                 QStringLiteral("Lee//|O\"Brien/555/ob@x"));
+        QCOMPARE(
+            q(QStringLiteral("SELECT group_concat(AdministratorName || '/' || AdministratorPhone || '/' || "
+                             "AdministratorEmail, '|') FROM (SELECT * FROM tblAdministrators ORDER BY ID)")),
+            QStringLiteral("Lee//|O\"Brien/555/ob@x"));
         // Every contract with an administrator name points at its administrator.
-        QCOMPARE(q(QStringLiteral("SELECT group_concat(c.Name || '=' || ifnull(a.AdministratorName, '-'), ',') FROM "
-                                  "(SELECT * FROM tblContracts ORDER BY ID) c LEFT JOIN tblAdministrators a "
-                                  "ON a.ID = c.AdministratorID")),
+        QCOMPARE(q(QStringLiteral(
+                     "SELECT group_concat(c.Name || '=' || ifnull(a.AdministratorName, '-'), ',') FROM "
+                     "(SELECT * FROM tblContracts ORDER BY ID) c LEFT JOIN tblAdministrators a "
+                     "ON a.ID = c.AdministratorID")),
                  QStringLiteral("c1=O\"Brien,c2=Lee,c3=-,c4=O\"Brien,c5=-,c6=-"));
         // One party per contract with other-party data, names made unique case-blind.
-        QCOMPARE(q(QStringLiteral("SELECT group_concat(c.Name || '=' || p.PartyName || '/' || l.LinkPartyType || '/' || "
-                                  "p.PartyDisplay, ',') FROM (SELECT * FROM tblPartyLinks ORDER BY ContractID) l "
-                                  "JOIN tblContracts c ON c.ID = l.ContractID JOIN tblPartys p ON p.ID = l.PartyID")),
-                 QStringLiteral("c1=Acme/2/2,c2=ACME(1)/2/2,c4=No Name/2/2,c5=Acme(1)(1)/2/2,c6=acme(2)/2/2"));
+        QCOMPARE(
+            q(QStringLiteral(
+                "SELECT group_concat(c.Name || '=' || p.PartyName || '/' || l.LinkPartyType || '/' || "
+                "p.PartyDisplay, ',') FROM (SELECT * FROM tblPartyLinks ORDER BY ContractID) l "
+                "JOIN tblContracts c ON c.ID = l.ContractID JOIN tblPartys p ON p.ID = l.PartyID")),
+            QStringLiteral("c1=Acme/2/2,c2=ACME(1)/2/2,c4=No Name/2/2,c5=Acme(1)(1)/2/2,c6=acme(2)/2/2"));
         QCOMPARE(q(QStringLiteral("SELECT PartyPhone FROM tblPartys WHERE PartyName = 'No Name'")),
                  QStringLiteral("777"));
         // The reminder template, with both renamings applied in order.
@@ -172,7 +187,8 @@ private slots:
         // A copy of the scripts where 1.6 fails half-way.
         const QString appDir = fx.path(QStringLiteral("app"));
         QVERIFY(QDir().mkpath(appDir + QStringLiteral("/upgrade/sqlite")));
-        for (const QString &f : QDir(RegisterFixture::appDir() + QStringLiteral("/upgrade/sqlite")).entryList(QDir::Files))
+        for (const QString &f :
+             QDir(RegisterFixture::appDir() + QStringLiteral("/upgrade/sqlite")).entryList(QDir::Files))
             QVERIFY(QFile::copy(RegisterFixture::appDir() + QStringLiteral("/upgrade/sqlite/") + f,
                                 appDir + QStringLiteral("/upgrade/sqlite/") + f));
         QFile bad(appDir + QStringLiteral("/upgrade/sqlite/1.6.sql"));
@@ -184,21 +200,26 @@ private slots:
         TfrmDataModule dm(fx.prompter, fx.identity, fx.clock, appDir);
         fx.prompter.answers << Prompter::Answer::Yes;
         QVERIFY(!dm.OpenDatabase(path));
-        const QString report = QStringLiteral("An error occured while updating the database to version 1.6.\r\n\r\n"
-                                              "Exception Type: EDatabaseError\r\n"
-                                              "Error Message: \"no such table: nowhere\r\nSQL:\"SELECT nonsense\n"
-                                              "FROM nowhere\"\"");
+        const QString report =
+            QStringLiteral("An error occured while updating the database to version 1.6.\r\n\r\n"
+                           "Exception Type: EDatabaseError\r\n"
+                           "Error Message: \"no such table: nowhere\r\nSQL:\"SELECT nonsense\n"
+                           "FROM nowhere\"\"");
         QCOMPARE(fx.prompter.clipboard, report);
         QCOMPARE(fx.prompter.texts().mid(1),
-                 (QStringList{QStringLiteral("The following information has been copied to the clipboard:\r\n\r\n") +
-                                  report,
-                              QStringLiteral("The database is not compatible with this version of Pactora.")}));
+                 (QStringList{
+                     QStringLiteral("The following information has been copied to the clipboard:\r\n\r\n") +
+                         report,
+                     QStringLiteral("The database is not compatible with this version of Pactora.")}));
         // Steps before the failing one stay; the failing one left nothing.
-        QCOMPARE(RegisterFixture::scalar(path, QStringLiteral("SELECT DBVersion FROM tblSettings")).toDouble(), 1.5);
-        QCOMPARE(RegisterFixture::scalar(path, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = "
-                                                              "'tblHalfWay'"))
-                     .toInt(),
-                 0);
+        QCOMPARE(
+            RegisterFixture::scalar(path, QStringLiteral("SELECT DBVersion FROM tblSettings")).toDouble(),
+            1.5);
+        QCOMPARE(
+            RegisterFixture::scalar(path, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = "
+                                                         "'tblHalfWay'"))
+                .toInt(),
+            0);
         QCOMPARE(RegisterFixture::scalar(path, QStringLiteral("PRAGMA integrity_check")).toString(),
                  QStringLiteral("ok"));
 
@@ -207,8 +228,10 @@ private slots:
         fx.prompter.answers << Prompter::Answer::Yes;
         fx.clock.set(fx.clock.now().addSecs(1));
         QVERIFY(fx.dm->OpenDatabase(path));
-        QVERIFY(fx.prompter.messages.first().text.contains(QLatin1String("Current Database Version   : 1.5")));
-        QCOMPARE(fx.prompter.progress.first(), QStringLiteral("Upgrade to Version 1.6|Processing : 1.6.sql|0"));
+        QVERIFY(
+            fx.prompter.messages.first().text.contains(QLatin1String("Current Database Version   : 1.5")));
+        QCOMPARE(fx.prompter.progress.first(),
+                 QStringLiteral("Upgrade to Version 1.6|Processing : 1.6.sql|0"));
     }
 
     // Another program upgrades the register between this one's question and
@@ -263,8 +286,9 @@ private slots:
         QVERIFY(fx.dm->OpenDatabase(alone));
         fx.dm->CloseDatabase();
         QCOMPARE(schemaOf(path), schemaOf(alone));
-        for (const char *sql : {"SELECT group_concat(Name || '|' || Subject || '|' || Body, ';') FROM tblEmailTemplates",
-                                "SELECT group_concat(Name, ';') FROM tblContracts"})
+        for (const char *sql :
+             {"SELECT group_concat(Name || '|' || Subject || '|' || Body, ';') FROM tblEmailTemplates",
+              "SELECT group_concat(Name, ';') FROM tblContracts"})
             QCOMPARE(RegisterFixture::scalar(path, QString::fromLatin1(sql)),
                      RegisterFixture::scalar(alone, QString::fromLatin1(sql)));
     }
@@ -276,16 +300,18 @@ private slots:
         RegisterFixture fx;
         const QString path = fx.create(QStringLiteral("r.pctdb"), 1.7);
         RegisterFixture::exec(
-            path, {QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
-                                  "INSERT INTO tblContracts (Name, Notes) SELECT 'c' || i, hex(randomblob(100)) FROM n")});
+            path,
+            {QStringLiteral(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300) "
+                "INSERT INTO tblContracts (Name, Notes) SELECT 'c' || i, hex(randomblob(100)) FROM n")});
         damageTable(path, QStringLiteral("tblContracts"));
         const QByteArray before = RegisterFixture::bytes(path);
         fx.prompter.answers << Prompter::Answer::Yes;
         QVERIFY(!fx.dm->OpenDatabase(path));
         const QStringList texts = fx.prompter.texts();
         QCOMPARE(texts.size(), 3);
-        QVERIFY2(texts.at(1).startsWith(QStringLiteral("The register \"%1\" is damaged and cannot be upgraded:\r\n")
-                                            .arg(path)),
+        QVERIFY2(texts.at(1).startsWith(
+                     QStringLiteral("The register \"%1\" is damaged and cannot be upgraded:\r\n").arg(path)),
                  qPrintable(texts.at(1)));
         QVERIFY2(texts.at(1).endsWith(QStringLiteral("Restore a backup of it and upgrade that copy.")),
                  qPrintable(texts.at(1)));
@@ -302,7 +328,8 @@ private slots:
         QTest::addColumn<QString>("cause");
         // Such a register opens read-only, so the upgrade is refused for that cause.
         QTest::newRow("read-only file") << false << "This register is read-only: its file cannot be written";
-        QTest::newRow("read-only folder") << true << "This register is read-only: the folder it lies in cannot be written";
+        QTest::newRow("read-only folder")
+            << true << "This register is read-only: the folder it lies in cannot be written";
     }
     void registerThatCannotBeWrittenIsNotUpgraded()
     {
@@ -324,9 +351,10 @@ private slots:
             QVERIFY2(fx.prompter.clipboard.startsWith(
                          QStringLiteral("An error occured while updating the database to version 1.8.\r\n")),
                      qPrintable(fx.prompter.clipboard));
-            QVERIFY2(fx.prompter.clipboard.contains(QString(cause).replace(QStringLiteral("%1"), path).replace(
-                         QStringLiteral("%2"), dir)),
-                     qPrintable(fx.prompter.clipboard));
+            QVERIFY2(
+                fx.prompter.clipboard.contains(
+                    QString(cause).replace(QStringLiteral("%1"), path).replace(QStringLiteral("%2"), dir)),
+                qPrintable(fx.prompter.clipboard));
             fx.clock.set(fx.clock.now().addSecs(1));
         }
         QCOMPARE(RegisterFixture::bytes(path), before);
@@ -342,11 +370,14 @@ private slots:
         TfrmDataModule dm(fx.prompter, fx.identity, fx.clock, emptyApp);
         fx.prompter.answers << Prompter::Answer::Yes;
         QVERIFY(!dm.OpenDatabase(path));
-        QCOMPARE(fx.prompter.clipboard,
-                 QStringLiteral("An error occured while updating the database to version 1.9.\r\n\r\n"
-                                "Exception Type: Exception\r\nError Message: \"The database upgrade file:\r\n\"") +
-                     emptyApp + QStringLiteral("/upgrade/sqlite/1.9.sql\"\r\ncould not be found.\""));
-        QCOMPARE(RegisterFixture::scalar(path, QStringLiteral("SELECT DBVersion FROM tblSettings")).toDouble(), 1.8);
+        QCOMPARE(
+            fx.prompter.clipboard,
+            QStringLiteral("An error occured while updating the database to version 1.9.\r\n\r\n"
+                           "Exception Type: Exception\r\nError Message: \"The database upgrade file:\r\n\"") +
+                emptyApp + QStringLiteral("/upgrade/sqlite/1.9.sql\"\r\ncould not be found.\""));
+        QCOMPARE(
+            RegisterFixture::scalar(path, QStringLiteral("SELECT DBVersion FROM tblSettings")).toDouble(),
+            1.8);
     }
 
     void declinedUpgradeChangesNothing()

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "FakeIdentity.h"
+#include "core/platform/Clock.h"
+#include "core/platform/Shell.h"
+#include "core/prefs/TdmSettings.h"
+#include "core/prefs/UserRegistry.h"
 #include "gui/app/ApplicationMenu.h"
 #include "gui/app/Dialogs.h"
 #include "gui/app/ErrorReportCommands.h"
@@ -9,10 +13,6 @@
 #include "gui/app/SkinCommands.h"
 #include "gui/app/Startup.h"
 #include "gui/contracts/ContractsPage.h"
-#include "core/platform/Clock.h"
-#include "core/platform/Shell.h"
-#include "core/prefs/TdmSettings.h"
-#include "core/prefs/UserRegistry.h"
 
 #include <QAction>
 #include <QDir>

@@ -18,14 +18,17 @@ class TestCollation : public QObject
 private slots:
     void gridSortsNamesByTheNameCollator()
     {
-        const QStringList names = {QStringLiteral("Zeta"),   QStringLiteral("\u00C9mile"), QStringLiteral("Lot 10"),
-                                   QStringLiteral("Lot 9"),  QStringLiteral("apple"),      QStringLiteral("\u00C4hre"),
-                                   QStringLiteral("Oscar"),  QStringLiteral("\u00F6ko"),   QStringLiteral("Ostrich")};
+        const QStringList names = {
+            QStringLiteral("Zeta"),  QStringLiteral("\u00C9mile"), QStringLiteral("Lot 10"),
+            QStringLiteral("Lot 9"), QStringLiteral("apple"),      QStringLiteral("\u00C4hre"),
+            QStringLiteral("Oscar"), QStringLiteral("\u00F6ko"),   QStringLiteral("Ostrich")};
         GuiFixture fx;
         const QString reg = fx.createRegister();
         QStringList rows;
         for (int i = 0; i < names.size(); ++i)
-            rows << QStringLiteral("INSERT INTO tblContracts (ID, Name) VALUES (%1, '%2')").arg(i + 1).arg(names.at(i));
+            rows << QStringLiteral("INSERT INTO tblContracts (ID, Name) VALUES (%1, '%2')")
+                        .arg(i + 1)
+                        .arg(names.at(i));
         RegisterFixture::exec(reg, rows);
         TfrmMain &w = fx.start(reg);
 

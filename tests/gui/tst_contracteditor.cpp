@@ -5,10 +5,10 @@
 #include "RegisterFixture.h"
 #include "core/contracts/Messages.h"
 #include "gui/app/HelpCommands.h"
-#include "gui/contracts/ContractsPage.h"
 #include "gui/contracts/ContractGrid.h"
 #include "gui/contracts/ContractGridView.h"
 #include "gui/contracts/ContractPartyDialogs.h"
+#include "gui/contracts/ContractsPage.h"
 #include "gui/contracts/ufrmEdit.h"
 #include "gui/parties/ufrmPartyEditor.h"
 #include "gui/parties/ufrmPartySelector.h"
@@ -54,7 +54,8 @@ const QStringList registerRows = {
     "UPDATE tblSettings SET DefContractLifeDays = 365, DefReminderState = 1, DefReminderTimeDays = 30",
     "INSERT INTO tblAdministrators (ID, AdministratorName, AdministratorPhone) VALUES (1, 'Ann', ' 555 ')",
     "INSERT INTO tblAdministrators (ID, AdministratorName) VALUES (2, 'Bob')",
-    "INSERT INTO tblPartys (ID, PartyName, PartyEmail) VALUES (10, 'Acme', 'acme@x.org'), (11, 'Bolt', 'b@x.org')",
+    "INSERT INTO tblPartys (ID, PartyName, PartyEmail) VALUES (10, 'Acme', 'acme@x.org'), (11, 'Bolt', "
+    "'b@x.org')",
     "INSERT INTO tblContracts (ID, Name, Category, QTY, CommencementDate, TerminationDate, ReviewReminder, "
     "ReminderDaysBefore, AdministratorID, Notes) VALUES (1, 'Alpha', 'Lease', 2, '2024-01-01 00:00:00', "
     "'2025-01-01 00:00:00', 0, 5, 1, 'one' || char(10) || 'two')",
@@ -158,12 +159,14 @@ private slots:
         const int id = e.scalar("SELECT ID FROM tblContracts WHERE Name = 'Zulu'").toInt();
         QCOMPARE(e.ed->ContractID(), id);
         QCOMPARE(e.line("edtID")->text(), QString::number(id));
-        QCOMPARE(e.scalar(QString("SELECT CommencementDate IS NULL AND TerminationDate IS NULL AND AdministratorID "
-                                  "IS NULL AND Category IS NULL AND ReviewReminder = 1 AND ReminderDaysBefore = 30 "
-                                  "FROM tblContracts WHERE ID = %1")
-                              .arg(id))
-                     .toInt(),
-                 1);
+        QCOMPARE(
+            e.scalar(
+                 QString("SELECT CommencementDate IS NULL AND TerminationDate IS NULL AND AdministratorID "
+                         "IS NULL AND Category IS NULL AND ReviewReminder = 1 AND ReminderDaysBefore = 30 "
+                         "FROM tblContracts WHERE ID = %1")
+                     .arg(id))
+                .toInt(),
+            1);
         QCOMPARE(e.find<QLabel>("StatusLB")->text(), QString("No Status"));
         QCOMPARE(e.ed->statusPicture(), 4);
         QVERIFY(!e.button("btnSave")->isEnabled());
@@ -213,10 +216,14 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown"); // empty: refused
-        QTest::newRow("no such day") << "2012-02-30" << "";
-        QTest::newRow("two-digit year") << "12-5-3" << "2012-05-03";
-        QTest::newRow("month and day") << "5-3" << "2024-05-03";
-        QTest::newRow("trailing dot") << "2012-5-3." << "2012-05-03";
+        QTest::newRow("no such day") << "2012-02-30"
+                                     << "";
+        QTest::newRow("two-digit year") << "12-5-3"
+                                        << "2012-05-03";
+        QTest::newRow("month and day") << "5-3"
+                                       << "2024-05-03";
+        QTest::newRow("trailing dot") << "2012-5-3."
+                                      << "2012-05-03";
     }
 
     void leavingADateField()
@@ -261,7 +268,8 @@ private slots:
         QTest::addColumn<QString>("message"); // empty: saved
         QTest::newRow("blank") << -1 << "   " << ContractMessages::nameBlank();
         QTest::newRow("new named like another") << -1 << "ALPHA" << ContractMessages::nameExists();
-        QTest::newRow("stored renamed like another") << 2 << "ALPHA" << "";
+        QTest::newRow("stored renamed like another") << 2 << "ALPHA"
+                                                     << "";
     }
 
     void blankAndDuplicateNames()
@@ -301,9 +309,9 @@ private slots:
         QCOMPARE(e.find<QPlainTextEdit>("memNotes")->isReadOnly(), !writable);
         QCOMPARE(e.find<QSpinBox>("seQTY")->isReadOnly(), !writable);
         QVERIFY(e.line("edtID")->isReadOnly());
-        for (const char *name : {"CategoriesCombo", "cbAdministrator", "cbReminder", "dtpCommence", "dtpExpire",
-                                 "AdminNewButton", "AdminEditButton", "Party1AddBtn", "Party2AddBtn", "btnFileLink",
-                                 "btnFileUnlink"})
+        for (const char *name : {"CategoriesCombo", "cbAdministrator", "cbReminder", "dtpCommence",
+                                 "dtpExpire", "AdminNewButton", "AdminEditButton", "Party1AddBtn",
+                                 "Party2AddBtn", "btnFileLink", "btnFileUnlink"})
             QVERIFY2(e.find<QWidget>(name)->isEnabled() == writable, name);
         QVERIFY(!e.find<QAction>("menFileAdd")->isEnabled() == !writable);
         QVERIFY(e.button("btnFileView")->isEnabled());
@@ -360,8 +368,9 @@ private slots:
         e.button("btnSave")->click();
         const QStringList texts = e.fx.dialogs.texts();
         QCOMPARE(texts.size(), 2);
-        QVERIFY2(texts.first().contains("no Bolt\r\nINSERT INTO tblPartyLinks (ContractID,PartyID,LinkPartyType)"),
-                 qPrintable(texts.first()));
+        QVERIFY2(
+            texts.first().contains("no Bolt\r\nINSERT INTO tblPartyLinks (ContractID,PartyID,LinkPartyType)"),
+            qPrintable(texts.first()));
         QVERIFY(texts.last().contains("no Bolt"));
         QCOMPARE(e.scalar("SELECT Name FROM tblContracts WHERE ID = 1").toString(), QString("Renamed"));
         QCOMPARE(e.scalar("SELECT group_concat(PartyID) FROM tblPartyLinks").toString(), QString("10"));
@@ -401,7 +410,8 @@ private slots:
         // Edit cancelled: same administrator, Dirty untouched, a new name shown.
         e.ed->SaveContract();
         e.parties.onEditor = [&] {
-            RegisterFixture::exec(e.reg, {"UPDATE tblAdministrators SET AdministratorName = 'Carla' WHERE ID = 3"});
+            RegisterFixture::exec(e.reg,
+                                  {"UPDATE tblAdministrators SET AdministratorName = 'Carla' WHERE ID = 3"});
         };
         e.button("AdminEditButton")->click();
         QCOMPARE(e.parties.calls.last(), QString("editor 0 3 3"));
@@ -439,7 +449,9 @@ private slots:
 
         // Edit with OK shows the party's new name.
         e.select("Party2LinkedPartysLV", 0);
-        e.parties.onEditor = [&] { RegisterFixture::exec(e.reg, {"UPDATE tblPartys SET PartyName = 'Acme plc' WHERE ID = 10"}); };
+        e.parties.onEditor = [&] {
+            RegisterFixture::exec(e.reg, {"UPDATE tblPartys SET PartyName = 'Acme plc' WHERE ID = 10"});
+        };
         e.parties.editorAnswers << 10;
         e.button("Party2EditBtn")->click();
         QCOMPARE(e.parties.calls.last(), QString("editor 1 10 2"));
@@ -447,8 +459,9 @@ private slots:
         QCOMPARE(e.line("Party2NameEdt")->text(), QString("Acme plc"));
 
         e.ed->SaveContract();
-        QCOMPARE(e.scalar("SELECT group_concat(PartyID || ':' || LinkPartyType) FROM tblPartyLinks").toString(),
-                 QString("10:2"));
+        QCOMPARE(
+            e.scalar("SELECT group_concat(PartyID || ':' || LinkPartyType) FROM tblPartyLinks").toString(),
+            QString("10:2"));
     }
 
     void linkedFiles()
@@ -477,13 +490,15 @@ private slots:
         QCOMPARE(e.fx.shell.opened, QStringList{real});
         files->setCurrentItem(files->topLevelItem(0));
         e.find<QAction>("menFileOpen")->trigger();
-        QCOMPARE(e.fx.dialogs.texts(), QStringList{ContractMessages::linkedFileMissing("/nonexistent/contract.pdf")});
+        QCOMPARE(e.fx.dialogs.texts(),
+                 QStringList{ContractMessages::linkedFileMissing("/nonexistent/contract.pdf")});
 
         e.fx.dialogs.answers << Prompter::Answer::No << Prompter::Answer::Yes;
         e.button("btnFileUnlink")->click();
         QCOMPARE(files->topLevelItemCount(), 3);
         e.find<QAction>("menFileDelete")->trigger();
-        QCOMPARE(e.fx.dialogs.texts().last(), QString("Remove link to file : \r\n\r\n\"/nonexistent/contract.pdf\""));
+        QCOMPARE(e.fx.dialogs.texts().last(),
+                 QString("Remove link to file : \r\n\r\n\"/nonexistent/contract.pdf\""));
         QCOMPARE(files->topLevelItemCount(), 2);
         e.ed->SaveContract();
         QCOMPARE(e.scalar("SELECT COUNT(*) FROM tblLinkedFiles WHERE FilePath = '" + real + "'").toInt(), 2);
@@ -545,9 +560,11 @@ private slots:
             QTRY_VERIFY(selector.isVisible() && QApplication::activeModalWidget() == &selector);
             QTableView *list = selector.partyList();
             int row = 0;
-            while (row < list->model()->rowCount() && list->model()->index(row, 0).data().toString() != "Bolt")
+            while (row < list->model()->rowCount() &&
+                   list->model()->index(row, 0).data().toString() != "Bolt")
                 ++row;
-            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(row, 0)).center());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualRect(list->model()->index(row, 0)).center());
             selector.findChild<QPushButton *>("btnOK")->click();
         });
         e.button("Party1AddBtn")->click();
@@ -563,9 +580,12 @@ private slots:
         QCOMPARE(e.find<QComboBox>("cbAdministrator")->currentText(), QString("Dora"));
         e.ed->SaveContract();
         QCOMPARE(e.scalar("SELECT AdministratorName FROM tblContracts JOIN tblAdministrators ON "
-                          "AdministratorID = tblAdministrators.ID WHERE tblContracts.ID = 1").toString(),
+                          "AdministratorID = tblAdministrators.ID WHERE tblContracts.ID = 1")
+                     .toString(),
                  QString("Dora"));
-        QCOMPARE(e.scalar("SELECT COUNT(*) FROM tblPartyLinks WHERE ContractID = 1 AND LinkPartyType = 1").toInt(), 2);
+        QCOMPARE(
+            e.scalar("SELECT COUNT(*) FROM tblPartyLinks WHERE ContractID = 1 AND LinkPartyType = 1").toInt(),
+            2);
     }
 
     void helpKeyOpensTopic80()

@@ -19,7 +19,8 @@ namespace {
 const QStringList registerRows = {
     "INSERT INTO tblAdministrators (ID, AdministratorName) VALUES (1, 'Ann')",
     "INSERT INTO tblContracts (ID, Name, QTY, Category, TerminationDate, AdministratorID) VALUES "
-    "(1, 'Alpha & <Co>', 2, 'Lease', '2025-01-01 00:00:00', 1), (2, 'Bravo', 3, 'Lease', '2020-06-10 00:00:00', NULL), "
+    "(1, 'Alpha & <Co>', 2, 'Lease', '2025-01-01 00:00:00', 1), (2, 'Bravo', 3, 'Lease', '2020-06-10 "
+    "00:00:00', NULL), "
     "(3, 'Charlie', 5, 'Supply', NULL, NULL), (4, 'Zulu', 7, 'Supply', NULL, NULL)",
 };
 
@@ -45,7 +46,8 @@ struct Window
     }
     QStringList csvLines(const QString &file)
     {
-        return QString::fromUtf8(RegisterFixture::bytes(file)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        return QString::fromUtf8(RegisterFixture::bytes(file))
+            .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     }
 };
 
@@ -71,7 +73,8 @@ private slots:
         t.fx.trigger(QStringLiteral("btnExportCSV"));
         const QStringList lines = t.csvLines(t.fx.path(QStringLiteral("grid.csv")));
         QCOMPARE(lines.size(), 4);
-        QVERIFY2(lines[0].startsWith(QStringLiteral("QTY,Status,Contract Name,Commencement Date")), qPrintable(lines[0]));
+        QVERIFY2(lines[0].startsWith(QStringLiteral("QTY,Status,Contract Name,Commencement Date")),
+                 qPrintable(lines[0]));
         QVERIFY(lines[1].startsWith(QStringLiteral("2,Current,Alpha & <Co>,,2025-01-01,Ann,")));
         QCOMPARE(t.fx.dialogs.saveRequests.at(0).filter, QStringLiteral("CSV File (*.csv);;All Files (*)"));
 
@@ -93,7 +96,8 @@ private slots:
         t.fx.trigger(QStringLiteral("menGroupCategory"));
         t.fx.dialogs.saveAnswers << t.fx.path(QStringLiteral("grouped"));
         t.fx.trigger(QStringLiteral("btnExportHTML"));
-        const QString page = QString::fromUtf8(RegisterFixture::bytes(t.fx.path(QStringLiteral("grouped.html"))));
+        const QString page =
+            QString::fromUtf8(RegisterFixture::bytes(t.fx.path(QStringLiteral("grouped.html"))));
         const qsizetype lease = page.indexOf(QStringLiteral("Category : Lease (2)"));
         const qsizetype supply = page.indexOf(QStringLiteral("Category : Supply (2)"));
         QVERIFY(lease > 0 && supply > lease);
@@ -122,12 +126,14 @@ private slots:
         QCOMPARE(t.fx.shell.opened.size(), 1);
         const QString page = QUrl(t.fx.shell.opened.at(0)).toLocalFile();
         QCOMPARE(page, t.fx.path(QStringLiteral("cache/Pactora/temp.html")));
-        QVERIFY(QString::fromUtf8(RegisterFixture::bytes(page)).contains(QStringLiteral("<h1>Alpha &amp; &lt;Co&gt;</h1>")));
+        QVERIFY(QString::fromUtf8(RegisterFixture::bytes(page))
+                    .contains(QStringLiteral("<h1>Alpha &amp; &lt;Co&gt;</h1>")));
 
         // A group row focused: nothing happens.
         t.fx.trigger(QStringLiteral("menGroupStatus"));
         t.grid()->view()->setCurrentIndex(t.grid()->model()->index(0, 0));
-        t.grid()->view()->selectionModel()->select(t.grid()->model()->index(0, 0), QItemSelectionModel::Select);
+        t.grid()->view()->selectionModel()->select(t.grid()->model()->index(0, 0),
+                                                   QItemSelectionModel::Select);
         QVERIFY(!t.fx.find<QAction>(QStringLiteral("menGridOpenInBrowser"))->isEnabled());
         QCOMPARE(t.fx.shell.opened.size(), 1);
 

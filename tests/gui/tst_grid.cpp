@@ -22,10 +22,13 @@ namespace {
 //   5 Echo    Review   Supply  -                       qty 11
 //   6 Foxtrot Expired  (none), terminated 1899-12-30   qty 13
 const QStringList registerRows = {
-    "INSERT INTO tblAdministrators (ID, AdministratorName, AdministratorEmail) VALUES (1, 'Ann', 'ann@x.org')",
-    "INSERT INTO tblAdministrators (ID, AdministratorName, AdministratorEmail) VALUES (2, 'Bob', 'bob@y.org')",
+    "INSERT INTO tblAdministrators (ID, AdministratorName, AdministratorEmail) VALUES (1, 'Ann', "
+    "'ann@x.org')",
+    "INSERT INTO tblAdministrators (ID, AdministratorName, AdministratorEmail) VALUES (2, 'Bob', "
+    "'bob@y.org')",
     "INSERT INTO tblPartys (ID, PartyName) VALUES (1, 'Northwind')",
-    "INSERT INTO tblContracts (ID, Name, Serial, QTY, Category, TerminationDate, ReviewReminder, ReminderDaysBefore, "
+    "INSERT INTO tblContracts (ID, Name, Serial, QTY, Category, TerminationDate, ReviewReminder, "
+    "ReminderDaysBefore, "
     "AdministratorID) VALUES (1, 'Alpha', 'S-100', 2, 'Lease', '2025-01-01 00:00:00', 1, 30, 1)",
     "INSERT INTO tblContracts (ID, Name, QTY, Category, TerminationDate, ReviewReminder, ReminderDaysBefore, "
     "AdministratorID) VALUES (2, 'Bravo', 3, 'Lease', '2024-06-10 00:00:00', 1, 30, 2)",
@@ -34,7 +37,8 @@ const QStringList registerRows = {
     "INSERT INTO tblContracts (ID, Name, QTY, Category, AdministratorID) VALUES (4, 'Delta', 7, 'Supply', 1)",
     "INSERT INTO tblContracts (ID, Name, QTY, Category, TerminationDate, ReviewReminder, ReminderDaysBefore) "
     "VALUES (5, 'Echo', 11, 'Supply', '2024-06-05 00:00:00', 1, 10)",
-    "INSERT INTO tblContracts (ID, Name, QTY, TerminationDate) VALUES (6, 'Foxtrot', 13, '1899-12-30 00:00:00')",
+    "INSERT INTO tblContracts (ID, Name, QTY, TerminationDate) VALUES (6, 'Foxtrot', 13, '1899-12-30 "
+    "00:00:00')",
     "INSERT INTO tblPartyLinks (ContractID, PartyID, LinkPartyType) VALUES (1, 1, 1)",
     "INSERT INTO tblLinkedFiles (ContractID, FilePath) VALUES (1, '/tmp/a.pdf')",
 };
@@ -119,10 +123,14 @@ private slots:
         QTest::addColumn<QString>("category");
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QString>("footer");
-        QTest::newRow("None") << "None" << "All" << QStringList{"Delta"} << "Count : 1 / Total : 7";
-        QTest::newRow("Review") << "Review" << "All" << QStringList{"Bravo", "Echo"} << "Count : 2 / Total : 14";
-        QTest::newRow("Review and Supply") << "Review" << "Supply" << QStringList{"Echo"} << "Count : 1 / Total : 11";
-        QTest::newRow("All and Lease") << "All" << "Lease" << QStringList{"Alpha", "Bravo"} << "Count : 2 / Total : 5";
+        QTest::newRow("None") << "None"
+                              << "All" << QStringList{"Delta"} << "Count : 1 / Total : 7";
+        QTest::newRow("Review") << "Review"
+                                << "All" << QStringList{"Bravo", "Echo"} << "Count : 2 / Total : 14";
+        QTest::newRow("Review and Supply") << "Review"
+                                           << "Supply" << QStringList{"Echo"} << "Count : 1 / Total : 11";
+        QTest::newRow("All and Lease") << "All"
+                                       << "Lease" << QStringList{"Alpha", "Bravo"} << "Count : 2 / Total : 5";
     }
     void statusAndCategoryChoices()
     {
@@ -139,7 +147,8 @@ private slots:
         // Grouping leaves the status choice alone, and the reverse.
         g.fx.find<QAction>("menGroupStatus")->trigger();
         QCOMPARE(g.names(), shown);
-        QCOMPARE(g.w->contracts().StatusFilter(), quint8(status == "All" ? 255 : g.entry(g.menu("mnuStatus"), status)->data().toInt()));
+        QCOMPARE(g.w->contracts().StatusFilter(),
+                 quint8(status == "All" ? 255 : g.entry(g.menu("mnuStatus"), status)->data().toInt()));
         g.entry(g.menu("mnuStatus"), "All")->trigger();
         QCOMPARE(g.model()->groupBy(), GroupBy::Status);
 
@@ -162,8 +171,9 @@ private slots:
         QTest::newRow("category case-blind") << "supply" << 255 << QStringList{} << QStringList{"Supply"};
         // A category that is gone shows no rows, and no entry is checked.
         QTest::newRow("category gone") << "Rentals" << 255 << QStringList{} << QStringList{};
-        QTest::newRow("254 applies nothing") << "" << 254 << QStringList{"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot"}
-                                             << QStringList{"All"};
+        QTest::newRow("254 applies nothing")
+            << "" << 254 << QStringList{"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot"}
+            << QStringList{"All"};
     }
     void storedFiltersAreRestored()
     {
@@ -221,7 +231,7 @@ private slots:
         // A group row focused: the commands on a contract are disabled and do nothing.
         QTreeView *view = g.fx.find<QTreeView>("grdContracts");
         view->selectionModel()->setCurrentIndex(m->index(1, 0), QItemSelectionModel::ClearAndSelect |
-                                                                     QItemSelectionModel::Rows);
+                                                                    QItemSelectionModel::Rows);
         for (const char *name : {"actDeleteContract", "actViewEdit", "menGridDelete", "menGridViewEdit"})
             QVERIFY2(!g.fx.find<QAction>(name)->isEnabled(), name);
         QVERIFY(!g.fx.find<QToolButton>("btnGenerateEmail")->isEnabled());

@@ -85,8 +85,9 @@ private slots:
         QVERIFY2(fx.dialogs.messages.constLast().text.endsWith(QStringLiteral("\r\nThe register is sound.")),
                  qPrintable(fx.dialogs.messages.constLast().text));
 
-        RegisterFixture::exec(reg, {QStringLiteral("INSERT INTO tblContracts (Name, AdministratorID, CommencementDate) "
-                                                   "VALUES ('Lease', 12, 'next week')")});
+        RegisterFixture::exec(
+            reg, {QStringLiteral("INSERT INTO tblContracts (Name, AdministratorID, CommencementDate) "
+                                 "VALUES ('Lease', 12, 'next week')")});
         fx.trigger(QStringLiteral("menCheckRegister"));
         QCOMPARE(fx.dialogs.messages.size(), 2);
         QCOMPARE(fx.dialogs.messages.constLast().kind, Prompter::Kind::Warning);

@@ -185,8 +185,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(m_b));
         QCOMPARE(m_b->windowTitle(), QStringLiteral("Pactora"));
         QCOMPARE(list()->count(), 0);
-        for (const char *name : {"edtDisplayName", "cbAction", "edtFile", "btnBrowseFile", "edtParameters",
-                                 "edtDirectory", "btnBrowseDirectory", "rbSpacer", "rbAction", "btnDiscardChanges"})
+        for (const char *name :
+             {"edtDisplayName", "cbAction", "edtFile", "btnBrowseFile", "edtParameters", "edtDirectory",
+              "btnBrowseDirectory", "rbSpacer", "rbAction", "btnDiscardChanges"})
             QVERIFY2(!w<QWidget>(QLatin1String(name))->isEnabled(), name);
 
         // A new entry is an editable action named "-" until a name is typed.
@@ -284,7 +285,8 @@ private slots:
 
     void hostMenus()
     {
-        TfrmMain &main = start(menuFile({rec("Notes", "Open", "/etc/hostname"), rec("-"), rec("Tool", "Open", "/bin/sh")}));
+        TfrmMain &main = start(
+            menuFile({rec("Notes", "Open", "/etc/hostname"), rec("-"), rec("Tool", "Open", "/bin/sh")}));
         const QStringList expected{"Menu Buider", "|", "Notes", "|", "Tool"};
         QCOMPARE(hosts().size(), 3);
         for (QMenu *host : hosts())
@@ -329,7 +331,8 @@ private slots:
         for (int i = 0; i < 2; ++i) {
             f().click(QStringLiteral("btnCustomMenu"));
             QTRY_VERIFY(popup->isVisible());
-            QCOMPARE(captions(popup), (QStringList{"Menu Builder", "|", "Notes", "|", "Tool", "Added", "Added"}));
+            QCOMPARE(captions(popup),
+                     (QStringList{"Menu Builder", "|", "Notes", "|", "Tool", "Added", "Added"}));
             popup->close();
         }
     }
@@ -338,7 +341,8 @@ private slots:
     {
         QList<TMenuItemRec> items;
         for (int i = 0; i < 1000; ++i)
-            items << (i % 10 == 9 ? rec("-") : rec(QStringLiteral("Entry %1").arg(i), "Open", "/etc/hostname"));
+            items << (i % 10 == 9 ? rec("-")
+                                  : rec(QStringLiteral("Entry %1").arg(i), "Open", "/etc/hostname"));
         start(menuFile(items));
         for (QMenu *host : hosts())
             QCOMPARE(host->actions().size(), 1002);
@@ -355,7 +359,8 @@ private slots:
 
     void hostileFileIsKeptUntilOK()
     {
-        const QByteArray hostile = "<!DOCTYPE Menu [<!ENTITY a \"aaaa\">]><Menu><Item Caption=\"&a;\"/></Menu>";
+        const QByteArray hostile =
+            "<!DOCTYPE Menu [<!ENTITY a \"aaaa\">]><Menu><Item Caption=\"&a;\"/></Menu>";
         start(hostile);
         QCOMPARE(f().dialogs.messages.size(), 1);
         QCOMPARE(f().dialogs.messages.at(0).kind, Prompter::Kind::Warning);
@@ -407,12 +412,27 @@ private slots:
         QTest::addColumn<QString>("parameters");
         QTest::addColumn<QString>("directory");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing file") << "Open" << "/no/such/file.txt" << "" << "" << "was not found";
-        QTest::newRow("shell text as the file") << "Open" << "sh -c 'touch /tmp/pct-pwned'" << "" << ""
+        QTest::newRow("missing file") << "Open"
+                                      << "/no/such/file.txt"
+                                      << ""
+                                      << ""
+                                      << "was not found";
+        QTest::newRow("shell text as the file") << "Open"
+                                                << "sh -c 'touch /tmp/pct-pwned'"
+                                                << ""
+                                                << ""
                                                 << "was not found";
-        QTest::newRow("unknown verb") << "Print" << "/etc/hostname" << "" << "" << "\"Print\" is not known";
-        QTest::newRow("unbalanced quotes") << "Open" << recorder << "\"unclosed" << "" << "not closed";
-        QTest::newRow("missing directory") << "Open" << recorder << "" << "/no/such/dir" << "does not exist";
+        QTest::newRow("unknown verb") << "Print"
+                                      << "/etc/hostname"
+                                      << ""
+                                      << ""
+                                      << "\"Print\" is not known";
+        QTest::newRow("unbalanced quotes") << "Open" << recorder << "\"unclosed"
+                                           << ""
+                                           << "not closed";
+        QTest::newRow("missing directory") << "Open" << recorder << ""
+                                           << "/no/such/dir"
+                                           << "does not exist";
     }
 
     void failuresNameTheFile()
@@ -448,7 +468,8 @@ private slots:
         // The default application for plain text: the recording program.
         const QString config = dir.filePath(QStringLiteral("config"));
         const QString data = dir.filePath(QStringLiteral("data"));
-        writeAll(config + QStringLiteral("/mimeapps.list"), "[Default Applications]\ntext/plain=pct-edit.desktop\n");
+        writeAll(config + QStringLiteral("/mimeapps.list"),
+                 "[Default Applications]\ntext/plain=pct-edit.desktop\n");
         writeAll(data + QStringLiteral("/applications/pct-edit.desktop"),
                  "[Desktop Entry]\nType=Application\nExec=" + recorder.toLocal8Bit() + " --edit %f\n");
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
@@ -465,7 +486,8 @@ private slots:
         TfrmMenuBuilder builder(&f().main(), *f().dmSettings, f().dialogs, desktop, f().forms->errorReporter);
         builder.setMenuName(QStringLiteral("CustomMenu"));
         QMenu host;
-        builder.BuildCustomMenu(&host, [](const QString &t) { return QString(t).replace("%UserName%", "anna"); });
+        builder.BuildCustomMenu(&host,
+                                [](const QString &t) { return QString(t).replace("%UserName%", "anna"); });
         for (const char *caption : {"Doc", "Folder", "Web", "Edit"})
             entry(&host, QLatin1String(caption))->trigger();
         QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
@@ -476,7 +498,8 @@ private slots:
         QTRY_VERIFY(QFile::exists(record));
         QCOMPARE(recorded(record).mid(1), (QStringList{"--edit", doc}));
         QVERIFY(f().dialogs.messages.isEmpty());
-        for (const char *name : {"PCT_RECORD_FILE", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"})
+        for (const char *name :
+             {"PCT_RECORD_FILE", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DATA_DIRS", "XDG_CONFIG_DIRS"})
             qunsetenv(name);
     }
 };

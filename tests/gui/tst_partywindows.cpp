@@ -4,9 +4,9 @@
 #include "GuiFixture.h"
 #include "RegisterFixture.h"
 #include "core/parties/Messages.h"
+#include "gui/app/HeadingBar.h"
 #include "gui/app/HelpCommands.h"
 #include "gui/contracts/ContractsPage.h"
-#include "gui/app/HeadingBar.h"
 #include "gui/parties/PartyListModel.h"
 
 #include <QApplication>
@@ -49,7 +49,8 @@ template <class T> T *child(QWidget *parent, const QString &name)
 // Parties of every display kind, a party linked to two contracts, one admin.
 const QStringList sampleParties = {
     "INSERT INTO tblPartys (ID, PartyName, PartyContactName, PartyEmail, PartyDisplay) VALUES "
-    "(1, 'Hannah Ltd', 'Hannah', 'h@x', 1), (2, 'Brandt AG', 'Bo', 'b@x', 2), (3, 'Zeta plc', NULL, NULL, 3), "
+    "(1, 'Hannah Ltd', 'Hannah', 'h@x', 1), (2, 'Brandt AG', 'Bo', 'b@x', 2), (3, 'Zeta plc', NULL, NULL, "
+    "3), "
     "(4, 'ANDERS & Co', 'Ann', NULL, 3), (5, 'Hidden', NULL, NULL, -1), (6, 'Odd One', NULL, NULL, 7)",
     "INSERT INTO tblPartyLinks (ContractID, PartyID, LinkPartyType) VALUES (1, 3, 1), (2, 3, 2), (2, 2, 2)",
     "INSERT INTO tblAdministrators (ID, AdministratorName) VALUES (1, 'Margaret Hughes')",
@@ -132,10 +133,12 @@ private slots:
                      QPoint(owner.left() + owner.width() / 2 - fx.selector().width() / 2,
                             owner.top() + owner.height() / 2 - fx.selector().height() / 2));
             // Ordered by name, case aside; only PartyDisplay above -1.
-            QCOMPARE(fx.listed(), (QStringList{"ANDERS & Co", "Brandt AG", "Hannah Ltd", "Odd One", "Zeta plc"}));
+            QCOMPARE(fx.listed(),
+                     (QStringList{"ANDERS & Co", "Brandt AG", "Hannah Ltd", "Odd One", "Zeta plc"}));
             QCOMPARE(fx.list()->model()->index(2, 1).data().toString(), QStringLiteral("Hannah"));
             QCOMPARE(fx.list()->model()->index(2, 2).data().toString(), QStringLiteral("h@x"));
-            QCOMPARE(fx.list()->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Party Names"));
+            QCOMPARE(fx.list()->model()->headerData(0, Qt::Horizontal).toString(),
+                     QStringLiteral("Party Names"));
             QVERIFY(!fx.ok()->isEnabled());
             QCOMPARE(fx.selector().focusWidget(), fx.list());
 
@@ -174,7 +177,8 @@ private slots:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("offered");
-        QTest::newRow("local") << 1 << "Local Parties" << QStringList{"ANDERS & Co", "Hannah Ltd", "Zeta plc"};
+        QTest::newRow("local") << 1 << "Local Parties"
+                               << QStringList{"ANDERS & Co", "Hannah Ltd", "Zeta plc"};
         QTest::newRow("other") << 2 << "Other Parties" << QStringList{"ANDERS & Co", "Brandt AG", "Zeta plc"};
     }
     void pickerOffersItsModeAndReturnsTheChoice()
@@ -273,7 +277,8 @@ private slots:
             fx.selector().ShowPartyRegister(mode, &fx.main());
         else
             fx.selector().SelectParty(mode, &fx.main());
-        QCOMPARE(fx.stored("SELECT PartyDisplay FROM tblPartys WHERE PartyName = 'Nordlys AS'").toInt(), mode);
+        QCOMPARE(fx.stored("SELECT PartyDisplay FROM tblPartys WHERE PartyName = 'Nordlys AS'").toInt(),
+                 mode);
         QCOMPARE(fx.stored("SELECT PartyContactName FROM tblPartys WHERE PartyName = 'Nordlys AS'"),
                  QStringLiteral("Kari"));
         QCOMPARE(fx.stored("SELECT PartyAddress FROM tblPartys WHERE PartyName = 'Nordlys AS'"),
@@ -289,7 +294,8 @@ private slots:
             whenShown(&fx.editor(), [&] {
                 QLineEdit *name = fx.field<QLineEdit>("edtName");
                 QCOMPARE(name->text(), QStringLiteral("Hannah Ltd"));
-                QCOMPARE(fx.field<QPlainTextEdit>("memAddress")->toPlainText(), QStringLiteral("Hafen 1\nKiel"));
+                QCOMPARE(fx.field<QPlainTextEdit>("memAddress")->toPlainText(),
+                         QStringLiteral("Hafen 1\nKiel"));
                 QVERIFY(fx.field<QRadioButton>("Party1rb")->isChecked());
                 QVERIFY(!fx.editor().Modified());
                 name->selectAll();
@@ -316,10 +322,12 @@ private slots:
             fx.selector().reject();
         });
         fx.selector().ShowPartyRegister(3, &fx.main());
-        QCOMPARE(fx.stored("SELECT PartyName FROM tblPartys WHERE ID = 1"), QStringLiteral("Hannah Holdings"));
+        QCOMPARE(fx.stored("SELECT PartyName FROM tblPartys WHERE ID = 1"),
+                 QStringLiteral("Hannah Holdings"));
         QCOMPARE(fx.stored("SELECT PartyDisplay FROM tblPartys WHERE ID = 1").toInt(), 3);
         // Loaded trimmed, saved with the register's CR LF line breaks.
-        QCOMPARE(fx.stored("SELECT PartyAddress FROM tblPartys WHERE ID = 1"), QStringLiteral("Hafen 1\r\nKiel"));
+        QCOMPARE(fx.stored("SELECT PartyAddress FROM tblPartys WHERE ID = 1"),
+                 QStringLiteral("Hafen 1\r\nKiel"));
         QCOMPARE(fx.stored("SELECT PartyName FROM tblPartys WHERE ID = 3"), QStringLiteral("Zeta plc"));
     }
 
@@ -358,7 +366,8 @@ private slots:
         QCOMPARE(fx.main().contracts().RightsCode(), quint8(1));
         bool viewed = false;
         whenShown(&fx.selector(), [&] {
-            for (const char *name : {"dxBarButtonNewParty", "dxBarButtonDeleteParty", "menNewParty", "menDeleteParty"})
+            for (const char *name :
+                 {"dxBarButtonNewParty", "dxBarButtonDeleteParty", "menNewParty", "menDeleteParty"})
                 QVERIFY2(!fx.selectorAction(name)->isEnabled(), name);
             QCOMPARE(fx.selectorAction("dxBarButtonEditParty")->text(), QStringLiteral("View Party"));
             QCOMPARE(fx.selectorAction("menEditParty")->text(), QStringLiteral("View Party"));
@@ -391,7 +400,8 @@ private slots:
             QTest::keyClicks(name, "   ");
             fx.field<QPushButton>("SaveButton")->click();
             QVERIFY(fx.editor().isVisible());
-            QCOMPARE(fx.dialogs.messages.last().text, QStringLiteral("The Party Name field can not be blank."));
+            QCOMPARE(fx.dialogs.messages.last().text,
+                     QStringLiteral("The Party Name field can not be blank."));
             QCOMPARE(fx.field<QLineEdit>("edtPhone")->text(), QStringLiteral("555 1234"));
             QVERIFY(fx.editor().Modified());
             // A name another party has, in another letter case.
@@ -403,7 +413,8 @@ private slots:
         });
         const int id = fx.editor().ShowEditor(RecordKind::Party, -1, 2, &fx.main());
         QVERIFY(id > 6);
-        QCOMPARE(fx.stored(QString("SELECT PartyPhone FROM tblPartys WHERE ID = %1").arg(id)), QStringLiteral("555 1234"));
+        QCOMPARE(fx.stored(QString("SELECT PartyPhone FROM tblPartys WHERE ID = %1").arg(id)),
+                 QStringLiteral("555 1234"));
         QCOMPARE(fx.stored("SELECT COUNT(*) FROM tblPartys").toInt(), 7);
 
         // Another user deletes the party while it is open: the user is told, the typing stays.
@@ -458,7 +469,8 @@ private slots:
             fx.field<QPushButton>("SaveButton")->click();
         });
         QCOMPARE(fx.editor().ShowEditor(RecordKind::Administrator, 1, 3, &fx.main()), 1);
-        QCOMPARE(fx.stored("SELECT AdministratorEmail FROM tblAdministrators WHERE ID = 1"), QStringLiteral("m@x"));
+        QCOMPARE(fx.stored("SELECT AdministratorEmail FROM tblAdministrators WHERE ID = 1"),
+                 QStringLiteral("m@x"));
         QCOMPARE(fx.editor().nameText(), QStringLiteral("Margaret Hughes"));
         // The same name in another case is refused for a new administrator.
         whenShown(&fx.editor(), [&] {
@@ -498,7 +510,8 @@ private slots:
             fx.clickRow("Brandt AG");
             QToolBar *toolBar = child<QToolBar>(&fx.selector(), "tbParties");
             // Everything fits: nothing hides behind the toolbar's extension arrow.
-            for (const char *name : {"btndxBarButtonEditParty", "btndxBarButton6", "SearchEdit", "btndxBarButton4"})
+            for (const char *name :
+                 {"btndxBarButtonEditParty", "btndxBarButton6", "SearchEdit", "btndxBarButton4"})
                 QVERIFY2(child<QWidget>(toolBar, name)->isVisible(), name);
             const QImage image = toolBar->grab().toImage();
             QCOMPARE(image.pixelColor(image.width() - 3, 3), QColor("#F0F0F0"));

@@ -6,8 +6,8 @@
 #include "core/email/Messages.h"
 #include "gui/app/HelpCommands.h"
 #include "gui/contracts/ContractGrid.h"
-#include "gui/contracts/ContractsPage.h"
 #include "gui/contracts/ContractGridView.h"
+#include "gui/contracts/ContractsPage.h"
 #include "gui/settings/ContractSettingsPage.h"
 #include "gui/settings/EmailTemplatesPage.h"
 #include "gui/settings/uSettings.h"
@@ -39,7 +39,8 @@ struct Fixture : GuiFixture
         EmailFixture::seed(reg);
         if (rights)
             RegisterFixture::exec(reg, {QStringLiteral("INSERT INTO tblAccessControl (SID, AccessRights) "
-                                                       "VALUES ('S-1-22-1-1000', %1)").arg(rights)});
+                                                       "VALUES ('S-1-22-1-1000', %1)")
+                                            .arg(rights)});
         return start(reg);
     }
     TfrmSettings &dlg() { return forms->frmSettings; }
@@ -70,7 +71,10 @@ struct Fixture : GuiFixture
         w->setFocus();
         QTRY_VERIFY(w->hasFocus());
     }
-    QMenu *gridEmailMenu() { return main().contracts().gridMenu()->findChild<QMenu *>(QStringLiteral("menGridGenerateEmail")); }
+    QMenu *gridEmailMenu()
+    {
+        return main().contracts().gridMenu()->findChild<QMenu *>(QStringLiteral("menGridGenerateEmail"));
+    }
     static QStringList captions(const QMenu *menu)
     {
         QStringList out;
@@ -120,10 +124,12 @@ private slots:
             QCOMPARE(fx.dlg().focusWidget(), fx.contract().seContractPeriod());
             const QRect o = fx.main().frameGeometry();
             QCOMPARE(fx.dlg().pos(), QPoint(o.left() + o.width() / 2 - fx.dlg().width() / 2,
-                                             o.top() + o.height() / 2 - fx.dlg().height() / 2));
+                                            o.top() + o.height() / 2 - fx.dlg().height() / 2));
             QCOMPARE(fx.inDialog<QLabel>(QStringLiteral("lbDBVersion"))->text(), QStringLiteral("1.90"));
-            QCOMPARE(fx.inDialog<QLabel>(QStringLiteral("lbUserSID"))->text(), QStringLiteral("S-1-22-1-1000"));
-            QCOMPARE(fx.inDialog<QLabel>(QStringLiteral("lbAccessRights"))->text(), QStringLiteral("Super-User"));
+            QCOMPARE(fx.inDialog<QLabel>(QStringLiteral("lbUserSID"))->text(),
+                     QStringLiteral("S-1-22-1-1000"));
+            QCOMPARE(fx.inDialog<QLabel>(QStringLiteral("lbAccessRights"))->text(),
+                     QStringLiteral("Super-User"));
             QCOMPARE(fx.contract().seContractPeriod()->value(), 365);
             QVERIFY(fx.contract().cbReminderState()->isChecked());
             QCOMPARE(fx.contract().seReminderTime()->value(), 30);
@@ -176,14 +182,18 @@ private slots:
         });
         QCOMPARE(fx.dm().Settings.DefContractLifeDays, 365);
         QCOMPARE(fx.value(QStringLiteral("SELECT DefContractLifeDays FROM tblSettings")).toInt(), 365);
-        QCOMPARE(fx.value(QStringLiteral("SELECT COUNT(*) FROM tblEmailTemplates WHERE Subject = 'edited'")).toInt(), 0);
+        QCOMPARE(fx.value(QStringLiteral("SELECT COUNT(*) FROM tblEmailTemplates WHERE Subject = 'edited'"))
+                     .toInt(),
+                 0);
     }
 
     void newSaveAndDeleteTemplatesWithTheirQuestions()
     {
         Fixture fx;
         fx.open();
-        RegisterFixture::exec(fx.reg, {QStringLiteral("INSERT INTO tblEmailTemplates (Name, Subject) VALUES ('To Admin', 'twin')")});
+        RegisterFixture::exec(
+            fx.reg,
+            {QStringLiteral("INSERT INTO tblEmailTemplates (Name, Subject) VALUES ('To Admin', 'twin')")});
         fx.withSettings([&] {
             EmailTemplatesPage &p = fx.page();
             fx.dlg().pages()->setCurrentIndex(1);
@@ -202,14 +212,21 @@ private slots:
             p.cbMailTo()->setCurrentIndex(2);
             fx.dialogs.answers = {Prompter::Answer::No};
             p.btnSaveTemplate()->click();
-            QCOMPARE(fx.value(QStringLiteral("SELECT COUNT(*) FROM tblEmailTemplates WHERE Name = 'Fresh'")).toInt(), 0);
+            QCOMPARE(fx.value(QStringLiteral("SELECT COUNT(*) FROM tblEmailTemplates WHERE Name = 'Fresh'"))
+                         .toInt(),
+                     0);
             // Accepted: stored trimmed, then shown from the list.
             fx.dialogs.answers = {Prompter::Answer::Yes};
             p.btnSaveTemplate()->click();
-            QCOMPARE(fx.dialogs.texts().constLast(), EmailMessages::confirmSaveTemplate(QStringLiteral("Fresh")));
-            QCOMPARE(fx.value(QStringLiteral("SELECT Body FROM tblEmailTemplates WHERE Name = 'Fresh'")).toString(),
+            QCOMPARE(fx.dialogs.texts().constLast(),
+                     EmailMessages::confirmSaveTemplate(QStringLiteral("Fresh")));
+            QCOMPARE(fx.value(QStringLiteral("SELECT Body FROM tblEmailTemplates WHERE Name = 'Fresh'"))
+                         .toString(),
                      QStringLiteral("line 1\r\nline 2"));
-            QCOMPARE(fx.value(QStringLiteral("SELECT MailToParty FROM tblEmailTemplates WHERE Name = 'Fresh'")).toInt(), 2);
+            QCOMPARE(
+                fx.value(QStringLiteral("SELECT MailToParty FROM tblEmailTemplates WHERE Name = 'Fresh'"))
+                    .toInt(),
+                2);
             QVERIFY(!p.cbTemplateName()->isEditable());
             QCOMPARE(p.cbTemplateName()->currentText(), QStringLiteral("Fresh"));
             QCOMPARE(p.cbMailTo()->currentText(), QStringLiteral("Other Party"));
@@ -217,8 +234,12 @@ private slots:
             fx.chooseTemplate(QStringLiteral("To Admin"));
             fx.dialogs.answers = {Prompter::Answer::Yes};
             p.btnDeleteTemplate()->click();
-            QCOMPARE(fx.dialogs.texts().constLast(), EmailMessages::confirmDeleteTemplate(QStringLiteral("To Admin")));
-            QCOMPARE(fx.value(QStringLiteral("SELECT COUNT(*) FROM tblEmailTemplates WHERE Name = 'To Admin'")).toInt(), 0);
+            QCOMPARE(fx.dialogs.texts().constLast(),
+                     EmailMessages::confirmDeleteTemplate(QStringLiteral("To Admin")));
+            QCOMPARE(
+                fx.value(QStringLiteral("SELECT COUNT(*) FROM tblEmailTemplates WHERE Name = 'To Admin'"))
+                    .toInt(),
+                0);
             QCOMPARE(p.cbTemplateName()->count(), 5);
             QVERIFY(p.cbTemplateName()->currentIndex() >= 0); // the first remaining one is shown
         });
@@ -261,9 +282,15 @@ private slots:
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("subject");
         QTest::addColumn<QString>("body");
-        QTest::newRow("subject") << "edtSubject" << "a<QTY>b" << "xy";
-        QTest::newRow("body") << "memBody" << "ab" << "x<QTY>y";
-        QTest::newRow("neither") << "cbMailTo" << "ab" << "xy";
+        QTest::newRow("subject") << "edtSubject"
+                                 << "a<QTY>b"
+                                 << "xy";
+        QTest::newRow("body") << "memBody"
+                              << "ab"
+                              << "x<QTY>y";
+        QTest::newRow("neither") << "cbMailTo"
+                                 << "ab"
+                                 << "xy";
     }
     void variableMenuPastesIntoTheFocusedField()
     {
@@ -327,7 +354,8 @@ private slots:
             QVERIFY(!fx.dlg().isVisible());
         });
         // A reader's OK closes without writing: not even the reminder texts.
-        QCOMPARE(fx.value(QStringLiteral("SELECT DefContractLifeDays FROM tblSettings")).toInt(), editable ? 77 : 365);
+        QCOMPARE(fx.value(QStringLiteral("SELECT DefContractLifeDays FROM tblSettings")).toInt(),
+                 editable ? 77 : 365);
         QCOMPARE(fx.value(QStringLiteral("SELECT EmailReminderSubject FROM tblSettings")).toString() ==
                      QStringLiteral("<PartyName>: <ContractName>"),
                  editable);
@@ -344,8 +372,9 @@ private slots:
             << int(EmailFixture::ToOther) << 1 << QStringList{"one@p.example;", "three@p.example;"}
             << "Hello Carl,\r\nAdmin ann@admin.example";
         QTest::newRow("no local parties") << int(EmailFixture::ToLocal) << 2 << QStringList{} << QString();
-        QTest::newRow("administrator without e-mail") << int(EmailFixture::ToAdmin) << 2
-                                                       << QStringList{"[AdministratorEmail Not Defined];"} << QString();
+        QTest::newRow("administrator without e-mail")
+            << int(EmailFixture::ToAdmin) << 2 << QStringList{"[AdministratorEmail Not Defined];"}
+            << QString();
         QTest::newRow("empty administrator variables")
             << int(EmailFixture::ToAdmin) << 3 << QStringList{"[AdministratorEmail Not Defined];"}
             << "Dear [AdministratorName Not Defined],\r\n[|1|]";
@@ -360,8 +389,13 @@ private slots:
         fx.open();
         QMenu *grid = fx.gridEmailMenu();
         QCOMPARE(Fixture::captions(grid).size(), 5);
-        QCOMPARE(Fixture::captions(fx.find<QMenu>(QStringLiteral("mnuGenerateEmail"))), Fixture::captions(grid));
-        QVERIFY(fx.main().contracts().listMenu()->findChild<QMenu *>(QStringLiteral("menListGenerateEmail"))->isEmpty());
+        QCOMPARE(Fixture::captions(fx.find<QMenu>(QStringLiteral("mnuGenerateEmail"))),
+                 Fixture::captions(grid));
+        QVERIFY(fx.main()
+                    .contracts()
+                    .listMenu()
+                    ->findChild<QMenu *>(QStringLiteral("menListGenerateEmail"))
+                    ->isEmpty());
         QAction *entry = nullptr;
         for (QAction *a : grid->actions())
             if (a->data().toInt() == templateId)
@@ -389,7 +423,9 @@ private slots:
     {
         Fixture fx;
         fx.open();
-        RegisterFixture::exec(fx.reg, {QStringLiteral("UPDATE tblEmailTemplates SET Body = printf('%.3000c', 'x') WHERE ID = 11")});
+        RegisterFixture::exec(
+            fx.reg,
+            {QStringLiteral("UPDATE tblEmailTemplates SET Body = printf('%.3000c', 'x') WHERE ID = 11")});
         fx.main().contracts().FocusContract(1);
         for (QAction *a : fx.gridEmailMenu()->actions())
             if (a->data().toInt() == EmailFixture::ToOther)
@@ -413,7 +449,8 @@ private slots:
         });
         QVERIFY(fx.gridEmailMenu()->isEmpty());
         QVERIFY(fx.find<QMenu>(QStringLiteral("mnuGenerateEmail"))->isEmpty());
-        QCOMPARE(fx.value(QStringLiteral("SELECT EmailReminderSubject FROM tblSettings")).toString(), QString());
+        QCOMPARE(fx.value(QStringLiteral("SELECT EmailReminderSubject FROM tblSettings")).toString(),
+                 QString());
     }
 
     void generatingFromATemplateGoneMeanwhileSaysSo()

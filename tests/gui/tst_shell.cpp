@@ -3,9 +3,9 @@
 // and links that no program opens.
 #include "GuiFixture.h"
 #include "RegisterFixture.h"
+#include "core/app/AppInfo.h"
 #include "core/contracts/ContractList.h"
 #include "core/db/Messages.h"
-#include "core/app/AppInfo.h"
 #include "gui/app/DesktopShell.h"
 #include "gui/app/Ribbon.h"
 #include "gui/contracts/ContractGrid.h"
@@ -118,8 +118,9 @@ private slots:
             DeleteContractRows(fx.dm().ADOConnection, 7);
             QFAIL("the write was not refused");
         } catch (const PctError &e) {
-            QCOMPARE(e.message(), DbMessages::readOnlyRefusal(folder ? DbMessages::ReadOnlyCause::FolderNotWritable
-                                                                     : DbMessages::ReadOnlyCause::FileNotWritable));
+            QCOMPARE(e.message(),
+                     DbMessages::readOnlyRefusal(folder ? DbMessages::ReadOnlyCause::FolderNotWritable
+                                                        : DbMessages::ReadOnlyCause::FileNotWritable));
         }
     }
 
@@ -150,7 +151,8 @@ private slots:
 
         // Another user holds the write lock.
         {
-            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            QSqlDatabase other =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
             other.setDatabaseName(reg);
             QVERIFY(other.open());
             QSqlQuery lock(other);
@@ -180,7 +182,8 @@ private slots:
             other.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("other"));
-        QCOMPARE(RegisterFixture::scalar(reg, QStringLiteral("SELECT COUNT(*) FROM tblContracts")).toInt(), 1);
+        QCOMPARE(RegisterFixture::scalar(reg, QStringLiteral("SELECT COUNT(*) FROM tblContracts")).toInt(),
+                 1);
     }
 
     void groupRowsFoldWithTheMouse()
@@ -222,8 +225,9 @@ private slots:
 
     void mailRecipientsReachTheDesktopWithoutTheSemicolon()
     {
-        const QUrl url = DesktopShell::urlFor(QStringLiteral("mailto:") + AppInfo::SupportMailbox() +
-                                              QStringLiteral(";?subject=Pactora Support Request&body=a%0D%0Ab"));
+        const QUrl url =
+            DesktopShell::urlFor(QStringLiteral("mailto:") + AppInfo::SupportMailbox() +
+                                 QStringLiteral(";?subject=Pactora Support Request&body=a%0D%0Ab"));
         QCOMPARE(url.scheme(), QStringLiteral("mailto"));
         QCOMPARE(url.path(), AppInfo::SupportMailbox());
         QCOMPARE(QUrlQuery(url).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),

@@ -5,12 +5,12 @@
 #include "RegisterFixture.h"
 #include "gui/app/Contrast.h"
 #include "gui/app/CrashReportDialog.h"
-#include "gui/contracts/ContractGrid.h"
-#include "gui/contracts/ContractGridModel.h"
-#include "gui/contracts/ContractGridView.h"
 #include "gui/app/Ribbon.h"
 #include "gui/app/Skin.h"
 #include "gui/app/Splash.h"
+#include "gui/contracts/ContractGrid.h"
+#include "gui/contracts/ContractGridModel.h"
+#include "gui/contracts/ContractGridView.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -215,7 +215,8 @@ private slots:
         QFETCH(QString, name);
         GuiFixture fx;
         const QString reg = fx.createRegister();
-        RegisterFixture::exec(reg, {QStringLiteral("INSERT INTO tblContracts (ID, Name) VALUES (1, 'Open ended')")});
+        RegisterFixture::exec(
+            reg, {QStringLiteral("INSERT INTO tblContracts (ID, Name) VALUES (1, 'Open ended')")});
         TfrmMain &w = fx.start(reg);
         w.resize(1000, 600);
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -229,11 +230,12 @@ private slots:
         for (int s = 0; s < 4; ++s) {
             const QColor color = grid->model()->statusColor(ContractStatus(s));
             QVERIFY2(Contrast::ratio(color, background) >= Contrast::readable,
-                     qPrintable(QStringLiteral("%1 on %2: %3").arg(color.name(), background.name())
+                     qPrintable(QStringLiteral("%1 on %2: %3")
+                                    .arg(color.name(), background.name())
                                     .arg(Contrast::ratio(color, background))));
         }
-        QVERIFY(Contrast::ratio(palette.color(QPalette::HighlightedText), palette.color(QPalette::Highlight)) >=
-                Contrast::readable);
+        QVERIFY(Contrast::ratio(palette.color(QPalette::HighlightedText),
+                                palette.color(QPalette::Highlight)) >= Contrast::readable);
         const QPalette footer = grid->footer()->palette();
         QVERIFY(Contrast::ratio(footer.color(QPalette::WindowText), footer.color(QPalette::Window)) >=
                 Contrast::readable);
@@ -250,13 +252,16 @@ private slots:
         GuiFixture fx;
         const QString reg = fx.createRegister();
         RegisterFixture::exec(
-            reg, {QStringLiteral("INSERT INTO tblContracts (ID, Name, Category, QTY, TerminationDate) VALUES "
-                                 "(1, 'Office lease', 'Property', 2, '2030-01-01 00:00:00')"),
-                  QStringLiteral("INSERT INTO tblContracts (ID, Name, Category, QTY, TerminationDate, ReviewReminder, "
-                                 "ReminderDaysBefore) VALUES (2, 'Cleaning', 'Services', 1, '2024-06-20 00:00:00', 1, 30)"),
-                  QStringLiteral("INSERT INTO tblContracts (ID, Name, Category, QTY, TerminationDate) VALUES "
-                                 "(3, 'Old printer rental', 'Equipment', 3, '2020-01-01 00:00:00')"),
-                  QStringLiteral("INSERT INTO tblContracts (ID, Name, Category, QTY) VALUES (4, 'Open ended', 'Services', 5)")});
+            reg,
+            {QStringLiteral("INSERT INTO tblContracts (ID, Name, Category, QTY, TerminationDate) VALUES "
+                            "(1, 'Office lease', 'Property', 2, '2030-01-01 00:00:00')"),
+             QStringLiteral(
+                 "INSERT INTO tblContracts (ID, Name, Category, QTY, TerminationDate, ReviewReminder, "
+                 "ReminderDaysBefore) VALUES (2, 'Cleaning', 'Services', 1, '2024-06-20 00:00:00', 1, 30)"),
+             QStringLiteral("INSERT INTO tblContracts (ID, Name, Category, QTY, TerminationDate) VALUES "
+                            "(3, 'Old printer rental', 'Equipment', 3, '2020-01-01 00:00:00')"),
+             QStringLiteral("INSERT INTO tblContracts (ID, Name, Category, QTY) VALUES (4, 'Open ended', "
+                            "'Services', 5)")});
         TfrmMain &w = fx.start(reg);
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         for (const char *skin : {"Blue", "Silver", "Black", "Seven", "Glass"}) {
@@ -265,8 +270,10 @@ private slots:
                 w.resize(size);
                 w.contracts().FocusContract(2);
                 QCoreApplication::processEvents();
-                QVERIFY(w.grab().save(QStringLiteral("%1/%2-%3x%4.png").arg(folder, QLatin1String(skin))
-                                          .arg(size.width()).arg(size.height())));
+                QVERIFY(w.grab().save(QStringLiteral("%1/%2-%3x%4.png")
+                                          .arg(folder, QLatin1String(skin))
+                                          .arg(size.width())
+                                          .arg(size.height())));
             }
             ContractGrid *grid = w.contracts().grid();
             const QImage shot = grid->view()->viewport()->grab().toImage();
@@ -274,12 +281,15 @@ private slots:
             QString line = QStringLiteral("%1 on %2:").arg(QLatin1String(skin), background.name());
             for (int s = 0; s < 4; ++s) {
                 const QColor c = grid->model()->statusColor(ContractStatus(s));
-                line += QStringLiteral(" %1 %2 %3:1").arg(contractStatusWord(ContractStatus(s)), c.name())
+                line += QStringLiteral(" %1 %2 %3:1")
+                            .arg(contractStatusWord(ContractStatus(s)), c.name())
                             .arg(Contrast::ratio(c, background), 0, 'f', 1);
             }
             const QPalette p = grid->view()->palette();
-            line += QStringLiteral("; selection %1:1")
-                        .arg(Contrast::ratio(p.color(QPalette::HighlightedText), p.color(QPalette::Highlight)), 0, 'f', 1);
+            line +=
+                QStringLiteral("; selection %1:1")
+                    .arg(Contrast::ratio(p.color(QPalette::HighlightedText), p.color(QPalette::Highlight)), 0,
+                         'f', 1);
             qInfo().noquote() << line;
         }
     }
@@ -325,7 +335,8 @@ private slots:
             fx.forms->frmAbout.hide();
             w.applicationMenu().menu()->popup(w.mapToGlobal(QPoint(4, 28)));
             QCoreApplication::processEvents();
-            QVERIFY(w.applicationMenu().menu()->grab().save(prefix + QStringLiteral("-application-menu.png")));
+            QVERIFY(
+                w.applicationMenu().menu()->grab().save(prefix + QStringLiteral("-application-menu.png")));
             w.applicationMenu().menu()->close();
             QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
                             QStringLiteral("The database already exists.  Do you want to overwrite?"),

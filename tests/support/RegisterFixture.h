@@ -51,7 +51,8 @@ struct RegisterFixture
             for (const QString &s : statements) {
                 QSqlQuery q(db);
                 if (!q.exec(s))
-                    QTest::qFail(qPrintable(s + QStringLiteral(": ") + q.lastError().text()), __FILE__, __LINE__);
+                    QTest::qFail(qPrintable(s + QStringLiteral(": ") + q.lastError().text()), __FILE__,
+                                 __LINE__);
             }
             db.close();
         }
@@ -83,8 +84,9 @@ struct RegisterFixture
     {
         if (::geteuid() == 0)
             return QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
-        return QFile::setPermissions(path, QFileInfo(path).isDir() ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
-                                                                   : QFileDevice::ReadOwner);
+        return QFile::setPermissions(path, QFileInfo(path).isDir()
+                                               ? QFileDevice::ReadOwner | QFileDevice::ExeOwner
+                                               : QFileDevice::ReadOwner);
     }
     static void makeWritable(const QString &path)
     {

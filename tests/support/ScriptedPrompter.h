@@ -57,7 +57,8 @@ public:
     {
         passwordPrompts << prompt;
         if (passwords.isEmpty()) {
-            QTest::qFail(qPrintable(QStringLiteral("Unexpected password prompt: ") + prompt), __FILE__, __LINE__);
+            QTest::qFail(qPrintable(QStringLiteral("Unexpected password prompt: ") + prompt), __FILE__,
+                         __LINE__);
             return std::nullopt;
         }
         return passwords.takeFirst();

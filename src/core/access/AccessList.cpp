@@ -37,7 +37,6 @@ bool sameSid(const QString &a, const QString &b)
     return true;
 }
 
-
 void runStatement(Connection &connection, const QString &sql, const QList<QPair<QString, QVariant>> &params)
 {
     Query query(connection);
@@ -73,13 +72,16 @@ void LoadAccessList(Connection &connection, AccessList &list)
 
 void AddAccessEntry(Connection &connection, const QString &sid, int code)
 {
-    runStatement(connection, QStringLiteral("INSERT INTO tblAccessControl (SID, AccessRights) VALUES (:SID,:AccessRights);"),
-                 {{QStringLiteral("SID"), sid}, {QStringLiteral("AccessRights"), code}});
+    runStatement(
+        connection,
+        QStringLiteral("INSERT INTO tblAccessControl (SID, AccessRights) VALUES (:SID,:AccessRights);"),
+        {{QStringLiteral("SID"), sid}, {QStringLiteral("AccessRights"), code}});
 }
 
 void SetAccessEntryRights(Connection &connection, const QString &sid, int code)
 {
-    runStatement(connection, QStringLiteral("UPDATE tblAccessControl SET AccessRights = :AccessRights WHERE SID = :SID;"),
+    runStatement(connection,
+                 QStringLiteral("UPDATE tblAccessControl SET AccessRights = :AccessRights WHERE SID = :SID;"),
                  {{QStringLiteral("SID"), sid}, {QStringLiteral("AccessRights"), code}});
 }
 

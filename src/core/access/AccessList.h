@@ -6,7 +6,8 @@
 class Connection;
 
 // Names of the rights codes: 0 No Access, 1 Read-Only, 2 Change, 3 Super-User.
-enum AccessRightsCode : quint8 {
+enum AccessRightsCode : quint8
+{
     NoAccess = 0,
     ReadOnly = 1,
     Change = 2,

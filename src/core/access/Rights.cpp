@@ -6,7 +6,8 @@
 
 QString RightsRefusalText(int code)
 {
-    return QStringLiteral("Your access rights to this register are %1: changes cannot be saved.").arg(AccessRightsName(code));
+    return QStringLiteral("Your access rights to this register are %1: changes cannot be saved.")
+        .arg(AccessRightsName(code));
 }
 
 namespace {

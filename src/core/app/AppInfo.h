@@ -60,9 +60,12 @@ struct Page
 };
 inline QList<Page> pages()
 {
-    return {{QStringLiteral("Pactora Home"), PactoraHome()}, {QStringLiteral("Orvisk Home"), OrviskHome()},
-            {QStringLiteral("Downloads"), Downloads()},      {QStringLiteral("Feedback"), Feedback()},
-            {QStringLiteral("Sales"), Sales()},              {QStringLiteral("Support"), Support()}};
+    return {{QStringLiteral("Pactora Home"), PactoraHome()},
+            {QStringLiteral("Orvisk Home"), OrviskHome()},
+            {QStringLiteral("Downloads"), Downloads()},
+            {QStringLiteral("Feedback"), Feedback()},
+            {QStringLiteral("Sales"), Sales()},
+            {QStringLiteral("Support"), Support()}};
 }
 } // namespace Web
 

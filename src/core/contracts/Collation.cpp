@@ -145,4 +145,3 @@ std::vector<int> collationRanks(const std::vector<const QString *> &texts, const
         keys.push_back(collator.sortKey(*t));
     return ranksBy(n, [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]); });
 }
-

@@ -1,5 +1,5 @@
-#include "core/dates/DateText.h"
 #include "core/contracts/ContractColumns.h"
+#include "core/dates/DateText.h"
 
 namespace ContractColumns {
 
@@ -36,14 +36,16 @@ constexpr Info infos[count] = {
      "AdministratorMobilePhone", "", false},
     {"Active", std::nullopt, LF::Active, K::Boolean, 0, 0, true, "Active", "", false},
     {"Notes", std::nullopt, LF::Notes, K::Text, 0, 0, true, "Notes", "", false},
-    {"AdministratorID", std::nullopt, LF::AdministratorID, K::Number, 0, 0, true, "AdministratorID", "", false},
+    {"AdministratorID", std::nullopt, LF::AdministratorID, K::Number, 0, 0, true, "AdministratorID", "",
+     false},
     {"tblAdministrators.ID", std::nullopt, LF::AdministratorTableID, K::Number, 0, 0, true,
      "tblAdministrators.ID", "", false},
-    {"AdministratorAddress", std::nullopt, LF::AdministratorAddress, K::Text, 0, 0, true, "AdministratorAddress",
-     "", false},
-    {"AdministratorFAX", std::nullopt, LF::AdministratorFAX, K::Text, 0, 0, true, "AdministratorFAX", "", false},
-    {"AdministratorNotes", std::nullopt, LF::AdministratorNotes, K::Text, 0, 0, true, "AdministratorNotes", "",
+    {"AdministratorAddress", std::nullopt, LF::AdministratorAddress, K::Text, 0, 0, true,
+     "AdministratorAddress", "", false},
+    {"AdministratorFAX", std::nullopt, LF::AdministratorFAX, K::Text, 0, 0, true, "AdministratorFAX", "",
      false},
+    {"AdministratorNotes", std::nullopt, LF::AdministratorNotes, K::Text, 0, 0, true, "AdministratorNotes",
+     "", false},
 };
 
 struct Index

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/dates/DatePeriod.h"
 #include "core/contracts/Grouping.h"
 #include "core/contracts/ListFilter.h"
 #include "core/contracts/PctGlobal.h"
+#include "core/dates/DatePeriod.h"
 
 #include <QCollator>
 #include <QHash>

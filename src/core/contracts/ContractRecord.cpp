@@ -17,30 +17,35 @@
 namespace {
 
 const QString selectContract = QStringLiteral("SELECT * FROM tblContracts WHERE ID = ");
-const QString selectCategories = QStringLiteral("SELECT DISTINCT Category FROM tblContracts ORDER BY Category ASC;");
+const QString selectCategories =
+    QStringLiteral("SELECT DISTINCT Category FROM tblContracts ORDER BY Category ASC;");
 const QString selectAdministrators =
     QStringLiteral("SELECT ID, AdministratorName FROM tblAdministrators ORDER BY AdministratorName ASC");
 const QString selectAdministrator = QStringLiteral("SELECT * FROM tblAdministrators WHERE ID = ");
 const QString selectParty = QStringLiteral("SELECT * FROM tblPartys WHERE ID = :PartyID;");
 const QString selectPartyLinks = QStringLiteral(
-    "SELECT tblPartys.ID, tblPartys.PartyName FROM tblPartyLinks INNER JOIN tblPartys ON tblPartyLinks.PartyID = "
+    "SELECT tblPartys.ID, tblPartys.PartyName FROM tblPartyLinks INNER JOIN tblPartys ON "
+    "tblPartyLinks.PartyID = "
     "tblPartys.ID WHERE tblPartyLinks.ContractID = :ContractID AND tblPartyLinks.LinkPartyType = :LinkType;");
 const QString selectLinkedFiles = QStringLiteral("SELECT * FROM tblLinkedFiles WHERE ContractID = ");
-const QString selectSameName = QStringLiteral("SELECT ID FROM tblContracts WHERE UCASE(Name) = UCASE(:Name);");
+const QString selectSameName =
+    QStringLiteral("SELECT ID FROM tblContracts WHERE UCASE(Name) = UCASE(:Name);");
 const QString insertContract = QStringLiteral(
     "INSERT INTO tblContracts (Name,Serial,QTY,Notes,CommencementDate,TerminationDate,ReviewReminder,"
     "ReminderDaysBefore,AdministratorID,Category) VALUES(:Name,:Serial,:QTY,:Notes,:CommencementDate,"
     ":TerminationDate,:ReviewReminder,:ReminderDaysBefore,:AdministratorID,:Category);");
 const QString updateContract = QStringLiteral(
     "UPDATE tblContracts SET Name = :Name,Serial = :Serial,QTY = :QTY,Notes = :Notes,CommencementDate = "
-    ":CommencementDate,TerminationDate = :TerminationDate,ReviewReminder = :ReviewReminder,ReminderDaysBefore = "
+    ":CommencementDate,TerminationDate = :TerminationDate,ReviewReminder = "
+    ":ReviewReminder,ReminderDaysBefore = "
     ":ReminderDaysBefore,AdministratorID = :AdministratorID,Category = :Category WHERE ID = ");
 const QString selectNewId = QStringLiteral("Select @@IDENTITY as NewID From tblContracts;");
-const QString deletePartyLinks =
-    QStringLiteral("DELETE FROM tblPartyLinks WHERE ContractID = :ContractID AND LinkPartyType = :LinkPartyType;");
-const QString insertPartyLink = QStringLiteral(
-    "INSERT INTO tblPartyLinks (ContractID,PartyID,LinkPartyType) VALUES(:ContractID,:PartyID,:LinkPartyType);");
-const QString deleteLinkedFiles = QStringLiteral("DELETE FROM tblLinkedFiles WHERE ContractID = :ContractID;");
+const QString deletePartyLinks = QStringLiteral(
+    "DELETE FROM tblPartyLinks WHERE ContractID = :ContractID AND LinkPartyType = :LinkPartyType;");
+const QString insertPartyLink = QStringLiteral("INSERT INTO tblPartyLinks (ContractID,PartyID,LinkPartyType) "
+                                               "VALUES(:ContractID,:PartyID,:LinkPartyType);");
+const QString deleteLinkedFiles =
+    QStringLiteral("DELETE FROM tblLinkedFiles WHERE ContractID = :ContractID;");
 const QString insertLinkedFile =
     QStringLiteral("INSERT INTO tblLinkedFiles (ContractID,FilePath) VALUES(:ContractID,:FilePath);");
 
@@ -168,7 +173,8 @@ bool ContractExists(Connection &connection, int contractId)
     return query.recordCount() > 0;
 }
 
-ContractLoad LoadContract(Connection &connection, int contractId, const TPCTSettings &settings, const Clock &clock)
+ContractLoad LoadContract(Connection &connection, int contractId, const TPCTSettings &settings,
+                          const Clock &clock)
 {
     ContractLoad load;
     if (contractId == -1) {
@@ -204,7 +210,8 @@ ContractLoad LoadContract(Connection &connection, int contractId, const TPCTSett
     }
     record.localParties = LoadPartyLinks(connection, contractId, PartyLinkType::Local);
     record.otherParties = LoadPartyLinks(connection, contractId, PartyLinkType::Other);
-    if (record.administratorId != NoAdministrator && !LoadAdministratorDetails(connection, record.administratorId))
+    if (record.administratorId != NoAdministrator &&
+        !LoadAdministratorDetails(connection, record.administratorId))
         record.administratorId = NoAdministrator;
     record.files = LoadLinkedFiles(connection, contractId);
     return load;
@@ -246,9 +253,10 @@ std::optional<AdministratorDetails> LoadAdministratorDetails(Connection &connect
     if (query.recordCount() == 0)
         return std::nullopt;
     auto text = [&](const char *name) { return query.field(QLatin1String(name)).asString().trimmed(); };
-    return AdministratorDetails{text("AdministratorName"),  text("AdministratorAddress"), text("AdministratorNotes"),
-                                text("AdministratorEmail"), text("AdministratorPhone"),
-                                text("AdministratorMobilePhone"), text("AdministratorFAX")};
+    return AdministratorDetails{text("AdministratorName"),  text("AdministratorAddress"),
+                                text("AdministratorNotes"), text("AdministratorEmail"),
+                                text("AdministratorPhone"), text("AdministratorMobilePhone"),
+                                text("AdministratorFAX")};
 }
 
 std::optional<PartyDetails> LoadPartyDetails(Connection &connection, int partyId)
@@ -260,8 +268,9 @@ std::optional<PartyDetails> LoadPartyDetails(Connection &connection, int partyId
     if (query.recordCount() == 0)
         return std::nullopt;
     auto text = [&](const char *name) { return query.field(QLatin1String(name)).asString(); };
-    return PartyDetails{text("PartyName"),    text("PartyContactName"), text("PartyNotes"), text("PartyAddress"),
-                        text("PartyPhone"),   text("PartyMobilePhone"), text("PartyFAX"),   text("PartyEmail")};
+    return PartyDetails{text("PartyName"),    text("PartyContactName"), text("PartyNotes"),
+                        text("PartyAddress"), text("PartyPhone"),       text("PartyMobilePhone"),
+                        text("PartyFAX"),     text("PartyEmail")};
 }
 
 QList<LinkedParty> LoadPartyLinks(Connection &connection, int contractId, PartyLinkType type)
@@ -273,7 +282,8 @@ QList<LinkedParty> LoadPartyLinks(Connection &connection, int contractId, PartyL
     query.open();
     QList<LinkedParty> out;
     for (query.first(); !query.eof(); query.next())
-        out.append({query.field(QStringLiteral("PartyName")).asString(), query.field(QStringLiteral("ID")).asInteger()});
+        out.append({query.field(QStringLiteral("PartyName")).asString(),
+                    query.field(QStringLiteral("ID")).asInteger()});
     return out;
 }
 
@@ -362,7 +372,8 @@ ContractStatus SavedContractStatus(const ContractRecord &record, const Clock &cl
     const QDate termination = TypedDate::parse(record.terminationDate, clock.now().date());
     if (!termination.isValid())
         return ContractStatus::None;
-    return GetContractStatus(record.reviewReminder, int(record.reminderDays), termination.startOfDay(), clock);
+    return GetContractStatus(record.reviewReminder, int(record.reminderDays), termination.startOfDay(),
+                             clock);
 }
 
 std::optional<QString> ProposeTermination(const QString &commencementText, const QString &terminationText,

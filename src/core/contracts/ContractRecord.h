@@ -62,7 +62,10 @@ struct ContractRecord
     QList<LinkedParty> otherParties;
     QList<LinkedFile> files;
 
-    QList<LinkedParty> &parties(PartyLinkType type) { return type == PartyLinkType::Local ? localParties : otherParties; }
+    QList<LinkedParty> &parties(PartyLinkType type)
+    {
+        return type == PartyLinkType::Local ? localParties : otherParties;
+    }
     const QList<LinkedParty> &parties(PartyLinkType type) const
     {
         return type == PartyLinkType::Local ? localParties : otherParties;
@@ -78,12 +81,13 @@ ContractRecord NewContractRecord(const TPCTSettings &settings);
 struct ContractLoad
 {
     ContractRecord record;
-    bool found = false;                  // the row exists (always false for -1)
+    bool found = false;                   // the row exists (always false for -1)
     std::optional<ContractStatus> status; // none when the status columns cannot be read
 };
 // Reads the contract with its administrator (an ID no longer in the register
 // becomes none), party links and linked files. -1 gives a new contract.
-ContractLoad LoadContract(Connection &connection, int contractId, const TPCTSettings &settings, const Clock &clock);
+ContractLoad LoadContract(Connection &connection, int contractId, const TPCTSettings &settings,
+                          const Clock &clock);
 bool ContractExists(Connection &connection, int contractId);
 
 // The distinct categories, as stored, without the blank ones.

@@ -121,8 +121,8 @@ void ContractList::filterRows()
             continue;
         if (category != anyCategory && r.category != category)
             continue;
-        if (m_commencementFilter && (r.isNull(ListField::CommencementDate) ||
-                                     !m_commencementFilter->contains(r.commencement)))
+        if (m_commencementFilter &&
+            (r.isNull(ListField::CommencementDate) || !m_commencementFilter->contains(r.commencement)))
             continue;
         if (m_terminationFilter &&
             (r.isNull(ListField::TerminationDate) || !m_terminationFilter->contains(r.termination)))
@@ -195,4 +195,3 @@ SearchState ContractList::searchState() const
         return SearchState::Normal;
     return m_shown.empty() ? SearchState::NoneFound : SearchState::Found;
 }
-

@@ -3,7 +3,6 @@
 #include "core/contracts/ContractColumns.h"
 #include "core/contracts/ListReader.h"
 
-
 namespace {
 const ContractColumns::Info *info(MainColumn column)
 {

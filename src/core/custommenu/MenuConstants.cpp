@@ -65,8 +65,8 @@ MenuConstants MenuConstants::current()
 
 QString MenuConstants::expand(const QString &text) const
 {
-    static const QRegularExpression constant(
-        QStringLiteral("%(ComputerName|UserName|IPAddress|MACAddress)%"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression constant(QStringLiteral("%(ComputerName|UserName|IPAddress|MACAddress)%"),
+                                             QRegularExpression::CaseInsensitiveOption);
     if (!text.contains(QLatin1Char('%')))
         return text;
     QString out;

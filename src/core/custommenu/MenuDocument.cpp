@@ -86,9 +86,9 @@ QString declaredEncoding(const QByteArray &data)
 bool isWesternName(const QString &encoding)
 {
     static const QStringList names = {
-        QStringLiteral("windows-1252"), QStringLiteral("cp1252"),   QStringLiteral("iso-8859-1"),
-        QStringLiteral("iso8859-1"),    QStringLiteral("latin1"),   QStringLiteral("iso_8859-1"),
-        QStringLiteral("us-ascii"),     QStringLiteral("ascii"),    QStringLiteral("x-cp1252"),
+        QStringLiteral("windows-1252"), QStringLiteral("cp1252"), QStringLiteral("iso-8859-1"),
+        QStringLiteral("iso8859-1"),    QStringLiteral("latin1"), QStringLiteral("iso_8859-1"),
+        QStringLiteral("us-ascii"),     QStringLiteral("ascii"),  QStringLiteral("x-cp1252"),
     };
     return names.contains(encoding);
 }
@@ -119,7 +119,8 @@ bool MenuDocument::decode(const QByteArray &data, QString &text, QString *reason
         return true;
     }
     if (data.startsWith("\xFF\xFE") || data.startsWith("\xFE\xFF")) {
-        QStringDecoder decoder(data.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+        QStringDecoder decoder(data.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE
+                                                           : QStringDecoder::Utf16BE,
                                QStringDecoder::Flag::Stateless);
         const QString decoded = decoder.decode(data.mid(2));
         text = decoded;
@@ -169,7 +170,7 @@ bool MenuDocument::parse(const QByteArray &data, QString *reason)
 
     int depth = 0;
     bool sawRoot = false;
-    QString field;       // the child element of an entry being read
+    QString field; // the child element of an entry being read
     QString fieldText;
 
     while (!xml.atEnd()) {

@@ -45,7 +45,8 @@ bool isProgram(const QString &path)
     if (!info.isFile() || !info.isExecutable())
         return false;
     const QMimeType type = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchContent);
-    for (const char *binary : {"application/x-executable", "application/x-pie-executable", "application/x-sharedlib"}) {
+    for (const char *binary :
+         {"application/x-executable", "application/x-pie-executable", "application/x-sharedlib"}) {
         if (type.inherits(QLatin1String(binary)))
             return true;
     }
@@ -63,7 +64,8 @@ namespace {
 bool isBinaryProgramType(const QString &path)
 {
     const QMimeType type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchContent);
-    return type.inherits(QStringLiteral("application/x-executable")) || type.inherits(QStringLiteral("application/x-sharedlib")) ||
+    return type.inherits(QStringLiteral("application/x-executable")) ||
+           type.inherits(QStringLiteral("application/x-sharedlib")) ||
            type.inherits(QStringLiteral("application/x-pie-executable"));
 }
 
@@ -134,7 +136,7 @@ MenuRunPlan plan(const TMenuItemRec &item, const MenuExpansion &expansion)
     if (open && isBinaryProgramType(plan.target))
         return MenuRunPlan::refuse(CustomMenuMessages::notExecutable(file));
     plan.kind = verb == QLatin1String("edit") && isText(plan.target) ? MenuRunPlan::Kind::EditText
-                                                                    : MenuRunPlan::Kind::OpenTarget;
+                                                                     : MenuRunPlan::Kind::OpenTarget;
     return plan;
 }
 

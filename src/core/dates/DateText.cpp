@@ -99,7 +99,8 @@ template <typename Char> int formatFixed(qint64 msecs, Char *buf)
 QString formatAnyYear(qint64 msecs)
 {
     const int msOfDay = DayNumber::msecsOfDay(msecs);
-    QString text = DayNumber::origin().addDays(DayNumber::dayOf(msecs)).toString(QStringLiteral("yyyy-MM-dd"));
+    QString text =
+        DayNumber::origin().addDays(DayNumber::dayOf(msecs)).toString(QStringLiteral("yyyy-MM-dd"));
     if (msOfDay != 0)
         text +=
             QLatin1Char(' ') + QTime::fromMSecsSinceStartOfDay(msOfDay).toString(QStringLiteral("HH:mm:ss"));

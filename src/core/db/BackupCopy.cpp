@@ -48,8 +48,9 @@ PartialBackupCopy::PartialBackupCopy(const QString &registerPath)
     const QFileInfo source(registerPath);
     const QString folder = source.absolutePath();
     for (int attempt = 0; attempt < 5; ++attempt) {
-        m_path = QDir(folder).filePath(
-            QStringLiteral(".%1.%2.partial").arg(source.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
+        m_path =
+            QDir(folder).filePath(QStringLiteral(".%1.%2.partial")
+                                      .arg(source.fileName(), QUuid::createUuid().toString(QUuid::Id128)));
         const QByteArray name = QFile::encodeName(m_path);
         m_fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
         if (m_fd < 0) {

@@ -43,8 +43,9 @@ void Connection::open(const QString &location, const QString &password)
         m_db = QSqlDatabase::addDatabase(m_dialect->driverName(), m_name);
     }
     if (!m_db.isValid())
-        throw PctError(QStringLiteral("The database driver %1 is not available.").arg(m_dialect->driverName()),
-                       ErrorType::database());
+        throw PctError(
+            QStringLiteral("The database driver %1 is not available.").arg(m_dialect->driverName()),
+            ErrorType::database());
     ++m_generation;
     m_prepared.clear();
     m_dialect->setLockWaitHook(m_lockWaitHook);
@@ -186,7 +187,8 @@ QStringList Connection::integrityProblems(bool quick)
 void Connection::beginSnapshot()
 {
     if (m_transactionDepth > 0)
-        throw PctError(QStringLiteral("A snapshot cannot start inside a transaction."), ErrorType::database());
+        throw PctError(QStringLiteral("A snapshot cannot start inside a transaction."),
+                       ErrorType::database());
     if (!isOpen())
         throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
     QSqlQuery q(m_db);

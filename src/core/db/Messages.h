@@ -44,7 +44,8 @@ inline QString notARegisterDatabase(const QString &shown, const QString &engineT
 inline QString busy(bool heldByWriter, const QString &engineText)
 {
     return heldByWriter
-               ? QStringLiteral("The register is busy: another user is writing to it. Try again in a moment. (%1)")
+               ? QStringLiteral(
+                     "The register is busy: another user is writing to it. Try again in a moment. (%1)")
                      .arg(engineText)
                : QStringLiteral("The register is busy: another user is using it. Try again in a moment. (%1)")
                      .arg(engineText);
@@ -89,8 +90,9 @@ inline QString backupCopying()
 
 inline QString pathNotText(const QString &shown)
 {
-    return QStringLiteral("The path \"%1\" is not valid text (UTF-8): read as text it would name another file. "
-                          "Rename the file or folder, or give another path.")
+    return QStringLiteral(
+               "The path \"%1\" is not valid text (UTF-8): read as text it would name another file. "
+               "Rename the file or folder, or give another path.")
         .arg(shown);
 }
 
@@ -104,7 +106,8 @@ inline QString badServerAddress(const QString &shown, const QString &why)
 
 inline QString badServerOption(const QString &shown, const QString &key)
 {
-    return QStringLiteral("The server address \"%1\" names the option \"%2\", which is not a connection option.")
+    return QStringLiteral(
+               "The server address \"%1\" names the option \"%2\", which is not a connection option.")
         .arg(shown, key);
 }
 
@@ -137,7 +140,8 @@ inline QString databaseDoesNotExist(const QString &shown, const QString &engineT
 
 inline QString notEmpty(const QString &shown)
 {
-    return QStringLiteral("\"%1\" already holds tables; a register is made only in an empty database.").arg(shown);
+    return QStringLiteral("\"%1\" already holds tables; a register is made only in an empty database.")
+        .arg(shown);
 }
 
 inline QString connectionLost(const QString &engineText)
@@ -149,7 +153,8 @@ inline QString connectionLost(const QString &engineText)
 
 inline QString serverReadOnly(const QString &shown)
 {
-    return QStringLiteral("The register \"%1\" cannot be changed: the server accepts only reading.").arg(shown);
+    return QStringLiteral("The register \"%1\" cannot be changed: the server accepts only reading.")
+        .arg(shown);
 }
 
 inline QString noWriteGrant(const QString &shown, const QString &role)
@@ -208,15 +213,21 @@ inline QString damaged()
 }
 inline QString missingAdministrator(qint64 contract, qint64 administrator)
 {
-    return QStringLiteral("Contract %1 names administrator %2, which does not exist.").arg(contract).arg(administrator);
+    return QStringLiteral("Contract %1 names administrator %2, which does not exist.")
+        .arg(contract)
+        .arg(administrator);
 }
 inline QString partyLinkWithoutContract(qint64 contract, qint64 party)
 {
-    return QStringLiteral("A party link names contract %1 (party %2), which does not exist.").arg(contract).arg(party);
+    return QStringLiteral("A party link names contract %1 (party %2), which does not exist.")
+        .arg(contract)
+        .arg(party);
 }
 inline QString partyLinkWithoutParty(qint64 contract, qint64 party)
 {
-    return QStringLiteral("Contract %1 is linked to party %2, which does not exist.").arg(contract).arg(party);
+    return QStringLiteral("Contract %1 is linked to party %2, which does not exist.")
+        .arg(contract)
+        .arg(party);
 }
 inline QString linkedFileWithoutContract(qint64 contract)
 {
@@ -243,7 +254,6 @@ inline QString more(qsizetype count)
     return QStringLiteral("... and %1 more of this kind.").arg(count);
 }
 } // namespace Check
-
 
 // Why a register opened read-only whatever its access list says.
 enum class ReadOnlyCause
@@ -278,9 +288,11 @@ inline QString rightsStatus(int code, ReadOnlyCause cause)
 inline QString readOnlyRefusal(ReadOnlyCause cause)
 {
     if (cause == ReadOnlyCause::FolderNotWritable)
-        return QStringLiteral("This register is read-only: the folder it lies in cannot be written, so changes "
-                              "cannot be saved.");
-    return QStringLiteral("This register is read-only: its file cannot be written, so changes cannot be saved.");
+        return QStringLiteral(
+            "This register is read-only: the folder it lies in cannot be written, so changes "
+            "cannot be saved.");
+    return QStringLiteral(
+        "This register is read-only: its file cannot be written, so changes cannot be saved.");
 }
 
 // File > New into a folder nobody may write to.

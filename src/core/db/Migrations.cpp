@@ -38,7 +38,8 @@ void InsertReminderTemplate(Query &query, const TPCTSettings &settings)
 {
     query.close();
     QueryCloser closer{query};
-    query.setSql(QStringLiteral("INSERT INTO tblEmailTemplates(Name, Subject, Body) VALUES(:Name, :Subject, :Body);"));
+    query.setSql(
+        QStringLiteral("INSERT INTO tblEmailTemplates(Name, Subject, Body) VALUES(:Name, :Subject, :Body);"));
     query.setParam(QStringLiteral("Name"), QStringLiteral("Reminder Email"));
     query.setParam(QStringLiteral("Subject"), settings.EmailReminderSubject);
     query.setParam(QStringLiteral("Body"), settings.EmailReminderTemplate);
@@ -73,8 +74,8 @@ void MigrateAdministrators(Query &query, Prompter &prompter)
         auto selectByName = [&](const QString &value) {
             query.close();
             // Only the first contract's details are used.
-            query.setSql(
-                QStringLiteral("SELECT * FROM tblContracts WHERE AdministratorName = :AdministratorName LIMIT 1;"));
+            query.setSql(QStringLiteral(
+                "SELECT * FROM tblContracts WHERE AdministratorName = :AdministratorName LIMIT 1;"));
             query.setParam(QStringLiteral("AdministratorName"), value);
             query.open();
         };
@@ -88,7 +89,8 @@ void MigrateAdministrators(Query &query, Prompter &prompter)
         const QString address = trimmedField(query, "AdministratorAddress");
         query.close();
 
-        prompter.showProgress(QStringLiteral("Upgrade to Version 1.3"), QStringLiteral("Processing : ") + name.trimmed,
+        prompter.showProgress(QStringLiteral("Upgrade to Version 1.3"),
+                              QStringLiteral("Processing : ") + name.trimmed,
                               i > 0 ? double(i) / double(n - 1) * 100.0 : 0.0);
 
         query.setSql(QStringLiteral(
@@ -104,9 +106,9 @@ void MigrateAdministrators(Query &query, Prompter &prompter)
         const int id = readIdentity(query);
 
         for (const QString &value : {name.trimmed, name.stored}) {
-            query.setSql(
-                QStringLiteral("UPDATE tblContracts SET AdministratorID = :AdministratorID WHERE AdministratorName = "
-                               ":AdministratorName;"));
+            query.setSql(QStringLiteral(
+                "UPDATE tblContracts SET AdministratorID = :AdministratorID WHERE AdministratorName = "
+                ":AdministratorName;"));
             query.setParam(QStringLiteral("AdministratorID"), id);
             query.setParam(QStringLiteral("AdministratorName"), value);
             query.execSql();
@@ -142,8 +144,8 @@ void MigrateOtherParties(Query &contracts, Query &inserts, Prompter &prompter)
         ++row;
         if (idColumn < 0) {
             idColumn = contracts.fieldIndex(QStringLiteral("ID"));
-            for (const char *name :
-                 {"OtherCompanyName", "OtherContactName", "OtherEmail", "OtherPhone", "OtherFAX", "OtherAddress"}) {
+            for (const char *name : {"OtherCompanyName", "OtherContactName", "OtherEmail", "OtherPhone",
+                                     "OtherFAX", "OtherAddress"}) {
                 const int c = contracts.fieldIndex(QString::fromLatin1(name));
                 if (c < 0)
                     throw PctError(QStringLiteral("Field '%1' not found").arg(QString::fromLatin1(name)),
@@ -175,12 +177,13 @@ void MigrateOtherParties(Query &contracts, Query &inserts, Prompter &prompter)
         }
         used.insert(name.toCaseFolded());
 
-        prompter.showProgress(QStringLiteral("Upgrade to Version 1.4"), QStringLiteral("Processing : ") + name,
-                              double(row) / double(count) * 100.0);
+        prompter.showProgress(QStringLiteral("Upgrade to Version 1.4"),
+                              QStringLiteral("Processing : ") + name, double(row) / double(count) * 100.0);
 
         inserts.setSql(QStringLiteral(
             "INSERT INTO tblPartys (PartyName,PartyContactName,PartyPhone,PartyAddress,PartyFAX,PartyEmail,"
-            "PartyDisplay ) VALUES(:PartyName,:PartyContactName,:PartyPhone,:PartyAddress,:PartyFAX,:PartyEmail,"
+            "PartyDisplay ) "
+            "VALUES(:PartyName,:PartyContactName,:PartyPhone,:PartyAddress,:PartyFAX,:PartyEmail,"
             ":PartyDisplay);"));
         inserts.setParam(QStringLiteral("PartyName"), name);
         inserts.setParam(QStringLiteral("PartyContactName"), contact);
@@ -209,9 +212,11 @@ void RenameTemplateVariables(Query &templates, Query &updates, Prompter &prompte
                                  {"<OtherPhone>", "<PartyPhone>"},
                                  {"<OtherFAX>", "<PartyFAX>"},
                                  {"<TeminationDate>", "<ExpiryDate>"}};
-    static const Pair second[] = {{"<TeminationDate>", "<ExpiryDate>"}, {"<TerminationDate>", "<ExpiryDate>"}};
+    static const Pair second[] = {{"<TeminationDate>", "<ExpiryDate>"},
+                                  {"<TerminationDate>", "<ExpiryDate>"}};
     const bool isFirst = which == TemplateRenaming::First;
-    const QString operation = isFirst ? QStringLiteral("Upgrade to Version 1.6") : QStringLiteral("Upgrade to Version 1.8");
+    const QString operation =
+        isFirst ? QStringLiteral("Upgrade to Version 1.6") : QStringLiteral("Upgrade to Version 1.8");
 
     QueryCloser closeTemplates{templates};
     QueryCloser closeUpdates{updates};
@@ -225,7 +230,8 @@ void RenameTemplateVariables(Query &templates, Query &updates, Prompter &prompte
         const QString name = templates.field(QStringLiteral("Name")).asString();
         QString subject = templates.field(QStringLiteral("Subject")).asString();
         QString body = templates.field(QStringLiteral("Body")).asString();
-        prompter.showProgress(operation, QStringLiteral("Processing : ") + name, double(i + 1) / double(n) * 100.0);
+        prompter.showProgress(operation, QStringLiteral("Processing : ") + name,
+                              double(i + 1) / double(n) * 100.0);
         auto apply = [&](const Pair &p) {
             subject.replace(QString::fromLatin1(p.first), QString::fromLatin1(p.second), Qt::CaseInsensitive);
             body.replace(QString::fromLatin1(p.first), QString::fromLatin1(p.second), Qt::CaseInsensitive);
@@ -237,7 +243,8 @@ void RenameTemplateVariables(Query &templates, Query &updates, Prompter &prompte
             for (const Pair &p : second)
                 apply(p);
         updates.close();
-        updates.setSql(QStringLiteral("UPDATE tblEmailTemplates SET Subject = :Subject, Body = :Body WHERE Name = :Name;"));
+        updates.setSql(QStringLiteral(
+            "UPDATE tblEmailTemplates SET Subject = :Subject, Body = :Body WHERE Name = :Name;"));
         updates.setParam(QStringLiteral("Subject"), subject);
         updates.setParam(QStringLiteral("Body"), body);
         updates.setParam(QStringLiteral("Name"), name);

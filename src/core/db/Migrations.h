@@ -15,6 +15,10 @@ void MigrateAdministrators(Query &query, Prompter &prompter);
 // The one other party stored on each contract becomes a party of its own, linked to it.
 void MigrateOtherParties(Query &contracts, Query &inserts, Prompter &prompter);
 
-enum class TemplateRenaming { First, Second };
+enum class TemplateRenaming
+{
+    First,
+    Second
+};
 // Renames the variables of every e-mail template to their current names.
 void RenameTemplateVariables(Query &templates, Query &updates, Prompter &prompter, TemplateRenaming which);

@@ -7,9 +7,9 @@
 
 #include <QSqlDriver>
 #include <QSqlField>
-#include <QSqlResult>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 
 #include <libpq-fe.h>
 
@@ -20,8 +20,9 @@ namespace {
 constexpr qint64 UpgradeLockKey = 0x5063745570677264; // "PctUpgrd"
 
 // The server folds names to lower case; the register's own spelling is shown.
-const char *const registerTables[] = {"tblSettings",   "tblContracts",      "tblEmailTemplates", "tblLinkedFiles",
-                                      "tblAdministrators", "tblPartys",     "tblPartyLinks",     "tblAccessControl"};
+const char *const registerTables[] = {"tblSettings",    "tblContracts",      "tblEmailTemplates",
+                                      "tblLinkedFiles", "tblAdministrators", "tblPartys",
+                                      "tblPartyLinks",  "tblAccessControl"};
 
 QString registerSpelling(const QString &name)
 {
@@ -141,7 +142,8 @@ QVariant PostgresDialect::fromStorage(const QVariant &value) const
 {
     switch (value.typeId()) {
     case QMetaType::Bool:
-        return value.isNull() ? QVariant(QMetaType(QMetaType::LongLong)) : QVariant(qlonglong(value.toBool()));
+        return value.isNull() ? QVariant(QMetaType(QMetaType::LongLong))
+                              : QVariant(qlonglong(value.toBool()));
     case QMetaType::QDateTime:
         return value.isNull() ? QVariant(QMetaType(QMetaType::QString))
                               : QVariant(DateText::toStorage(value.toDateTime()));
@@ -160,8 +162,9 @@ void PostgresDialect::afterKeysWritten(QSqlDatabase &db, const QString &table) c
         return;
     // The table name is one of the register's own, never outside input.
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', 'id'), COALESCE(MAX(ID), 0) + 1, false) "
-                               "FROM %1")
+    if (!q.exec(QStringLiteral(
+                    "SELECT setval(pg_get_serial_sequence('%1', 'id'), COALESCE(MAX(ID), 0) + 1, false) "
+                    "FROM %1")
                     .arg(table.toLower())))
         throw PctError(errorText(q.lastError()), ErrorType::database());
 }
@@ -176,8 +179,9 @@ void PostgresDialect::lockForUpgrade(QSqlDatabase &db) const
 QStringList PostgresDialect::userTables(QSqlDatabase &db) const
 {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                               "WHERE c.relkind IN ('r', 'p') AND n.nspname = current_schema() ORDER BY c.oid")))
+    if (!q.exec(
+            QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                           "WHERE c.relkind IN ('r', 'p') AND n.nspname = current_schema() ORDER BY c.oid")))
         throw PctError(errorText(q.lastError()), ErrorType::database());
     QStringList names;
     while (q.next())
@@ -185,7 +189,8 @@ QStringList PostgresDialect::userTables(QSqlDatabase &db) const
     return names;
 }
 
-void PostgresDialect::copyDatabaseTo(QSqlDatabase &, const QString &, int, const std::function<void(int)> &) const
+void PostgresDialect::copyDatabaseTo(QSqlDatabase &, const QString &, int,
+                                     const std::function<void(int)> &) const
 {
     throw PctError(QStringLiteral("A register on a server is backed up with \"pactora-cli copy\"."),
                    ErrorType::database());
@@ -243,8 +248,9 @@ void PostgresDialect::schemaChanged(QSqlDatabase &db) const
     // would cut the first one's rows short.
     m_tableNames.clear();
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT c.oid, c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = "
-                               "c.relnamespace WHERE c.relkind IN ('r', 'p', 'v') AND n.nspname = current_schema()")))
+    if (!q.exec(QStringLiteral(
+            "SELECT c.oid, c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = "
+            "c.relnamespace WHERE c.relkind IN ('r', 'p', 'v') AND n.nspname = current_schema()")))
         throw PctError(errorText(q.lastError()), ErrorType::database());
     while (q.next())
         m_tableNames.insert(q.value(0).toUInt(), q.value(1).toString());
@@ -292,9 +298,9 @@ QString PostgresDialect::openErrorText(const QString &location, const QSqlError 
         return DbMessages::passwordRefused(shown, text);
     if (text.contains(QLatin1String("database")) && text.contains(QLatin1String("does not exist")))
         return DbMessages::databaseDoesNotExist(shown, text);
-    for (const char *unreachable : {"Connection refused", "timeout expired", "could not translate host name",
-                                    "No such file or directory", "Network is unreachable", "No route to host",
-                                    "could not connect"})
+    for (const char *unreachable :
+         {"Connection refused", "timeout expired", "could not translate host name",
+          "No such file or directory", "Network is unreachable", "No route to host", "could not connect"})
         if (text.contains(QLatin1String(unreachable), Qt::CaseInsensitive))
             return DbMessages::serverUnreachable(shown, text);
     return text;

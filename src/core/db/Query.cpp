@@ -1,8 +1,8 @@
 #include "core/db/Query.h"
 
-#include "core/db/Connection.h"
-#include "core/dates/DateText.h"
 #include "core/Error.h"
+#include "core/dates/DateText.h"
+#include "core/db/Connection.h"
 #include "core/db/SqlTranslator.h"
 
 #include <QSqlError>
@@ -134,7 +134,8 @@ void Query::run(Mode mode, const std::function<void(const RowView &)> *onRow)
     if (!prepared.prepared) {
         // A statement the backend does not prepare (a schema change) takes no values.
         if (!values.isEmpty())
-            throw PctError(QStringLiteral("Parameters are not allowed in this statement."), ErrorType::database());
+            throw PctError(QStringLiteral("Parameters are not allowed in this statement."),
+                           ErrorType::database());
         QSqlQuery direct(m_connection.database());
         if (!direct.exec(prepared.sql))
             throw PctError(m_connection.errorText(direct.lastError()), ErrorType::database());

@@ -12,7 +12,6 @@
 #include <QVector>
 #include <functional>
 
-
 // One field of the current row. Null reads as empty text, 0 and false.
 class Field
 {
@@ -75,7 +74,12 @@ public:
     int columnCount() const { return m_columnCount; }
 
 private:
-    enum class Mode { Exec, Snapshot, Stream };
+    enum class Mode
+    {
+        Exec,
+        Snapshot,
+        Stream
+    };
     void run(Mode mode, const std::function<void(const RowView &)> *onRow = nullptr);
     void readColumns(const QList<SqlColumn> &columns);
 

@@ -19,11 +19,25 @@ bool hasServerScheme(const QString &location)
 
 // The keywords a register address may carry. Options are handed to libpq as
 // "key=value" words, so a value may not hold what would start another word.
-const char *const allowedOptions[] = {"host",        "hostaddr",      "port",          "dbname",
-                                      "user",        "service",       "sslmode",       "sslrootcert",
-                                      "sslcert",     "sslkey",        "sslcrl",        "connect_timeout",
-                                      "application_name", "gssencmode", "krbsrvname",  "target_session_attrs",
-                                      "passfile",    "requiressl",    "channel_binding"};
+const char *const allowedOptions[] = {"host",
+                                      "hostaddr",
+                                      "port",
+                                      "dbname",
+                                      "user",
+                                      "service",
+                                      "sslmode",
+                                      "sslrootcert",
+                                      "sslcert",
+                                      "sslkey",
+                                      "sslcrl",
+                                      "connect_timeout",
+                                      "application_name",
+                                      "gssencmode",
+                                      "krbsrvname",
+                                      "target_session_attrs",
+                                      "passfile",
+                                      "requiressl",
+                                      "channel_binding"};
 
 bool isAllowedOption(const QString &key)
 {

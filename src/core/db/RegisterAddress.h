@@ -11,7 +11,10 @@
 namespace RegisterAddress {
 
 bool isServer(const QString &location);
-inline bool isFile(const QString &location) { return !isServer(location); }
+inline bool isFile(const QString &location)
+{
+    return !isServer(location);
+}
 
 // The URI without its password; a file path as it stands.
 QString withoutPassword(const QString &location);

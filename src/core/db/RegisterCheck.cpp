@@ -1,8 +1,8 @@
 #include "core/db/RegisterCheck.h"
 
 #include "core/Error.h"
-#include "core/db/Connection.h"
 #include "core/dates/DateText.h"
+#include "core/db/Connection.h"
 #include "core/db/Messages.h"
 #include "core/db/Query.h"
 
@@ -38,7 +38,8 @@ private:
 bool readsAsDate(const QString &text)
 {
     if (text.size() == 19 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-') &&
-        text.at(10) == QLatin1Char(' ') && text.at(13) == QLatin1Char(':') && text.at(16) == QLatin1Char(':')) {
+        text.at(10) == QLatin1Char(' ') && text.at(13) == QLatin1Char(':') &&
+        text.at(16) == QLatin1Char(':')) {
         auto number = [&](int from, int length) {
             int value = 0;
             for (int i = from; i < from + length; ++i) {
@@ -82,7 +83,8 @@ void checkData(Connection &connection, QStringList &problems)
 
     if (has("tblSettings")) {
         qint64 rows = -1;
-        eachRow(connection, problems, QStringLiteral("tblSettings"), QStringLiteral("SELECT count(*) FROM tblSettings"),
+        eachRow(connection, problems, QStringLiteral("tblSettings"),
+                QStringLiteral("SELECT count(*) FROM tblSettings"),
                 [&](const Query::RowView &r) { rows = r.value(0).toLongLong(); });
         if (rows == 0)
             problems << Msg::noSettingsRow();
@@ -109,9 +111,10 @@ void checkData(Connection &connection, QStringList &problems)
     if (has("tblAdministrators")) {
         ProblemList links(problems);
         eachRow(connection, problems, QStringLiteral("tblContracts"),
-                QStringLiteral("SELECT c.ID, c.AdministratorID FROM tblContracts c WHERE c.AdministratorID IS NOT "
-                               "NULL AND c.AdministratorID <> 0 AND NOT EXISTS (SELECT 1 FROM tblAdministrators a "
-                               "WHERE a.ID = c.AdministratorID) ORDER BY c.ID"),
+                QStringLiteral(
+                    "SELECT c.ID, c.AdministratorID FROM tblContracts c WHERE c.AdministratorID IS NOT "
+                    "NULL AND c.AdministratorID <> 0 AND NOT EXISTS (SELECT 1 FROM tblAdministrators a "
+                    "WHERE a.ID = c.AdministratorID) ORDER BY c.ID"),
                 [&](const Query::RowView &r) {
                     links.add(Msg::missingAdministrator(r.value(0).toLongLong(), r.value(1).toLongLong()));
                 });
@@ -119,17 +122,20 @@ void checkData(Connection &connection, QStringList &problems)
     if (has("tblPartyLinks")) {
         ProblemList contracts(problems);
         eachRow(connection, problems, QStringLiteral("tblPartyLinks"),
-                QStringLiteral("SELECT l.ContractID, l.PartyID FROM tblPartyLinks l WHERE NOT EXISTS (SELECT 1 FROM "
-                               "tblContracts c WHERE c.ID = l.ContractID) ORDER BY l.ContractID, l.PartyID"),
+                QStringLiteral(
+                    "SELECT l.ContractID, l.PartyID FROM tblPartyLinks l WHERE NOT EXISTS (SELECT 1 FROM "
+                    "tblContracts c WHERE c.ID = l.ContractID) ORDER BY l.ContractID, l.PartyID"),
                 [&](const Query::RowView &r) {
-                    contracts.add(Msg::partyLinkWithoutContract(r.value(0).toLongLong(), r.value(1).toLongLong()));
+                    contracts.add(
+                        Msg::partyLinkWithoutContract(r.value(0).toLongLong(), r.value(1).toLongLong()));
                 });
     }
     if (has("tblPartyLinks") && has("tblPartys")) {
         ProblemList parties(problems);
         eachRow(connection, problems, QStringLiteral("tblPartyLinks"),
-                QStringLiteral("SELECT l.ContractID, l.PartyID FROM tblPartyLinks l WHERE NOT EXISTS (SELECT 1 FROM "
-                               "tblPartys p WHERE p.ID = l.PartyID) ORDER BY l.ContractID, l.PartyID"),
+                QStringLiteral(
+                    "SELECT l.ContractID, l.PartyID FROM tblPartyLinks l WHERE NOT EXISTS (SELECT 1 FROM "
+                    "tblPartys p WHERE p.ID = l.PartyID) ORDER BY l.ContractID, l.PartyID"),
                 [&](const Query::RowView &r) {
                     parties.add(Msg::partyLinkWithoutParty(r.value(0).toLongLong(), r.value(1).toLongLong()));
                 });
@@ -137,9 +143,12 @@ void checkData(Connection &connection, QStringList &problems)
     if (has("tblLinkedFiles")) {
         ProblemList files(problems);
         eachRow(connection, problems, QStringLiteral("tblLinkedFiles"),
-                QStringLiteral("SELECT DISTINCT f.ContractID FROM tblLinkedFiles f WHERE NOT EXISTS (SELECT 1 FROM "
-                               "tblContracts c WHERE c.ID = f.ContractID) ORDER BY f.ContractID"),
-                [&](const Query::RowView &r) { files.add(Msg::linkedFileWithoutContract(r.value(0).toLongLong())); });
+                QStringLiteral(
+                    "SELECT DISTINCT f.ContractID FROM tblLinkedFiles f WHERE NOT EXISTS (SELECT 1 FROM "
+                    "tblContracts c WHERE c.ID = f.ContractID) ORDER BY f.ContractID"),
+                [&](const Query::RowView &r) {
+                    files.add(Msg::linkedFileWithoutContract(r.value(0).toLongLong()));
+                });
     }
 }
 

@@ -19,7 +19,7 @@ struct CopiedTable
 // the same version, then every table's rows with their keys, read from one
 // consistent moment of the source, written in one transaction. New keys of
 // the copy continue past the highest copied. Raises PctError when the copy
-// fails (a file is removed; an empty register stays in a server database) or its row counts differ from the source's.
-// `onTable` hears each table as it is copied.
+// fails (a file is removed; an empty register stays in a server database) or its row counts differ from the
+// source's. `onTable` hears each table as it is copied.
 QList<CopiedTable> CopyRegister(Connection &source, const QString &target, const QString &appDir,
                                 const std::function<void(const QString &table)> &onTable = {});

@@ -2,8 +2,8 @@
 
 #include "core/Error.h"
 
-#include <QSqlDatabase>
 #include <QHash>
+#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
@@ -55,7 +55,11 @@ public:
     virtual QString beginSnapshotSql() const { return QStringLiteral("BEGIN"); }
     // Rows of `table` were written with their keys given: the autonumber
     // continues past the highest (SQLite does so by itself).
-    virtual void afterKeysWritten(QSqlDatabase &db, const QString &table) const { Q_UNUSED(db); Q_UNUSED(table); }
+    virtual void afterKeysWritten(QSqlDatabase &db, const QString &table) const
+    {
+        Q_UNUSED(db);
+        Q_UNUSED(table);
+    }
 
     // Value as the backend stores it (dates become fixed text on SQLite).
     virtual QVariant toStorage(const QVariant &value) const = 0;
@@ -84,10 +88,18 @@ public:
 
     // Whether a translated statement can be prepared; others run as they stand
     // (the server prepares no schema changes).
-    virtual bool canPrepare(const QString &sql) const { Q_UNUSED(sql); return true; }
+    virtual bool canPrepare(const QString &sql) const
+    {
+        Q_UNUSED(sql);
+        return true;
+    }
 
     // Whether opening failed for want of a (right) password, which the user may give.
-    virtual bool needsPassword(const QSqlError &error) const { Q_UNUSED(error); return false; }
+    virtual bool needsPassword(const QSqlError &error) const
+    {
+        Q_UNUSED(error);
+        return false;
+    }
 
     // The register's own tables, without the backend's internal ones.
     virtual QStringList userTables(QSqlDatabase &db) const = 0;
@@ -124,7 +136,11 @@ public:
     virtual QString openErrorText(const QString &location, const QSqlError &error) const = 0;
     // Whether the failure is one users meet in normal work (busy, read-only,
     // not a register) rather than a fault.
-    virtual bool isForeseen(const QSqlError &error) const { Q_UNUSED(error) return false; }
+    virtual bool isForeseen(const QSqlError &error) const
+    {
+        Q_UNUSED(error)
+        return false;
+    }
     // The error a failed call raises.
     PctError engineError(const QSqlError &error) const;
 

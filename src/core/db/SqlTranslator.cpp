@@ -232,7 +232,8 @@ namespace {
 
 bool isSignificant(const SqlToken &t)
 {
-    return t.kind != SqlToken::Whitespace && t.kind != SqlToken::LineComment && t.kind != SqlToken::BlockComment;
+    return t.kind != SqlToken::Whitespace && t.kind != SqlToken::LineComment &&
+           t.kind != SqlToken::BlockComment;
 }
 
 qsizetype nextSignificant(const QList<SqlToken> &tokens, qsizetype k)
@@ -282,9 +283,10 @@ bool likePatternIsOnePiece(const QList<SqlToken> &tokens, qsizetype k)
     if (p >= tokens.size())
         return false;
     const SqlToken &pattern = tokens[p];
-    if (pattern.unterminated || !(pattern.kind == SqlToken::Parameter || pattern.kind == SqlToken::SingleQuoted ||
-                                  pattern.kind == SqlToken::DoubleQuoted || pattern.kind == SqlToken::Word ||
-                                  pattern.kind == SqlToken::Bracketed))
+    if (pattern.unterminated ||
+        !(pattern.kind == SqlToken::Parameter || pattern.kind == SqlToken::SingleQuoted ||
+          pattern.kind == SqlToken::DoubleQuoted || pattern.kind == SqlToken::Word ||
+          pattern.kind == SqlToken::Bracketed))
         return false;
     const qsizetype after = nextSignificant(tokens, p + 1);
     if (after >= tokens.size())
@@ -292,7 +294,8 @@ bool likePatternIsOnePiece(const QList<SqlToken> &tokens, qsizetype k)
     const SqlToken &t = tokens[after];
     if (t.kind == SqlToken::Symbol)
         return t.text == u')' || t.text == u';' || t.text == u',';
-    for (const char *word : {"AND", "OR", "ORDER", "GROUP", "LIMIT", "HAVING", "UNION", "THEN", "WHEN", "ELSE", "END"})
+    for (const char *word :
+         {"AND", "OR", "ORDER", "GROUP", "LIMIT", "HAVING", "UNION", "THEN", "WHEN", "ELSE", "END"})
         if (isWord(t, word))
             return true;
     return false;
@@ -407,7 +410,8 @@ QString translateSql(QStringView sql, const SqlTranslationRules &rules)
         while (end > 0 && isSpaceChar(out[end - 1].unicode()))
             --end;
         bool endsInComment = false;
-        for (qsizetype k = tokens.size() - 1; k >= 0 && (!isSignificant(tokens[k]) || k == trailingSemicolon); --k)
+        for (qsizetype k = tokens.size() - 1; k >= 0 && (!isSignificant(tokens[k]) || k == trailingSemicolon);
+             --k)
             endsInComment = endsInComment || tokens[k].kind == SqlToken::LineComment ||
                             tokens[k].kind == SqlToken::BlockComment;
         if (endsInComment)

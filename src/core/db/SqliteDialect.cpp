@@ -1,5 +1,5 @@
-#include "core/dates/DateText.h"
 #include "core/Error.h"
+#include "core/dates/DateText.h"
 #include "core/db/Messages.h"
 #include "core/db/SqlDialect.h"
 #include "core/db/SqlTranslator.h"
@@ -7,10 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QScopeGuard>
 #include <QUrl>
 
 #include <sqlite3.h>
@@ -83,7 +83,8 @@ QString sqliteErrorText(int code, const QString &text, const QString &location, 
         return location.isEmpty() ? text : DbMessages::notARegister(location, text);
     case SQLITE_READONLY:
         // The file or the folder SQLite keeps its journal in cannot be written.
-        return QStringLiteral("The register cannot be changed: its file or its folder is read-only. (%1)").arg(text);
+        return QStringLiteral("The register cannot be changed: its file or its folder is read-only. (%1)")
+            .arg(text);
     default:
         return text;
     }
@@ -116,8 +117,8 @@ PctError sqliteError(int code, const QString &text, const QString &location, boo
 QString sqliteErrorText(const QSqlError &error, const QString &location, bool lockHeldByWriter = false)
 {
     return sqliteErrorText(error.nativeErrorCode().toInt(),
-                           error.databaseText().isEmpty() ? error.driverText() : error.databaseText(), location,
-                           lockHeldByWriter);
+                           error.databaseText().isEmpty() ? error.driverText() : error.databaseText(),
+                           location, lockHeldByWriter);
 }
 
 PctError sqliteError(const QSqlError &error, const QString &location)
@@ -181,12 +182,16 @@ struct ReadHandle
         rc = sqlite3_open_v2(fileUri(location, "ro").toUtf8().constData(), &db,
                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
         if (rc == SQLITE_OK)
-            sqlite3_exec(db, "PRAGMA trusted_schema=OFF; PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr);
+            sqlite3_exec(db, "PRAGMA trusted_schema=OFF; PRAGMA cell_size_check=ON", nullptr, nullptr,
+                         nullptr);
     }
     ~ReadHandle() { sqlite3_close_v2(db); }
     ReadHandle(const ReadHandle &) = delete;
     ReadHandle &operator=(const ReadHandle &) = delete;
-    QString message() const { return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc)); }
+    QString message() const
+    {
+        return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    }
 };
 
 // Every line of an integrity check; a check that cannot even run is one problem.
@@ -260,9 +265,9 @@ void SqliteDialect::afterOpen(QSqlDatabase &db) const
         throw PctError(QStringLiteral("The SQLite driver did not provide its connection handle."),
                        ErrorType::database());
     sqlite3_busy_handler(handle, &shortSleepBusyHandler, m_busyWait.get());
-    const int rc = sqlite3_create_function_v2(handle, "UCASE", 1,
-                                              SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
-                                              nullptr, &ucaseFunction, nullptr, nullptr, nullptr);
+    const int rc =
+        sqlite3_create_function_v2(handle, "UCASE", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                   nullptr, &ucaseFunction, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
         throw PctError(QString::fromUtf8(sqlite3_errstr(rc)), ErrorType::database());
 }
@@ -395,8 +400,9 @@ void SqliteDialect::copyDatabaseTo(QSqlDatabase &, const QString &target, int wa
     // the upgrade copies the register while it holds the write lock.
     ReadHandle source(m_location);
     if (source.rc != SQLITE_OK)
-        throw PctError(formatErrorCode(quint32(source.rc), sqliteErrorText(source.rc, source.message(), m_location)),
-                       ErrorType::database());
+        throw PctError(
+            formatErrorCode(quint32(source.rc), sqliteErrorText(source.rc, source.message(), m_location)),
+            ErrorType::database());
     BusyWait wait;
     wait.timeoutMs = waitMs;
     wait.onWait = onWait;
@@ -416,18 +422,19 @@ void SqliteDialect::copyDatabaseTo(QSqlDatabase &, const QString &target, int wa
         if ((rc & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline)
             break;
         sqlite3_reset(statement);
-        wait.timeoutMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                 deadline - std::chrono::steady_clock::now())
-                                 .count());
+        wait.timeoutMs = int(
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())
+                .count());
         if (::truncate(name.constData(), 0) != 0 && errno != ENOENT)
             break;
         QFile::remove(target + QStringLiteral("-journal"));
         rc = SQLITE_OK;
     }
     if (rc != SQLITE_DONE)
-        throw PctError(formatErrorCode(quint32(rc), sqliteErrorText(rc, QString::fromUtf8(sqlite3_errmsg(source.db)),
-                                                                     m_location)),
-                       ErrorType::database());
+        throw PctError(
+            formatErrorCode(quint32(rc),
+                            sqliteErrorText(rc, QString::fromUtf8(sqlite3_errmsg(source.db)), m_location)),
+            ErrorType::database());
 }
 
 QStringList SqliteDialect::integrityProblems(QSqlDatabase &db, bool quick) const

@@ -8,7 +8,10 @@
 class Transaction
 {
 public:
-    explicit Transaction(Connection &connection) : m_connection(connection) { m_connection.beginTransaction(); }
+    explicit Transaction(Connection &connection) : m_connection(connection)
+    {
+        m_connection.beginTransaction();
+    }
     ~Transaction()
     {
         if (m_done)

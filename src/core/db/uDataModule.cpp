@@ -68,19 +68,22 @@ bool TfrmDataModule::OpenDatabase(const QString &path)
             CurrentRights = ComputeAccessRights();
         }
         if (CurrentRights == NoAccess || CurrentRights == RightsNotComputed) {
-            m_prompter.warning(QStringLiteral("You do not have sufficient rights to access this database.") + CRLF +
-                               CRLF + QStringLiteral("A user with \"Super-User\" rights must grant you access."));
+            m_prompter.warning(QStringLiteral("You do not have sufficient rights to access this database.") +
+                               CRLF + CRLF +
+                               QStringLiteral("A user with \"Super-User\" rights must grant you access."));
             CloseDatabase();
         } else if (!CheckVersionAndUpgrade()) {
             CloseDatabase();
-            m_prompter.warning(QStringLiteral("The database is not compatible with this version of Pactora."));
+            m_prompter.warning(
+                QStringLiteral("The database is not compatible with this version of Pactora."));
         }
     } catch (const std::exception &e) {
         const auto *error = dynamic_cast<const PctError *>(&e);
         const QString text = error ? error->message() : QString::fromLocal8Bit(e.what());
         CloseDatabase();
-        m_prompter.error(QStringLiteral("The database \"") + DatabasePath + QStringLiteral("\" could not be opened.") + CRLF +
-                         QStringLiteral("Error : \"") + text + QStringLiteral("\""));
+        m_prompter.error(QStringLiteral("The database \"") + DatabasePath +
+                         QStringLiteral("\" could not be opened.") + CRLF + QStringLiteral("Error : \"") +
+                         text + QStringLiteral("\""));
     }
     return ADOConnection.isOpen();
 }
@@ -98,8 +101,8 @@ void TfrmDataModule::openConnection(const QString &location)
         } catch (const PctError &) {
             if (!ADOConnection.openNeedsPassword() || attempt > attempts)
                 throw;
-            const std::optional<QString> answer =
-                m_prompter.askPassword(DbMessages::passwordPrompt(RegisterAddress::withoutPassword(location)));
+            const std::optional<QString> answer = m_prompter.askPassword(
+                DbMessages::passwordPrompt(RegisterAddress::withoutPassword(location)));
             if (!answer)
                 throw;
             password = *answer;
@@ -124,12 +127,13 @@ QString TfrmDataModule::BackupDatabase()
 
     const QFileInfo source(DatabasePath);
     const QString stamp = m_clock.now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString backupPath = QDir(source.absolutePath()).filePath(stamp + QLatin1Char('-') + source.fileName());
+    const QString backupPath =
+        QDir(source.absolutePath()).filePath(stamp + QLatin1Char('-') + source.fileName());
     auto fail = [&](const QString &lastError) {
         return PctError(QStringLiteral("Database backup failed, could not copy file:") + CRLF +
                         QStringLiteral("Database file : ") + DatabasePath + CRLF +
-                        QStringLiteral("Backup file    : ") + backupPath + CRLF + QStringLiteral("Last Error : ") +
-                        lastError);
+                        QStringLiteral("Backup file    : ") + backupPath + CRLF +
+                        QStringLiteral("Last Error : ") + lastError);
     };
 
     // The copy is made by the engine while the connection stays open, so it is
@@ -176,22 +180,22 @@ QString TfrmDataModule::backupServerRegister()
                                ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                                : BackupFolder;
     const QString stamp = m_clock.now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString backupPath = QDir(folder).filePath(stamp + QLatin1Char('-') + name + QStringLiteral(".pctdb"));
+    const QString backupPath =
+        QDir(folder).filePath(stamp + QLatin1Char('-') + name + QStringLiteral(".pctdb"));
     auto fail = [&](const QString &lastError) {
         return PctError(QStringLiteral("Database backup failed, could not copy file:") + CRLF +
                         QStringLiteral("Database file : ") + DatabasePath + CRLF +
-                        QStringLiteral("Backup file    : ") + backupPath + CRLF + QStringLiteral("Last Error : ") +
-                        lastError);
+                        QStringLiteral("Backup file    : ") + backupPath + CRLF +
+                        QStringLiteral("Last Error : ") + lastError);
     };
     if (QFileInfo::exists(backupPath))
         throw fail(formatErrorCode(EEXIST, osErrorText(EEXIST)));
     if (!QDir().mkpath(folder))
         throw fail(DbMessages::folderNotWritable(folder, osErrorText(errno)));
     // Written under a name of its own, named only once complete and checked.
-    const QString partial = QDir(folder).filePath(QLatin1Char('.') + QFileInfo(backupPath).fileName() +
-                                                  QLatin1Char('.') +
-                                                  QUuid::createUuid().toString(QUuid::WithoutBraces) +
-                                                  QStringLiteral(".partial"));
+    const QString partial = QDir(folder).filePath(
+        QLatin1Char('.') + QFileInfo(backupPath).fileName() + QLatin1Char('.') +
+        QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".partial"));
     QString lastError;
     try {
         m_prompter.showProgress(DbMessages::backupOperation(), DbMessages::backupCopying(), 0);
@@ -244,8 +248,8 @@ void TfrmDataModule::RollbackTransaction()
 
 QString TfrmDataModule::upgradeScriptPath(double version) const
 {
-    return QDir(m_appDir).filePath(QStringLiteral("upgrade/%1/%2.sql")
-                                       .arg(ADOConnection.dialect().name(), versionText(version)));
+    return QDir(m_appDir).filePath(
+        QStringLiteral("upgrade/%1/%2.sql").arg(ADOConnection.dialect().name(), versionText(version)));
 }
 
 void TfrmDataModule::RunUpgradeScript(double version)
@@ -377,19 +381,22 @@ bool TfrmDataModule::CheckVersionAndUpgrade()
     const QString required = versionText(RequiredDBVersion);
     if (RequiredDBVersion > current) {
         const QString question =
-            QStringLiteral("The database needs to be upgraded to work with this version of Pactora.") + CRLF + CRLF +
-            QStringLiteral("Exclusive access to the database is required to perform the upgrade (No other users "
-                           "can be connected).") +
-            CRLF + CRLF + QStringLiteral("Current Database Version   : ") + versionText(Settings.DBVersion) + CRLF +
-            QStringLiteral("Required Database Version : ") + required + CRLF + CRLF +
+            QStringLiteral("The database needs to be upgraded to work with this version of Pactora.") + CRLF +
+            CRLF +
+            QStringLiteral(
+                "Exclusive access to the database is required to perform the upgrade (No other users "
+                "can be connected).") +
+            CRLF + CRLF + QStringLiteral("Current Database Version   : ") + versionText(Settings.DBVersion) +
+            CRLF + QStringLiteral("Required Database Version : ") + required + CRLF + CRLF +
             QStringLiteral("Upgrade the database now?");
-        if (m_prompter.ask(Prompter::Kind::Confirmation, question, Prompter::Buttons::YesNo) == Prompter::Answer::Yes)
+        if (m_prompter.ask(Prompter::Kind::Confirmation, question, Prompter::Buttons::YesNo) ==
+            Prompter::Answer::Yes)
             Upgrade(current);
     } else if (current > RequiredDBVersion) {
         m_prompter.warning(QStringLiteral("The database version is newer than expected.") + CRLF +
                            QStringLiteral("Pactora must be upgraded to work with this database.") + CRLF +
-                           QStringLiteral("Current Database Version   : ") + versionText(Settings.DBVersion) + CRLF +
-                           QStringLiteral("Expected Database Version : ") + required);
+                           QStringLiteral("Current Database Version   : ") + versionText(Settings.DBVersion) +
+                           CRLF + QStringLiteral("Expected Database Version : ") + required);
     }
     m_prompter.hideProgress();
     Settings.Load(ADOConnection);
@@ -437,13 +444,14 @@ void TfrmDataModule::Upgrade(double seenVersion)
             // The connection is gone; the engine has undone the step already.
         }
         const QString report =
-            QStringLiteral("An error occured while updating the database to version ") + versionText(stepVersion) +
-            QStringLiteral(".") + CRLF + CRLF + QStringLiteral("Exception Type: ") +
-            (error ? error->typeName() : QStringLiteral("Exception")) + CRLF + QStringLiteral("Error Message: \"") +
+            QStringLiteral("An error occured while updating the database to version ") +
+            versionText(stepVersion) + QStringLiteral(".") + CRLF + CRLF +
+            QStringLiteral("Exception Type: ") + (error ? error->typeName() : QStringLiteral("Exception")) +
+            CRLF + QStringLiteral("Error Message: \"") +
             (error ? error->message() : QString::fromLocal8Bit(e.what())) + QStringLiteral("\"");
         m_prompter.setClipboardText(report);
-        m_prompter.error(QStringLiteral("The following information has been copied to the clipboard:") + CRLF +
-                         CRLF + report);
+        m_prompter.error(QStringLiteral("The following information has been copied to the clipboard:") +
+                         CRLF + CRLF + report);
     }
 }
 
@@ -454,7 +462,10 @@ void TfrmDataModule::CreateDatabaseAtVersion(const QString &path, double version
     struct NoIdentity : Identity
     {
         QStringList GetProcessSIDs(bool) const override { return {}; }
-        LookupStatus lookupSid(const Sid &, AccountName &) const override { return LookupStatus::noMapping(); }
+        LookupStatus lookupSid(const Sid &, AccountName &) const override
+        {
+            return LookupStatus::noMapping();
+        }
         LookupStatus lookupName(const QString &, Sid &) const override { return LookupStatus::noMapping(); }
     } identity;
     TfrmDataModule dm(quiet, identity, clock, appDir);
@@ -464,10 +475,12 @@ void TfrmDataModule::CreateDatabaseAtVersion(const QString &path, double version
     try {
         dm.openConnection(path);
         if (!dm.ADOConnection.tables().isEmpty())
-            throw PctError(DbMessages::notEmpty(RegisterAddress::withoutPassword(path)), ErrorType::database());
+            throw PctError(DbMessages::notEmpty(RegisterAddress::withoutPassword(path)),
+                           ErrorType::database());
         // One transaction for the whole making: a register is there complete or not at all.
         dm.BeginTransaction();
-        dm.executeScriptFile(QDir(appDir).filePath(QStringLiteral("upgrade/%1/base.sql").arg(dm.ADOConnection.dialect().name())));
+        dm.executeScriptFile(QDir(appDir).filePath(
+            QStringLiteral("upgrade/%1/base.sql").arg(dm.ADOConnection.dialect().name())));
         dm.ADOConnection.forgetPrepared();
         dm.Settings.Load(dm.ADOConnection);
         dm.RunUpgradeSteps(version);
@@ -495,7 +508,8 @@ DbMessages::ReadOnlyCause TfrmDataModule::readOnlyCauseOf(const QString &path)
 // Rights above Read-Only are worth nothing on a file that cannot be written.
 quint8 TfrmDataModule::capRights(quint8 code) const
 {
-    if ((code == Change || code == SuperUser) && ADOConnection.readOnlyCause() != DbMessages::ReadOnlyCause::None)
+    if ((code == Change || code == SuperUser) &&
+        ADOConnection.readOnlyCause() != DbMessages::ReadOnlyCause::None)
         return ReadOnly;
     return code;
 }
@@ -519,7 +533,8 @@ quint8 TfrmDataModule::ComputeAccessRights()
 {
     AccessList list;
     LoadAccessList(list);
-    const quint8 rights = capRights(list.isEmpty() ? quint8(SuperUser) : RightsForSID(list, CurrentUserSID()));
+    const quint8 rights =
+        capRights(list.isEmpty() ? quint8(SuperUser) : RightsForSID(list, CurrentUserSID()));
     notifyRights(rights);
     return rights;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/access/AccessList.h"
 #include "core/db/Connection.h"
 #include "core/db/PCTSettings.h"
 #include "core/db/Query.h"
-#include "core/access/AccessList.h"
 
 #include <QString>
 #include <QStringList>
@@ -75,7 +75,10 @@ public:
 
     // Forms that enable or disable their controls by the rights join here, in the
     // order they are told: main window, settings, editor, party selector, party editor.
-    void addRightsReceiver(std::function<void(quint8)> receiver) { m_rightsReceivers.push_back(std::move(receiver)); }
+    void addRightsReceiver(std::function<void(quint8)> receiver)
+    {
+        m_rightsReceivers.push_back(std::move(receiver));
+    }
 
     Prompter &prompter() { return m_prompter; }
     const QString &appDir() const { return m_appDir; }

@@ -1,8 +1,8 @@
 #include "core/demo/DemoRegister.h"
 
 #include "core/Error.h"
-#include "core/db/Connection.h"
 #include "core/dates/DateText.h"
+#include "core/db/Connection.h"
 #include "core/db/Query.h"
 #include "core/db/Transaction.h"
 
@@ -197,8 +197,7 @@ DemoSummary FillDemoRegister(Connection &connection, const DemoOptions &options)
             .set(QStringLiteral("AdministratorName"), name)
             .set(QStringLiteral("AdministratorAddress"), address(rnd))
             .set(QStringLiteral("AdministratorPhone"), phone(rnd))
-            .set(QStringLiteral("AdministratorMobilePhone"),
-                 rnd.percent(70) ? QVariant(phone(rnd)) : null)
+            .set(QStringLiteral("AdministratorMobilePhone"), rnd.percent(70) ? QVariant(phone(rnd)) : null)
             .set(QStringLiteral("AdministratorFAX"), rnd.percent(30) ? QVariant(phone(rnd)) : null)
             .set(QStringLiteral("AdministratorEmail"), mailbox + QStringLiteral("@pactora-demo.example"))
             .set(QStringLiteral("AdministratorNotes"),
@@ -212,12 +211,11 @@ DemoSummary FillDemoRegister(Connection &connection, const DemoOptions &options)
         throw PctError(QStringLiteral("A sample register needs at least one party."));
     const int partyCount = options.parties > 0 ? options.parties : std::clamp(n / 50, 24, 2000);
     Inserter parties(
-        connection,
-        QStringLiteral("INSERT INTO tblPartys (ID, PartyName, PartyContactName, PartyAddress, "
-                       "PartyPhone, PartyMobilePhone, PartyFAX, PartyEmail, PartyNotes, "
-                       "PartyDisplay) VALUES (:ID, :PartyName, :PartyContactName, :PartyAddress, "
-                       ":PartyPhone, :PartyMobilePhone, :PartyFAX, :PartyEmail, :PartyNotes, "
-                       ":PartyDisplay);"));
+        connection, QStringLiteral("INSERT INTO tblPartys (ID, PartyName, PartyContactName, PartyAddress, "
+                                   "PartyPhone, PartyMobilePhone, PartyFAX, PartyEmail, PartyNotes, "
+                                   "PartyDisplay) VALUES (:ID, :PartyName, :PartyContactName, :PartyAddress, "
+                                   ":PartyPhone, :PartyMobilePhone, :PartyFAX, :PartyEmail, :PartyNotes, "
+                                   ":PartyDisplay);"));
     std::vector<int> localChoices, otherChoices;
     std::vector<bool> offeredAsOther(size_t(partyCount) + 1, false);
     std::vector<QString> partyNames(size_t(partyCount) + 1);
@@ -225,8 +223,8 @@ DemoSummary FillDemoRegister(Connection &connection, const DemoOptions &options)
         const int k = i - 1;
         const int stems = count(companyStems), suffixes = count(companySuffixes);
         // Every stem with every suffix before any city is added.
-        QString name = u8(companyStems[k % stems]) + QLatin1Char(' ') +
-                       u8(companySuffixes[(k + k / stems) % suffixes]);
+        QString name =
+            u8(companyStems[k % stems]) + QLatin1Char(' ') + u8(companySuffixes[(k + k / stems) % suffixes]);
         if (k >= stems * suffixes)
             name += QLatin1Char(' ') + u8(cities[k / (stems * suffixes) % count(cities)]);
         if (k >= stems * suffixes * (count(cities) + 1))
@@ -306,8 +304,7 @@ DemoSummary FillDemoRegister(Connection &connection, const DemoOptions &options)
                                                    "LinkPartyType) VALUES (:ContractID, :PartyID, 2);"));
     Inserter files(
         connection,
-        QStringLiteral(
-            "INSERT INTO tblLinkedFiles (ContractID, FilePath) VALUES (:ContractID, :FilePath);"));
+        QStringLiteral("INSERT INTO tblLinkedFiles (ContractID, FilePath) VALUES (:ContractID, :FilePath);"));
     static constexpr int reminderDays[] = {14, 30, 30, 45, 60, 90, 0};
     static constexpr int lifeDays[] = {90, 180, 365, 365, 730, 1095, 1826};
     for (int id = 1; id <= n; ++id) {
@@ -316,8 +313,8 @@ DemoSummary FillDemoRegister(Connection &connection, const DemoOptions &options)
         // One draw per statement: the operands of + have no fixed order of evaluation.
         const char *subject = work.subjects[rnd.below(4)];
         const char *kind = contractKinds[rnd.below(count(contractKinds))];
-        const QString name = u8(subject) + QLatin1Char(' ') + u8(kind) + QStringLiteral(" – ") +
-                             partyNames[size_t(partner)];
+        const QString name =
+            u8(subject) + QLatin1Char(' ') + u8(kind) + QStringLiteral(" – ") + partyNames[size_t(partner)];
 
         // Terminations: a third past, a seventh within the next 90 days,
         // the rest further out, a few never set.
@@ -340,11 +337,10 @@ DemoSummary FillDemoRegister(Connection &connection, const DemoOptions &options)
 
         contracts.set(QStringLiteral("ID"), id)
             .set(QStringLiteral("Name"), name)
-            .set(QStringLiteral("Serial"), rnd.percent(90)
-                                               ? QVariant(QStringLiteral("SN-%1-%2")
-                                                              .arg(commencement.year())
-                                                              .arg(id, 6, 10, QLatin1Char('0')))
-                                               : null)
+            .set(QStringLiteral("Serial"), rnd.percent(90) ? QVariant(QStringLiteral("SN-%1-%2")
+                                                                          .arg(commencement.year())
+                                                                          .arg(id, 6, 10, QLatin1Char('0')))
+                                                           : null)
             .set(QStringLiteral("QTY"), rnd.percent(60) ? rnd.between(1, 10) : rnd.between(1, 500))
             .set(QStringLiteral("Notes"),
                  rnd.percent(25) ? QVariant(u8(notes[rnd.below(count(notes))])) : null)

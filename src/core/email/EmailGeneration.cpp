@@ -14,7 +14,8 @@ const std::array<EmailVariableInfo, EmailVariableCount> &table()
 {
     static const std::array<EmailVariableInfo, EmailVariableCount> variables = [] {
         auto v = [](const char *text, const char *column, bool trimmed, const char *fallback) {
-            return EmailVariableInfo{QLatin1String(text), QLatin1String(column), trimmed, QLatin1String(fallback)};
+            return EmailVariableInfo{QLatin1String(text), QLatin1String(column), trimmed,
+                                     QLatin1String(fallback)};
         };
         return std::array<EmailVariableInfo, EmailVariableCount>{
             v("<ContractName>", "Name", true, "[Name Not Defined]"),
@@ -148,13 +149,14 @@ const EmailVariableInfo &emailVariable(int index)
 QString EncodeMailto(const QString &recipient, const QString &subject, const QString &body)
 {
     // The address keeps its "@"; the ";" after it ends the recipient list.
-    return QStringLiteral("mailto:") + encoded(recipient, QByteArrayLiteral("@")) + QStringLiteral(";?subject=") +
-           encoded(subject) + QStringLiteral("&body=") + encoded(body);
+    return QStringLiteral("mailto:") + encoded(recipient, QByteArrayLiteral("@")) +
+           QStringLiteral(";?subject=") + encoded(subject) + QStringLiteral("&body=") + encoded(body);
 }
 
 QString BuildMailtoText(const TEmailMessageToProc &message)
 {
-    return EncodeMailto(substituted(message.Recipient, message.Values), substituted(message.Subject, message.Values),
+    return EncodeMailto(substituted(message.Recipient, message.Values),
+                        substituted(message.Subject, message.Values),
                         substituted(message.Body, message.Values));
 }
 

@@ -8,7 +8,8 @@
 class Connection;
 
 // The template variables in the order they are offered and replaced.
-enum class EmailVariable : int {
+enum class EmailVariable : int
+{
     ContractName,
     Category,
     QTY,

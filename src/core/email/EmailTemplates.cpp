@@ -20,7 +20,8 @@ QList<TemplateListEntry> LoadTemplateList(Connection &connection)
     QList<TemplateListEntry> list;
     list.reserve(query.recordCount());
     for (query.first(); !query.eof(); query.next())
-        list.append({query.field(QStringLiteral("Name")).asString(), query.field(QStringLiteral("ID")).asInteger()});
+        list.append(
+            {query.field(QStringLiteral("Name")).asString(), query.field(QStringLiteral("ID")).asInteger()});
     return list;
 }
 
@@ -59,8 +60,9 @@ int SaveTemplate(Connection &connection, int id, const QString &name, int mailTo
         query.setSql(QStringLiteral("INSERT INTO tblEmailTemplates(Name, Subject, Body, MailToParty) "
                                     "VALUES(:TemplateName, :Subject, :Body, :MailToParty);"));
     } else {
-        query.setSql(QStringLiteral("UPDATE tblEmailTemplates SET Subject = :Subject,Body = :Body,"
-                                    "Name = :TemplateName,MailToParty = :MailToParty WHERE ID = :TemplateID;"));
+        query.setSql(
+            QStringLiteral("UPDATE tblEmailTemplates SET Subject = :Subject,Body = :Body,"
+                           "Name = :TemplateName,MailToParty = :MailToParty WHERE ID = :TemplateID;"));
         query.setParam(QStringLiteral("TemplateID"), id);
     }
     query.setParam(QStringLiteral("TemplateName"), trimmedName);

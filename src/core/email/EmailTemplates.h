@@ -7,7 +7,8 @@
 class Connection;
 
 // Who a template's mails go to (tblEmailTemplates.MailToParty).
-enum MailToParty : int {
+enum MailToParty : int
+{
     MailToAdministrator = 0,
     MailToLocalParty = 1,
     MailToOtherParty = 2,

@@ -8,7 +8,8 @@ namespace EmailMessages {
 
 inline QString templateNotFound()
 {
-    return QStringLiteral("The email template could not be found.  It may have been deleted by another user.");
+    return QStringLiteral(
+        "The email template could not be found.  It may have been deleted by another user.");
 }
 inline QString contractNotFound()
 {
@@ -24,7 +25,8 @@ inline QString templateNameMissing()
 }
 inline QString confirmSaveTemplate(const QString &name)
 {
-    return QStringLiteral("Are you sure you want to save the current template as \"") + name + QStringLiteral("\"?");
+    return QStringLiteral("Are you sure you want to save the current template as \"") + name +
+           QStringLiteral("\"?");
 }
 inline QString confirmDeleteTemplate(const QString &name)
 {

@@ -21,26 +21,29 @@ QString contract()
 }
 QString administratorTable()
 {
-    return QStringLiteral("SELECT ID,AdministratorName AS [Name],AdministratorAddress AS [Address],AdministratorPhone "
-                          "AS [Phone],AdministratorMobilePhone AS [Mobile Phone],AdministratorFAX AS "
-                          "[FAX],AdministratorEmail AS [Email],AdministratorNotes AS [Notes] FROM tblAdministrators "
-                          "WHERE ID = :ID;");
+    return QStringLiteral(
+        "SELECT ID,AdministratorName AS [Name],AdministratorAddress AS [Address],AdministratorPhone "
+        "AS [Phone],AdministratorMobilePhone AS [Mobile Phone],AdministratorFAX AS "
+        "[FAX],AdministratorEmail AS [Email],AdministratorNotes AS [Notes] FROM tblAdministrators "
+        "WHERE ID = :ID;");
 }
 QString localPartiesTable()
 {
-    return QStringLiteral("SELECT ID,PartyName AS [Name],PartyContactName AS [Contact],PartyAddress AS "
-                          "[Address],PartyPhone AS [Phone],PartyMobilePhone AS [Mobile Phone],PartyFAX AS "
-                          "[FAX],PartyEmail AS [Email],PartyNotes AS [Notes] FROM tblPartyLinks LEFT JOIN tblPartys "
-                          "ON tblPartyLinks.PartyID = tblPartys.ID WHERE tblPartyLinks.LinkPartyType = 1 AND "
-                          "ContractID = :ID;");
+    return QStringLiteral(
+        "SELECT ID,PartyName AS [Name],PartyContactName AS [Contact],PartyAddress AS "
+        "[Address],PartyPhone AS [Phone],PartyMobilePhone AS [Mobile Phone],PartyFAX AS "
+        "[FAX],PartyEmail AS [Email],PartyNotes AS [Notes] FROM tblPartyLinks LEFT JOIN tblPartys "
+        "ON tblPartyLinks.PartyID = tblPartys.ID WHERE tblPartyLinks.LinkPartyType = 1 AND "
+        "ContractID = :ID;");
 }
 QString otherPartiesTable()
 {
-    return QStringLiteral("SELECT ID,PartyName AS [Name],PartyContactName AS [Contact],PartyAddress AS "
-                          "[Address],PartyPhone AS [Phone],PartyMobilePhone AS [Mobile Phone],PartyFAX AS "
-                          "[FAX],PartyEmail AS [Email],PartyNotes AS [Notes] FROM tblPartyLinks LEFT JOIN tblPartys "
-                          "ON tblPartyLinks.PartyID = tblPartys.ID WHERE tblPartyLinks.LinkPartyType = 2 AND "
-                          "ContractID = :ID;");
+    return QStringLiteral(
+        "SELECT ID,PartyName AS [Name],PartyContactName AS [Contact],PartyAddress AS "
+        "[Address],PartyPhone AS [Phone],PartyMobilePhone AS [Mobile Phone],PartyFAX AS "
+        "[FAX],PartyEmail AS [Email],PartyNotes AS [Notes] FROM tblPartyLinks LEFT JOIN tblPartys "
+        "ON tblPartyLinks.PartyID = tblPartys.ID WHERE tblPartyLinks.LinkPartyType = 2 AND "
+        "ContractID = :ID;");
 }
 QString linkedFilesTable()
 {
@@ -220,7 +223,8 @@ QString BuildContractReportPage(Connection &connection, int contractId, const QS
 
 QString reportOutputFolder()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)).filePath(QStringLiteral("Pactora"));
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation))
+        .filePath(QStringLiteral("Pactora"));
 }
 
 void SaveReportFile(const QString &file, const QString &text)

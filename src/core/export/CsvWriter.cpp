@@ -44,7 +44,8 @@ void writeCsvTable(ExportOutput &out, const ExportTable &table)
             for (size_t c = 0; c < columns.size(); ++c) {
                 if (c > 0)
                     out.latin1(',');
-                ExportSupport::writeCell(out, contractCell(*table.list, r, *columns[c]), spelling, writeCsvField);
+                ExportSupport::writeCell(out, contractCell(*table.list, r, *columns[c]), spelling,
+                                         writeCsvField);
             }
             out.endRecord("\r\n");
         });

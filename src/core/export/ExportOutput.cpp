@@ -1,5 +1,5 @@
-#include "core/dates/DateText.h"
 #include "core/export/ExportOutput.h"
+#include "core/dates/DateText.h"
 
 #include "core/Error.h"
 #include "core/contracts/ContractList.h"

@@ -68,8 +68,8 @@ QString exportDialogFilter(ExportFormat format)
     const QStringList parts = QString::fromLatin1(exportFormatInfo(format).filter).split(QLatin1Char('|'));
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i] + QStringLiteral(" (") + (parts[i + 1] == QLatin1String("*.*") ? QStringLiteral("*")
-                                                                                          : parts[i + 1]) +
+        filters << parts[i] + QStringLiteral(" (") +
+                       (parts[i + 1] == QLatin1String("*.*") ? QStringLiteral("*") : parts[i + 1]) +
                        QLatin1Char(')');
     return filters.join(QStringLiteral(";;"));
 }

@@ -49,7 +49,8 @@ void writeHtmlTable(ExportOutput &out, const ExportTable &table)
                "h1 { font-size: 14pt; color: #15406A; margin: 0 0 .2em 0; }\n"
                "p.meta { color: #555; margin: 0 0 1em 0; }\n"
                "table { border-collapse: collapse; width: 100%; }\n"
-               "th, td { text-align: left; padding: 3px 6px; border-bottom: 1px solid #BDD0E3; vertical-align: top; }\n"
+               "th, td { text-align: left; padding: 3px 6px; border-bottom: 1px solid #BDD0E3; "
+               "vertical-align: top; }\n"
                "thead th { background: #15406A; color: #fff; }\n"
                "td.n, th.n { text-align: right; }\n"
                "tr.group td { font-weight: bold; font-size: 11pt; background: #E8EFF7; padding-top: 8px; }\n"
@@ -88,8 +89,8 @@ void writeHtmlTable(ExportOutput &out, const ExportTable &table)
             out.endRecord("\n");
         },
         [&](int r) {
-            static const char *const rowStart[4] = {"<tr class=\"s0\">", "<tr class=\"s1\">", "<tr class=\"s2\">",
-                                                    "<tr class=\"s3\">"};
+            static const char *const rowStart[4] = {"<tr class=\"s0\">", "<tr class=\"s1\">",
+                                                    "<tr class=\"s2\">", "<tr class=\"s3\">"};
             out.latin1(rowStart[std::min(int(table.list->row(r).status), 3)]);
             for (const ContractColumns::Info *c : columns) {
                 out.latin1(c->kind == CellKind::Number ? "<td class=\"n\">" : "<td>");

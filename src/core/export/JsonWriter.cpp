@@ -70,7 +70,8 @@ void writeJsonTable(ExportOutput &out, const ExportTable &table)
                 out.latin1(',');
             writeJsonString(out, keys[c]);
             out.latin1(':');
-            ExportSupport::writeCell(out, contractCell(*table.list, r, *columns[c]), spelling, writeJsonString);
+            ExportSupport::writeCell(out, contractCell(*table.list, r, *columns[c]), spelling,
+                                     writeJsonString);
         }
         out.endRecord("}");
     }

@@ -22,7 +22,8 @@ constexpr qint64 firstExcelDateMsecs = 61 * DayNumber::msecsPerDay;
 void check(lxw_error error)
 {
     if (error != LXW_NO_ERROR)
-        throw PctError(ExportMessages::workbookFailed(QString::fromUtf8(lxw_strerror(error))), ErrorType::os());
+        throw PctError(ExportMessages::workbookFailed(QString::fromUtf8(lxw_strerror(error))),
+                       ErrorType::os());
 }
 
 // UTF-8 for a cell: within Excel's length, line breaks as Excel keeps them
@@ -138,8 +139,8 @@ void writeXlsxTable(const QString &file, const ExportTable &table)
                     check(worksheet_write_string(ws, row, col, cellUtf8(*cell.text).constData(), f[0]));
                     break;
                 case CellKind::Status:
-                    check(worksheet_write_string(ws, row, col,
-                                                 ExportSupport::statusWord(cell.status()).toLatin1().constData(), f[0]));
+                    check(worksheet_write_string(
+                        ws, row, col, ExportSupport::statusWord(cell.status()).toLatin1().constData(), f[0]));
                     break;
                 case CellKind::Number:
                     check(worksheet_write_number(ws, row, col, double(cell.number), f[0]));
@@ -149,11 +150,12 @@ void writeXlsxTable(const QString &file, const ExportTable &table)
                     break;
                 case CellKind::Date:
                     if (cell.number < firstExcelDateMsecs) {
-                        check(worksheet_write_string(ws, row, col, cellText(cell).toLatin1().constData(), f[0]));
+                        check(worksheet_write_string(ws, row, col, cellText(cell).toLatin1().constData(),
+                                                     f[0]));
                     } else {
                         const bool midnight = cell.number % DayNumber::msecsPerDay == 0;
-                        check(worksheet_write_number(ws, row, col, double(cell.number) / DayNumber::msecsPerDay,
-                                                     f[midnight ? 1 : 2]));
+                        check(worksheet_write_number(
+                            ws, row, col, double(cell.number) / DayNumber::msecsPerDay, f[midnight ? 1 : 2]));
                     }
                     break;
                 }
@@ -178,9 +180,9 @@ void writeXlsxTable(const QString &file, const ExportTable &table)
         auto count = place(MainColumn::ContractName, list.countFooter());
         auto total = place(MainColumn::QTY, list.totalFooter());
         if (count.first == total.first) {
-            check(worksheet_write_string(ws, row, count.first,
-                                         (count.second + QStringLiteral("  ") + total.second).toUtf8().constData(),
-                                         bold));
+            check(worksheet_write_string(
+                ws, row, count.first,
+                (count.second + QStringLiteral("  ") + total.second).toUtf8().constData(), bold));
         } else {
             check(worksheet_write_string(ws, row, count.first, count.second.toUtf8().constData(), bold));
             check(worksheet_write_string(ws, row, total.first, total.second.toUtf8().constData(), bold));

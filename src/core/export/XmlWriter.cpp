@@ -11,7 +11,8 @@ void writeEscaped(ExportOutput &out, QStringView value)
 
 // <contractList title=".." exported="..">
 //   <columns><column key="ContractName">Contract Name</column>...</columns>
-//   <group by="Status" value="Current" count="2"><contract><ContractName>..</ContractName>...</contract></group>
+//   <group by="Status" value="Current"
+//   count="2"><contract><ContractName>..</ContractName>...</contract></group>
 //   <footer><count>5</count><total>16</total></footer>
 // </contractList>
 // A Null value is an empty element with nil="true".

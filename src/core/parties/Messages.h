@@ -19,8 +19,9 @@ inline QString blankName(RecordKind kind)
 inline QString nameExists(RecordKind kind)
 {
     return kind == RecordKind::Administrator
-               ? QStringLiteral("The Administrator Name already exists.  Give the Administrator a unique name "
-                                "or edit the original Administrator.")
+               ? QStringLiteral(
+                     "The Administrator Name already exists.  Give the Administrator a unique name "
+                     "or edit the original Administrator.")
                : QStringLiteral("The Party Name already exists.  Give the Party a unique name or edit the "
                                 "original Party.");
 }

@@ -17,10 +17,12 @@ namespace PartySql {
 
 QString list(int listMode, bool withTerm)
 {
-    const QString filter = listMode == PartyListMode::Local || listMode == PartyListMode::Other
-                               ? QStringLiteral("WHERE (PartyDisplay = :PartyVal OR PartyDisplay = :PartyAllVal)")
-                               : QStringLiteral("WHERE PartyDisplay > -1");
-    const QString head = QStringLiteral("SELECT") + QStringLiteral(" ID, PartyName, PartyContactName, PartyEmail ") +
+    const QString filter =
+        listMode == PartyListMode::Local || listMode == PartyListMode::Other
+            ? QStringLiteral("WHERE (PartyDisplay = :PartyVal OR PartyDisplay = :PartyAllVal)")
+            : QStringLiteral("WHERE PartyDisplay > -1");
+    const QString head = QStringLiteral("SELECT") +
+                         QStringLiteral(" ID, PartyName, PartyContactName, PartyEmail ") +
                          QStringLiteral("FROM tblPartys ") + filter;
     if (!withTerm)
         return head + QStringLiteral(" ORDER BY PartyName ASC");
@@ -30,38 +32,44 @@ QString list(int listMode, bool withTerm)
 
 QString select(RecordKind kind)
 {
-    return kind == RecordKind::Administrator ? QStringLiteral("SELECT * FROM tblAdministrators WHERE ID = :ID")
-                                             : QStringLiteral("SELECT * FROM tblPartys WHERE ID = :ID");
+    return kind == RecordKind::Administrator
+               ? QStringLiteral("SELECT * FROM tblAdministrators WHERE ID = :ID")
+               : QStringLiteral("SELECT * FROM tblPartys WHERE ID = :ID");
 }
 
 QString update(RecordKind kind)
 {
     return kind == RecordKind::Administrator
-               ? QStringLiteral("UPDATE tblAdministrators SET AdministratorName = :Name,AdministratorEmail = "
-                                ":Email,AdministratorAddress = :Address,AdministratorPhone = "
-                                ":Phone,AdministratorMobilePhone = :Mob,AdministratorFAX = :FAX,AdministratorNotes "
-                                "= :Notes WHERE ID = :ID")
-               : QStringLiteral("UPDATE tblPartys SET PartyName = :Name,PartyContactName = :Contact,PartyEmail = "
-                                ":Email,PartyAddress = :Address,PartyPhone = :Phone,PartyMobilePhone = "
-                                ":Mob,PartyFAX = :FAX,PartyNotes = :Notes,PartyDisplay = :PartyDisplay WHERE ID = "
-                                ":ID");
+               ? QStringLiteral(
+                     "UPDATE tblAdministrators SET AdministratorName = :Name,AdministratorEmail = "
+                     ":Email,AdministratorAddress = :Address,AdministratorPhone = "
+                     ":Phone,AdministratorMobilePhone = :Mob,AdministratorFAX = :FAX,AdministratorNotes "
+                     "= :Notes WHERE ID = :ID")
+               : QStringLiteral(
+                     "UPDATE tblPartys SET PartyName = :Name,PartyContactName = :Contact,PartyEmail = "
+                     ":Email,PartyAddress = :Address,PartyPhone = :Phone,PartyMobilePhone = "
+                     ":Mob,PartyFAX = :FAX,PartyNotes = :Notes,PartyDisplay = :PartyDisplay WHERE ID = "
+                     ":ID");
 }
 
 QString insert(RecordKind kind)
 {
     return kind == RecordKind::Administrator
-               ? QStringLiteral("INSERT INTO tblAdministrators (AdministratorName,AdministratorEmail,"
-                                "AdministratorAddress,AdministratorPhone,AdministratorMobilePhone,AdministratorFAX,"
-                                "AdministratorNotes) VALUES(:Name,:Email,:Address,:Phone,:Mob,:FAX,:Notes);")
-               : QStringLiteral("INSERT INTO tblPartys (PartyName,PartyContactName,PartyEmail,PartyAddress,"
-                                "PartyPhone,PartyMobilePhone,PartyFAX,PartyNotes,PartyDisplay) "
-                                "VALUES(:Name,:Contact,:Email,:Address,:Phone,:Mob,:FAX,:Notes,:PartyDisplay);");
+               ? QStringLiteral(
+                     "INSERT INTO tblAdministrators (AdministratorName,AdministratorEmail,"
+                     "AdministratorAddress,AdministratorPhone,AdministratorMobilePhone,AdministratorFAX,"
+                     "AdministratorNotes) VALUES(:Name,:Email,:Address,:Phone,:Mob,:FAX,:Notes);")
+               : QStringLiteral(
+                     "INSERT INTO tblPartys (PartyName,PartyContactName,PartyEmail,PartyAddress,"
+                     "PartyPhone,PartyMobilePhone,PartyFAX,PartyNotes,PartyDisplay) "
+                     "VALUES(:Name,:Contact,:Email,:Address,:Phone,:Mob,:FAX,:Notes,:PartyDisplay);");
 }
 
 QString duplicateCheck(RecordKind kind)
 {
     return kind == RecordKind::Administrator
-               ? QStringLiteral("SELECT * FROM tblAdministrators WHERE UCASE(AdministratorName) = UCASE(:Name);")
+               ? QStringLiteral(
+                     "SELECT * FROM tblAdministrators WHERE UCASE(AdministratorName) = UCASE(:Name);")
                : QStringLiteral("SELECT * FROM tblPartys WHERE UCASE(PartyName) = UCASE(:Name);");
 }
 
@@ -89,8 +97,9 @@ QString administrators(bool withTerm)
 {
     // The contract editor's administrator list; the command line searches it
     // as the party list is searched.
-    return withTerm ? QStringLiteral("SELECT ID, AdministratorName FROM tblAdministrators WHERE "
-                                     "UCASE(AdministratorName) LIKE UCASE(:SearchTerm) ORDER BY AdministratorName ASC")
+    return withTerm ? QStringLiteral(
+                          "SELECT ID, AdministratorName FROM tblAdministrators WHERE "
+                          "UCASE(AdministratorName) LIKE UCASE(:SearchTerm) ORDER BY AdministratorName ASC")
                     : QStringLiteral("SELECT ID, AdministratorName FROM tblAdministrators ORDER BY "
                                      "AdministratorName ASC");
 }
@@ -107,13 +116,17 @@ struct Columns
 
 const Columns &columnsOf(RecordKind kind)
 {
-    static const Columns party{"PartyName",        "PartyContactName", "PartyAddress",
-                               "PartyPhone",       "PartyMobilePhone", "PartyFAX",
-                               "PartyEmail",       "PartyNotes",       "PartyDisplay"};
-    static const Columns administrator{"AdministratorName",        nullptr,
-                                       "AdministratorAddress",     "AdministratorPhone",
-                                       "AdministratorMobilePhone", "AdministratorFAX",
-                                       "AdministratorEmail",       "AdministratorNotes",
+    static const Columns party{"PartyName",  "PartyContactName", "PartyAddress",
+                               "PartyPhone", "PartyMobilePhone", "PartyFAX",
+                               "PartyEmail", "PartyNotes",       "PartyDisplay"};
+    static const Columns administrator{"AdministratorName",
+                                       nullptr,
+                                       "AdministratorAddress",
+                                       "AdministratorPhone",
+                                       "AdministratorMobilePhone",
+                                       "AdministratorFAX",
+                                       "AdministratorEmail",
+                                       "AdministratorNotes",
                                        nullptr};
     return kind == RecordKind::Administrator ? administrator : party;
 }
@@ -145,7 +158,8 @@ std::vector<PartyListEntry> readList(Query &query, bool withDetails)
     query.forEachRow([&](const Query::RowView &r) {
         if (id < 0) {
             id = query.fieldIndex(QStringLiteral("ID"));
-            name = query.fieldIndex(withDetails ? QStringLiteral("PartyName") : QStringLiteral("AdministratorName"));
+            name = query.fieldIndex(withDetails ? QStringLiteral("PartyName")
+                                                : QStringLiteral("AdministratorName"));
             if (withDetails) {
                 contact = query.fieldIndex(QStringLiteral("PartyContactName"));
                 email = query.fieldIndex(QStringLiteral("PartyEmail"));

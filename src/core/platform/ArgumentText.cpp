@@ -13,7 +13,7 @@ QString shown(const QByteArray &raw)
     qsizetype i = 0;
     while (i < raw.size()) {
         const auto lead = uchar(raw.at(i));
-        const int length = lead < 0x80              ? 1
+        const int length = lead < 0x80             ? 1
                            : (lead & 0xE0) == 0xC0 ? 2
                            : (lead & 0xF0) == 0xE0 ? 3
                            : (lead & 0xF8) == 0xF0 ? 4
@@ -27,7 +27,8 @@ QString shown(const QByteArray &raw)
                 continue;
             }
         }
-        out += QStringLiteral("\\x") + QString::number(lead, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        out +=
+            QStringLiteral("\\x") + QString::number(lead, 16).toUpper().rightJustified(2, QLatin1Char('0'));
         ++i;
     }
     return out;

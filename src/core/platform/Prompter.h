@@ -9,9 +9,26 @@
 class Prompter
 {
 public:
-    enum class Kind { Warning, Error, Information, Confirmation };
-    enum class Buttons { Ok, YesNo, YesNoCancel };
-    enum class Answer { Ok, Yes, No, Cancel };
+    enum class Kind
+    {
+        Warning,
+        Error,
+        Information,
+        Confirmation
+    };
+    enum class Buttons
+    {
+        Ok,
+        YesNo,
+        YesNoCancel
+    };
+    enum class Answer
+    {
+        Ok,
+        Yes,
+        No,
+        Cancel
+    };
 
     virtual ~Prompter() = default;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/prefs/PctConfStorage.h"
 #include "core/contracts/PctGlobal.h"
+#include "core/prefs/PctConfStorage.h"
 
 #include <QString>
 

@@ -45,7 +45,8 @@ ApplicationMenu::ApplicationMenu(TfrmMain &shell) : QObject(&shell), m_shell(she
     };
     addCommand(QStringLiteral("Open Database"), QStringLiteral("btnOpenDatabse"), Icons::openDatabase(),
                [this] { m_shell.registers().OpenDBClick(); });
-    addCommand(QStringLiteral("Help"), QStringLiteral("btnAppHelp"), Icons::help(), [this] { m_shell.ShowHelp(10); });
+    addCommand(QStringLiteral("Help"), QStringLiteral("btnAppHelp"), Icons::help(),
+               [this] { m_shell.ShowHelp(10); });
     addCommand(QStringLiteral("About"), QStringLiteral("btnAppAbout"), Icons::about(),
                [this] { m_shell.help().ShowAbout(); });
     addCommand(QStringLiteral("Close"), QStringLiteral("btnAppClose"), Icons::closeDatabase(),

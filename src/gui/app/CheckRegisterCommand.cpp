@@ -19,5 +19,6 @@ void CheckRegisterCommand(QWidget *parent, TfrmDataModule &dataModule, Dialogs &
     restoreCursor.dismiss();
     QApplication::restoreOverrideCursor();
     dialogs.message(parent, result.sound() ? Prompter::Kind::Information : Prompter::Kind::Warning,
-                    result.report(dataModule.DatabasePath).join(QStringLiteral("\r\n")), Prompter::Buttons::Ok);
+                    result.report(dataModule.DatabasePath).join(QStringLiteral("\r\n")),
+                    Prompter::Buttons::Ok);
 }

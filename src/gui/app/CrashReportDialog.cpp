@@ -1,9 +1,9 @@
 #include "gui/app/CrashReportDialog.h"
 
 #include "core/app/AppInfo.h"
+#include "core/platform/Shell.h"
 #include "gui/app/Dialogs.h"
 #include "gui/app/Icons.h"
-#include "core/platform/Shell.h"
 
 #include <QClipboard>
 #include <QDialogButtonBox>

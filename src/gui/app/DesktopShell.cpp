@@ -31,4 +31,3 @@ bool DesktopShell::open(const QString &target)
 {
     return QDesktopServices::openUrl(urlFor(target));
 }
-

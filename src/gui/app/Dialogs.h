@@ -1,7 +1,7 @@
 #pragma once
 
-#include "gui/app/CrashReport.h"
 #include "core/platform/Prompter.h"
+#include "gui/app/CrashReport.h"
 
 #include <QString>
 

@@ -23,10 +23,11 @@ ErrorReportCommands::ErrorReportCommands(TfrmMain &shell) : QObject(&shell), m_s
         connect(toggle, &QAction::triggered, this,
                 [this](bool checked) { m_shell.errors().guard([&] { setErrorReportEnabled(checked); }); });
     }
-    m_btnTestError = shell.command(QStringLiteral("Test Error"), QStringLiteral("btnTestError"),
-                                   [this] { RaiseTestError(); }, Icons::testError());
-    m_menTestReport =
-        shell.command(QStringLiteral("Test Report"), QStringLiteral("menTestReport"), [this] { RaiseTestError(); });
+    m_btnTestError = shell.command(
+        QStringLiteral("Test Error"), QStringLiteral("btnTestError"), [this] { RaiseTestError(); },
+        Icons::testError());
+    m_menTestReport = shell.command(QStringLiteral("Test Report"), QStringLiteral("menTestReport"),
+                                    [this] { RaiseTestError(); });
 
     auto *menu = new QMenu(&shell);
     menu->setObjectName(QStringLiteral("mnuErrorReporting"));
@@ -34,10 +35,11 @@ ErrorReportCommands::ErrorReportCommands(TfrmMain &shell) : QObject(&shell), m_s
     menu->addAction(m_btnTestError);
     RibbonGroup *configuration = shell.ribbon()->group(TfrmMain::OptionsTab, QStringLiteral("Configuration"),
                                                        QStringLiteral("grpConfiguration"));
-    m_btnErrorReporting = configuration->addLargeDropDown(QStringLiteral("Error Reporting"), Icons::errorReport(),
-                                                          menu, QStringLiteral("btnErrorReporting"));
+    m_btnErrorReporting = configuration->addLargeDropDown(
+        QStringLiteral("Error Reporting"), Icons::errorReport(), menu, QStringLiteral("btnErrorReporting"));
 
-    QMenu *reporting = shell.menu(TfrmMain::Menu::Options)->addMenu(Icons::errorReport(), QStringLiteral("Error Reporting"));
+    QMenu *reporting =
+        shell.menu(TfrmMain::Menu::Options)->addMenu(Icons::errorReport(), QStringLiteral("Error Reporting"));
     reporting->setObjectName(QStringLiteral("ErrorReporting1"));
     reporting->addAction(m_menDebugToggle);
     reporting->addAction(m_menTestReport);
@@ -73,6 +75,7 @@ void ErrorReportCommands::setErrorReportEnabled(bool enabled)
 void ErrorReportCommands::RaiseTestError()
 {
     // A fault on purpose: it must reach the crash report, not a plain box.
-    throw PctError(QStringLiteral("Test error: raised on purpose to try the error report."), ErrorType::general())
+    throw PctError(QStringLiteral("Test error: raised on purpose to try the error report."),
+                   ErrorType::general())
         .setForeseen(false);
 }

@@ -1,8 +1,8 @@
 #include "gui/app/ErrorReporter.h"
 
+#include "core/Error.h"
 #include "gui/app/CrashReport.h"
 #include "gui/app/Dialogs.h"
-#include "core/Error.h"
 
 #include <boost/core/demangle.hpp>
 #include <boost/stacktrace.hpp>

@@ -65,7 +65,8 @@ bool GuiPrompter::lockWait(int waitedMs)
     m_waitEnded.start();
     if (waitedMs >= 500 && !m_waitCancelled && !(m_waitWindow && m_waitWindow->isVisible())) {
         if (!m_waitWindow) {
-            m_waitWindow = new QDialog(m_owner.data(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+            m_waitWindow =
+                new QDialog(m_owner.data(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
             m_waitWindow->setObjectName(QStringLiteral("frmLockWait"));
             m_waitWindow->setWindowTitle(QStringLiteral("Pactora"));
             m_waitWindow->setWindowModality(Qt::ApplicationModal);

@@ -1,13 +1,13 @@
 #include "gui/app/HelpCommands.h"
 
-#include "core/db/uDataModule.h"
 #include "core/app/AppInfo.h"
+#include "core/db/uDataModule.h"
+#include "core/email/uToolsModule.h"
 #include "gui/app/Dialogs.h"
 #include "gui/app/Icons.h"
 #include "gui/app/Ribbon.h"
 #include "gui/app/uFrmAbout.h"
 #include "gui/app/ufrmMain.h"
-#include "core/email/uToolsModule.h"
 
 #include <QAction>
 #include <QDir>
@@ -21,20 +21,23 @@ const QString CRLF = QStringLiteral("\r\n");
 
 HelpCommands::HelpCommands(TfrmMain &shell) : QObject(&shell), m_shell(shell)
 {
-    QAction *eula = shell.command(QStringLiteral("EULA"), QStringLiteral("actEULA"),
-                                  [this] { openDocument(QStringLiteral("License.rtf")); }, Icons::eula());
+    QAction *eula = shell.command(
+        QStringLiteral("EULA"), QStringLiteral("actEULA"),
+        [this] { openDocument(QStringLiteral("License.rtf")); }, Icons::eula());
     eula->setToolTip(QStringLiteral("End User License Agreement"));
-    QAction *changeLog = shell.command(QStringLiteral("Change Log"), QStringLiteral("actChangeLog"),
-                                       [this] { openDocument(QStringLiteral("ChangeLog.txt")); }, Icons::changeLog());
+    QAction *changeLog = shell.command(
+        QStringLiteral("Change Log"), QStringLiteral("actChangeLog"),
+        [this] { openDocument(QStringLiteral("ChangeLog.txt")); }, Icons::changeLog());
     changeLog->setToolTip(tr("What changed in each version"));
-    QAction *support = shell.command(QStringLiteral("Email Support"), QStringLiteral("actEmailSupport"),
-                                     [this] { SendSupportRequest(); }, Icons::email());
+    QAction *support = shell.command(
+        QStringLiteral("Email Support"), QStringLiteral("actEmailSupport"), [this] { SendSupportRequest(); },
+        Icons::email());
     support->setToolTip(tr("Write to the support team"));
-    QAction *about = shell.command(QStringLiteral("About"), QStringLiteral("actAbout"), [this] { ShowAbout(); },
-                                   Icons::about());
+    QAction *about = shell.command(
+        QStringLiteral("About"), QStringLiteral("actAbout"), [this] { ShowAbout(); }, Icons::about());
     about->setToolTip(tr("Version and system details"));
-    QAction *help = shell.command(QStringLiteral("Help"), QStringLiteral("actHelp"), [this] { ShowHelp(10); },
-                                  Icons::help());
+    QAction *help = shell.command(
+        QStringLiteral("Help"), QStringLiteral("actHelp"), [this] { ShowHelp(10); }, Icons::help());
     help->setToolTip(tr("Open the manual (F1)"));
 
     // The ribbon's Online list equals the menu bar's.
@@ -42,13 +45,15 @@ HelpCommands::HelpCommands(TfrmMain &shell) : QObject(&shell), m_shell(shell)
         auto *menu = new QMenu(&m_shell);
         for (const AppInfo::Web::Page &page : AppInfo::Web::pages()) {
             const QString url = page.url;
-            menu->addAction(m_shell.command(page.caption, prefix + QString(page.caption).remove(QLatin1Char(' ')),
-                                            [this, url] { open(url, url); }, icon));
+            menu->addAction(m_shell.command(
+                page.caption, prefix + QString(page.caption).remove(QLatin1Char(' ')),
+                [this, url] { open(url, url); }, icon));
         }
         return menu;
     };
 
-    RibbonGroup *group = shell.ribbon()->group(TfrmMain::HelpTab, QStringLiteral("Help"), QStringLiteral("grpHelp"));
+    RibbonGroup *group =
+        shell.ribbon()->group(TfrmMain::HelpTab, QStringLiteral("Help"), QStringLiteral("grpHelp"));
     group->addSmallButton(eula, QStringLiteral("btnEULA"));
     group->addSmallButton(changeLog, QStringLiteral("btnChangeLog"));
     QMenu *online = onlineMenu(QStringLiteral("btnOnline"), Icons::online());
@@ -60,8 +65,8 @@ HelpCommands::HelpCommands(TfrmMain &shell) : QObject(&shell), m_shell(shell)
     group->addLargeButton(help, QStringLiteral("btnHelp"));
 
     QMenu *menu = shell.menu(TfrmMain::Menu::Help);
-    QAction *helpEntry = shell.command(QStringLiteral("Help"), QStringLiteral("menHelp"), [this] { ShowHelp(10); },
-                                       Icons::help());
+    QAction *helpEntry = shell.command(
+        QStringLiteral("Help"), QStringLiteral("menHelp"), [this] { ShowHelp(10); }, Icons::help());
     helpEntry->setShortcut(QKeySequence(Qt::Key_F1));
     helpEntry->setShortcutContext(Qt::ApplicationShortcut);
     menu->addAction(helpEntry);
@@ -70,15 +75,17 @@ HelpCommands::HelpCommands(TfrmMain &shell) : QObject(&shell), m_shell(shell)
     menuOnline->setIcon(Icons::online());
     menuOnline->setObjectName(QStringLiteral("menOnline"));
     menu->addMenu(menuOnline);
-    menu->addAction(shell.command(QStringLiteral("Email Support / Bug Report"), QStringLiteral("menEmailSupport"),
-                                  [this] { SendSupportRequest(); }, Icons::email()));
-    menu->addAction(shell.command(QStringLiteral("About"), QStringLiteral("menAbout"), [this] { ShowAbout(); },
-                                  Icons::about()));
+    menu->addAction(shell.command(
+        QStringLiteral("Email Support / Bug Report"), QStringLiteral("menEmailSupport"),
+        [this] { SendSupportRequest(); }, Icons::email()));
+    menu->addAction(shell.command(
+        QStringLiteral("About"), QStringLiteral("menAbout"), [this] { ShowAbout(); }, Icons::about()));
 }
 
 QString HelpCommands::helpUrl(int context) const
 {
-    QUrl url = QUrl::fromLocalFile(QDir(m_shell.services().appDir).filePath(QStringLiteral("help/index.html")));
+    QUrl url =
+        QUrl::fromLocalFile(QDir(m_shell.services().appDir).filePath(QStringLiteral("help/index.html")));
     switch (context) {
     case 10:
         url.setFragment(QStringLiteral("getting-started"));
@@ -125,8 +132,8 @@ void HelpCommands::SendSupportRequest()
     if (m_shell.tools().SendSupportRequest())
         return;
     m_shell.dialogs().message(&m_shell, Prompter::Kind::Warning,
-                              tr("No mail program was found. You can write to the support team at:") + CRLF + CRLF +
-                                  AppInfo::SupportMailbox(),
+                              tr("No mail program was found. You can write to the support team at:") + CRLF +
+                                  CRLF + AppInfo::SupportMailbox(),
                               Prompter::Buttons::Ok);
 }
 

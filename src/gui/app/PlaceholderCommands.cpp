@@ -19,8 +19,8 @@ void otherContractCommands(TfrmMain &shell)
 void debugCommands(TfrmMain &shell)
 {
     QMenu *debug = shell.menu(TfrmMain::Menu::Debug);
-    QAction *tables =
-        shell.command(QStringLiteral("Show Tables"), QStringLiteral("ShowTables1"), [&shell] { shell.dm().ShowTables(); });
+    QAction *tables = shell.command(QStringLiteral("Show Tables"), QStringLiteral("ShowTables1"),
+                                    [&shell] { shell.dm().ShowTables(); });
     shell.addConnectedCommand(tables);
     debug->addAction(tables);
     // Does nothing by design; disabled so it does not pretend otherwise.

@@ -28,32 +28,37 @@ RegisterCommands::RegisterCommands(TfrmMain &shell)
     : QObject(&shell), m_shell(shell), m_recent(shell.services().registry)
 {
     m_recentMenus = new RecentMenus(
-        m_recent, [this](const QString &path) { m_shell.errors().guard([&] { OpenDatabaseFile(path); }); }, this);
+        m_recent, [this](const QString &path) { m_shell.errors().guard([&] { OpenDatabaseFile(path); }); },
+        this);
 
-    QAction *actNew = shell.command(QStringLiteral("New"), QStringLiteral("actDBNew"), [this] { NewDBClick(); },
-                                    Icons::newDatabase());
+    QAction *actNew = shell.command(
+        QStringLiteral("New"), QStringLiteral("actDBNew"), [this] { NewDBClick(); }, Icons::newDatabase());
     actNew->setShortcut(QKeySequence::New);
     actNew->setToolTip(tr("New register (Ctrl+N)"));
-    QAction *actOpen = shell.command(QStringLiteral("Open"), QStringLiteral("actDBOpen"), [this] { OpenDBClick(); },
-                                     Icons::openDatabase());
+    QAction *actOpen = shell.command(
+        QStringLiteral("Open"), QStringLiteral("actDBOpen"), [this] { OpenDBClick(); },
+        Icons::openDatabase());
     actOpen->setShortcut(QKeySequence::Open);
     actOpen->setToolTip(tr("Open a register (Ctrl+O)"));
-    QAction *actRecent = shell.command(QStringLiteral("Recent"), QStringLiteral("actDBRecent"),
-                                       [this] { btnDBRecentClick(); }, Icons::recent());
+    QAction *actRecent = shell.command(
+        QStringLiteral("Recent"), QStringLiteral("actDBRecent"), [this] { btnDBRecentClick(); },
+        Icons::recent());
     actRecent->setToolTip(tr("Registers opened lately"));
-    QAction *actClose = shell.command(QStringLiteral("Close"), QStringLiteral("actDBClose"),
-                                      [this] { CloseDBClick(); }, Icons::closeDatabase());
+    QAction *actClose = shell.command(
+        QStringLiteral("Close"), QStringLiteral("actDBClose"), [this] { CloseDBClick(); },
+        Icons::closeDatabase());
     actClose->setToolTip(tr("Close the register"));
-    m_actBackup = shell.command(QStringLiteral("Backup"), QStringLiteral("actDBBackup"),
-                                [this] { ConfirmAndBackup(); }, Icons::backupDatabase());
+    m_actBackup = shell.command(
+        QStringLiteral("Backup"), QStringLiteral("actDBBackup"), [this] { ConfirmAndBackup(); },
+        Icons::backupDatabase());
     m_actBackup->setToolTip(tr("Back up the register beside it"));
     for (QAction *a : {actNew, actOpen})
         a->setShortcutContext(Qt::WindowShortcut);
     shell.addAction(actNew);
     shell.addAction(actOpen);
 
-    RibbonGroup *database =
-        shell.ribbon()->group(TfrmMain::OptionsTab, QStringLiteral("Database"), QStringLiteral("grpDatabase"));
+    RibbonGroup *database = shell.ribbon()->group(TfrmMain::OptionsTab, QStringLiteral("Database"),
+                                                  QStringLiteral("grpDatabase"));
     database->addLargeButton(actNew, QStringLiteral("btnDBNew"));
     database->addLargeButton(actOpen, QStringLiteral("btnDBOpen"));
     m_btnRecent = database->addLargeButton(actRecent, QStringLiteral("btnDBRecent"));
@@ -61,22 +66,28 @@ RegisterCommands::RegisterCommands(TfrmMain &shell)
     database->addLargeButton(m_actBackup, QStringLiteral("btnDBbackup"));
 
     QMenu *file = shell.menu(TfrmMain::Menu::File);
-    file->addAction(shell.command(QStringLiteral("Open Database"), QStringLiteral("Open1"), [this] { OpenDBClick(); },
-                                  Icons::openDatabase()));
-    QAction *menClose = shell.command(QStringLiteral("Close Database"), QStringLiteral("CloseDatabase1"),
-                                      [this] { CloseDBClick(); }, Icons::closeDatabase());
+    file->addAction(shell.command(
+        QStringLiteral("Open Database"), QStringLiteral("Open1"), [this] { OpenDBClick(); },
+        Icons::openDatabase()));
+    QAction *menClose = shell.command(
+        QStringLiteral("Close Database"), QStringLiteral("CloseDatabase1"), [this] { CloseDBClick(); },
+        Icons::closeDatabase());
     file->addAction(menClose);
-    m_menBackup = shell.command(QStringLiteral("Backup Database"), QStringLiteral("menBackupDatabase"),
-                                [this] { ConfirmAndBackup(); }, Icons::backupDatabase());
+    m_menBackup = shell.command(
+        QStringLiteral("Backup Database"), QStringLiteral("menBackupDatabase"),
+        [this] { ConfirmAndBackup(); }, Icons::backupDatabase());
     file->addAction(m_menBackup);
-    file->addAction(shell.command(QStringLiteral("Check Register"), QStringLiteral("menCheckRegister"),
-                                  [this] { CheckRegisterCommand(&m_shell, m_shell.dm(), m_shell.dialogs()); }));
-    file->addAction(shell.command(QStringLiteral("New Database"), QStringLiteral("New2"), [this] { NewDBClick(); },
-                                  Icons::newDatabase()));
+    file->addAction(
+        shell.command(QStringLiteral("Check Register"), QStringLiteral("menCheckRegister"),
+                      [this] { CheckRegisterCommand(&m_shell, m_shell.dm(), m_shell.dialogs()); }));
+    file->addAction(shell.command(
+        QStringLiteral("New Database"), QStringLiteral("New2"), [this] { NewDBClick(); },
+        Icons::newDatabase()));
     QMenu *recentFiles = file->addMenu(Icons::recent(), QStringLiteral("Recent Databases"));
     recentFiles->setObjectName(QStringLiteral("menRecentFiles"));
     file->addSeparator();
-    QAction *exit = shell.command(QStringLiteral("Exit"), QStringLiteral("Exit1"), [this] { m_shell.close(); });
+    QAction *exit =
+        shell.command(QStringLiteral("Exit"), QStringLiteral("Exit1"), [this] { m_shell.close(); });
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     exit->setShortcutContext(Qt::WindowShortcut);
     shell.addAction(exit);
@@ -104,7 +115,7 @@ void RegisterCommands::BuildRecentMenus()
 
 void RegisterCommands::OpenAtStartup(const QString &startupFile)
 {
-    const QString path = !startupFile.isEmpty() ? startupFile
+    const QString path = !startupFile.isEmpty()       ? startupFile
                          : m_recent.paths().isEmpty() ? QString()
                                                       : m_recent.paths().constFirst();
     if (path.isEmpty() || !OpenDatabaseFile(path))
@@ -121,7 +132,8 @@ bool RegisterCommands::OpenDatabaseFile(const QString &path)
         m_recent.moveToTop(path);
         m_recent.SaveRecentDatabases();
         showOpenState(path);
-    } else if (!previous.isEmpty() && previous.compare(path, Qt::CaseSensitive) != 0 && dm.OpenDatabase(previous)) {
+    } else if (!previous.isEmpty() && previous.compare(path, Qt::CaseSensitive) != 0 &&
+               dm.OpenDatabase(previous)) {
         // The register that was open stays open.
         showOpenState(previous);
     }
@@ -222,10 +234,11 @@ void RegisterCommands::CloseDBClick()
 void RegisterCommands::ConfirmAndBackup()
 {
     Dialogs &dialogs = m_shell.dialogs();
-    if (dialogs.message(&m_shell, Prompter::Kind::Confirmation,
-                        QStringLiteral("In order to backup the database you must be the only person connected.") +
-                            CRLF + CRLF + QStringLiteral("Continue?"),
-                        Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
+    if (dialogs.message(
+            &m_shell, Prompter::Kind::Confirmation,
+            QStringLiteral("In order to backup the database you must be the only person connected.") + CRLF +
+                CRLF + QStringLiteral("Continue?"),
+            Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
         return;
     // A failure is the application handler's to show.
     const QString backup = m_shell.dm().BackupDatabase();

@@ -7,11 +7,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QResizeEvent>
-#include <QTimer>
 #include <QMenu>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -118,7 +118,8 @@ void RibbonGroup::setCompact(bool compact)
 {
     for (QToolButton *button : std::as_const(m_large)) {
         const bool iconOnly = button->property("iconOnly").toBool();
-        button->setToolButtonStyle(compact || iconOnly ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextUnderIcon);
+        button->setToolButtonStyle(compact || iconOnly ? Qt::ToolButtonIconOnly
+                                                       : Qt::ToolButtonTextUnderIcon);
     }
     for (QToolButton *button : std::as_const(m_small))
         button->setToolButtonStyle(compact ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);

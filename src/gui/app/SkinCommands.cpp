@@ -28,7 +28,8 @@ SkinCommands::SkinCommands(TfrmMain &shell)
             menu->addSeparator();
             continue;
         }
-        QAction *entry = shell.command(name, QStringLiteral("menSkin") + name, [this, name] { ApplySkin(name); });
+        QAction *entry =
+            shell.command(name, QStringLiteral("menSkin") + name, [this, name] { ApplySkin(name); });
         entry->setCheckable(true);
         entry->setChecked(name == QLatin1String("Blue"));
         m_skinGroup->addAction(entry);

@@ -1,17 +1,17 @@
 #include "gui/app/Startup.h"
 #include "core/app/DataDir.h"
 
+#include "core/access/UnixIdentity.h"
 #include "core/app/AppInfo.h"
+#include "core/platform/Clock.h"
+#include "core/prefs/TdmSettings.h"
+#include "core/prefs/UserRegistry.h"
 #include "gui/app/DesktopShell.h"
 #include "gui/app/Dialogs.h"
 #include "gui/app/Icons.h"
 #include "gui/app/Splash.h"
 #include "gui/contracts/ContractsPage.h"
 #include "gui/parties/PartyCommands.h"
-#include "core/access/UnixIdentity.h"
-#include "core/platform/Clock.h"
-#include "core/prefs/TdmSettings.h"
-#include "core/prefs/UserRegistry.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -23,7 +23,8 @@
 PactoraForms::PactoraForms(const AppServices &services)
     : errorReporter(services.dialogs, services.system, services.appVersion), prompter(services.dialogs),
       frmMain(MainWindowServices{services.dmSettings, services.registry, services.dialogs, errorReporter,
-                                 services.clock, services.appDir, services.appVersion, prompter, services.shell},
+                                 services.clock, services.appDir, services.appVersion, prompter,
+                                 services.shell},
               frmDataModule, frmToolsModule, frmAbout),
       frmDataModule(prompter, services.identity, services.clock, services.appDir),
       frmSettings(&frmMain, frmDataModule, services.dialogs, errorReporter,
@@ -31,15 +32,17 @@ PactoraForms::PactoraForms(const AppServices &services)
       frmMenuBuilder(&frmMain, services.dmSettings, services.dialogs, services.shell, errorReporter),
       customMenu(frmMain, frmMenuBuilder, errorReporter), frmProgress(&frmMain),
       frmPartyEdit(&frmMain, frmDataModule, services.dmSettings, services.dialogs, errorReporter),
-      frmPartySelector(&frmMain, frmDataModule, frmPartyEdit, services.dmSettings, services.dialogs, errorReporter),
+      frmPartySelector(&frmMain, frmDataModule, frmPartyEdit, services.dmSettings, services.dialogs,
+                       errorReporter),
       frmToolsModule(services.shell, services.system, services.appVersion),
       frmAbout(&frmMain, frmToolsModule, services.appDir, services.appVersion, services.system),
       emailCommands(frmMain, frmSettings, frmToolsModule, frmDataModule, services.dialogs, errorReporter),
       partyDialogs(frmPartySelector, frmPartyEdit),
       frmEdit(&frmMain, frmDataModule,
-              ContractEditorServices{services.dialogs, services.shell, errorReporter, services.clock, &partyDialogs,
-                                     [this](int context) { frmMain.ShowHelp(context); },
-                                     [&settings = services.dmSettings] { return QColor::fromRgb(settings.HeadingColor()); }})
+              ContractEditorServices{
+                  services.dialogs, services.shell, errorReporter, services.clock, &partyDialogs,
+                  [this](int context) { frmMain.ShowHelp(context); },
+                  [&settings = services.dmSettings] { return QColor::fromRgb(settings.HeadingColor()); }})
 {
     errorReporter.setOwner(&frmMain);
     prompter.setOwner(&frmMain);

@@ -1,21 +1,21 @@
 #pragma once
 
-#include "gui/app/ErrorReporter.h"
-#include "gui/app/GuiPrompter.h"
 #include "core/db/uDataModule.h"
 #include "core/email/uToolsModule.h"
 #include "core/platform/SystemInfo.h"
+#include "gui/app/ErrorReporter.h"
+#include "gui/app/GuiPrompter.h"
 #include "gui/app/uFrmAbout.h"
 #include "gui/app/uFrmProgress.h"
 #include "gui/app/ufrmMain.h"
-#include "gui/email/EmailCommands.h"
-#include "gui/settings/uSettings.h"
-#include "gui/custommenu/CustomMenuCommands.h"
-#include "gui/custommenu/uFrmMenuBuilder.h"
 #include "gui/contracts/PartyFormsDialogs.h"
 #include "gui/contracts/ufrmEdit.h"
+#include "gui/custommenu/CustomMenuCommands.h"
+#include "gui/custommenu/uFrmMenuBuilder.h"
+#include "gui/email/EmailCommands.h"
 #include "gui/parties/ufrmPartyEditor.h"
 #include "gui/parties/ufrmPartySelector.h"
+#include "gui/settings/uSettings.h"
 
 #include <QApplication>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "gui/app/uFrmAbout.h"
 
 #include "core/app/AppInfo.h"
-#include "gui/app/Icons.h"
 #include "core/db/PCTSettings.h"
 #include "core/email/uToolsModule.h"
+#include "gui/app/Icons.h"
 
 #include <QDir>
 #include <QEvent>

@@ -225,8 +225,9 @@ QAction *TfrmMain::placeholder(const QString &caption, const QString &objectName
 {
     QString name = caption;
     name.remove(QLatin1Char('&'));
-    return command(caption, objectName, [this, name] { showStatusMessage(tr("%1 is not available yet.").arg(name)); },
-                   icon);
+    return command(
+        caption, objectName, [this, name] { showStatusMessage(tr("%1 is not available yet.").arg(name)); },
+        icon);
 }
 
 // ---- Operations other windows call by name

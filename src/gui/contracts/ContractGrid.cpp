@@ -96,9 +96,8 @@ ContractGrid::ContractGrid(QWidget *parent)
     connect(header, &QHeaderView::sectionResized, this,
             [this](int section, int, int size) { enforceMinimumWidth(section, size); });
 
-    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        emit selectionChanged();
-    });
+    connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this] { emit selectionChanged(); });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { updateCards(); });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         updateFooter();
@@ -196,8 +195,8 @@ void ContractGrid::setColumnVisible(MainColumn column, bool visible)
         return;
     m_view->setColumnHidden(section, !visible);
     if (visible && m_view->header()->sectionSize(section) < GridColumn::info(section).minimumWidth)
-        m_view->header()->resizeSection(section, std::max(GridColumn::info(section).width,
-                                                          GridColumn::info(section).minimumWidth));
+        m_view->header()->resizeSection(
+            section, std::max(GridColumn::info(section).width, GridColumn::info(section).minimumWidth));
     m_footer->update();
 }
 
@@ -236,8 +235,8 @@ bool ContractGrid::focusContract(int contractId)
     const QModelIndex index = m_model->indexOfShown(position);
     if (index.parent().isValid())
         m_view->expand(index.parent());
-    m_view->selectionModel()->setCurrentIndex(
-        index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    m_view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                         QItemSelectionModel::Rows);
     m_view->scrollTo(index);
     return true;
 }
@@ -265,8 +264,7 @@ void ContractGrid::updateCards()
     if (m_cards->isHidden())
         return;
     const int position = m_model->shownPosition(m_view->currentIndex());
-    m_cards->showContract(m_model->list(),
-                          position < 0 ? -1 : m_model->list().shownRows()[size_t(position)]);
+    m_cards->showContract(m_model->list(), position < 0 ? -1 : m_model->list().shownRows()[size_t(position)]);
 }
 
 bool ContractGrid::eventFilter(QObject *watched, QEvent *event)

@@ -14,7 +14,8 @@ namespace {
 QColor gridLine(const QPalette &palette)
 {
     const QColor base = palette.color(QPalette::Base), text = palette.color(QPalette::Text);
-    return QColor::fromRgbF(base.redF() * 0.8f + text.redF() * 0.2f, base.greenF() * 0.8f + text.greenF() * 0.2f,
+    return QColor::fromRgbF(base.redF() * 0.8f + text.redF() * 0.2f,
+                            base.greenF() * 0.8f + text.greenF() * 0.2f,
                             base.blueF() * 0.8f + text.blueF() * 0.2f);
 }
 constexpr int groupArrowWidth = 22;
@@ -87,7 +88,7 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
         QStyleOptionHeader arrow;
         initStyleOption(&arrow);
         arrow.sortIndicator = sortIndicatorOrder() == Qt::AscendingOrder ? QStyleOptionHeader::SortDown
-                                                                          : QStyleOptionHeader::SortUp;
+                                                                         : QStyleOptionHeader::SortUp;
         arrow.rect = QRect(button.left() - 14, rect.top(), 12, rect.height());
         painter->save();
         painter->fillRect(arrow.rect.adjusted(-1, 2, 1, -2), palette().brush(QPalette::Button));
@@ -103,8 +104,8 @@ void GridHeader::paintSection(QPainter *painter, const QRect &rect, int logicalI
     painter->setPen(Qt::NoPen);
     painter->setBrush(active ? QColor(0xA0, 0x50, 0x00) : QColor(0x3E, 0x6A, 0xAA));
     const QPointF c = QRectF(button).center();
-    painter->drawPolygon(
-        QPolygonF({QPointF(c.x() - 3.5, c.y() - 2), QPointF(c.x() + 3.5, c.y() - 2), QPointF(c.x(), c.y() + 2.5)}));
+    painter->drawPolygon(QPolygonF(
+        {QPointF(c.x() - 3.5, c.y() - 2), QPointF(c.x() + 3.5, c.y() - 2), QPointF(c.x(), c.y() + 2.5)}));
     painter->restore();
 }
 
@@ -147,8 +148,8 @@ void GridHeader::mousePressEvent(QMouseEvent *event)
     const int section = logicalIndexAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && section >= 0 &&
         filterButtonRect(section).contains(event->position().toPoint())) {
-        filterMenu(section)->popup(viewport()->mapToGlobal(
-            QPoint(sectionViewportPosition(section), height())));
+        filterMenu(section)->popup(
+            viewport()->mapToGlobal(QPoint(sectionViewportPosition(section), height())));
         return;
     }
     QHeaderView::mousePressEvent(event);
@@ -156,7 +157,8 @@ void GridHeader::mousePressEvent(QMouseEvent *event)
 
 // ---- Cells
 
-void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void GridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                         const QModelIndex &index) const
 {
     // Selected rows take the skin's selection colours (the status icon keeps
     // telling the status): a status colour on the selection is hard to read.

@@ -1,6 +1,5 @@
 #include "gui/contracts/ContractsPage.h"
 
-#include "gui/export/ExportCommands.h"
 #include "core/Error.h"
 #include "core/access/AccessList.h"
 #include "core/db/uDataModule.h"
@@ -17,6 +16,7 @@
 #include "gui/contracts/ContractGridModel.h"
 #include "gui/contracts/ContractGridView.h"
 #include "gui/contracts/GridIcons.h"
+#include "gui/export/ExportCommands.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -102,7 +102,8 @@ ContractsPage::ContractsPage(TfrmMain &shell) : QWidget(shell.page()), m_shell(s
 
     m_grid = new ContractGrid(this);
     ErrorReporter &errors = shell.errors();
-    connect(m_grid, &ContractGrid::selectionChanged, this, errors.guarded([this] { UpdateSelectionCommands(); }));
+    connect(m_grid, &ContractGrid::selectionChanged, this,
+            errors.guarded([this] { UpdateSelectionCommands(); }));
     connect(m_grid, &ContractGrid::contractActivated, this,
             [this](int id) { m_shell.errors().guard([&] { EditContract(id); }); });
     connect(m_grid, &ContractGrid::contextMenuRequested, this,
@@ -120,9 +121,9 @@ ContractsPage::ContractsPage(TfrmMain &shell) : QWidget(shell.page()), m_shell(s
     layout->addWidget(m_heading);
     layout->addWidget(m_grid, 1);
 
-    m_exportCommands = new ExportCommands({shell, shell.dm(), shell.dialogs(), shell.errors(),
-                                           shell.services().prompter, shell.services().shell,
-                                           shell.services().clock, shell.services().appDir});
+    m_exportCommands =
+        new ExportCommands({shell, shell.dm(), shell.dialogs(), shell.errors(), shell.services().prompter,
+                            shell.services().shell, shell.services().clock, shell.services().appDir});
     m_exportCommands->setParent(this);
     buildRibbonTab();
     shell.menu(TfrmMain::Menu::File)->addMenu(m_exportCommands->menuBarMenu());
@@ -174,15 +175,19 @@ void ContractsPage::buildRibbonTab()
 {
     TfrmMain &shell = m_shell;
     Ribbon *ribbon = shell.ribbon();
-    RibbonGroup *actions = ribbon->group(TfrmMain::ContractsTab, QStringLiteral("Actions"), QStringLiteral("grpActions"));
-    m_actNew = shell.command(QStringLiteral("New"), QStringLiteral("actNewContract"), [this] { NewContract(); },
-                             GridIcons::newContract());
+    RibbonGroup *actions =
+        ribbon->group(TfrmMain::ContractsTab, QStringLiteral("Actions"), QStringLiteral("grpActions"));
+    m_actNew = shell.command(
+        QStringLiteral("New"), QStringLiteral("actNewContract"), [this] { NewContract(); },
+        GridIcons::newContract());
     m_actNew->setToolTip(tr("New contract"));
-    m_actViewEdit = shell.command(QStringLiteral("View / Edit"), QStringLiteral("actViewEdit"),
-                                  [this] { EditContract(SelectedContractID()); }, GridIcons::editContract());
+    m_actViewEdit = shell.command(
+        QStringLiteral("View / Edit"), QStringLiteral("actViewEdit"),
+        [this] { EditContract(SelectedContractID()); }, GridIcons::editContract());
     m_actViewEdit->setToolTip(tr("View or edit the selected contract (Enter)"));
-    m_actDelete = shell.command(QStringLiteral("Delete"), QStringLiteral("actDeleteContract"),
-                                [this] { DeleteContract(); }, GridIcons::deleteContract());
+    m_actDelete = shell.command(
+        QStringLiteral("Delete"), QStringLiteral("actDeleteContract"), [this] { DeleteContract(); },
+        GridIcons::deleteContract());
     m_actDelete->setToolTip(tr("Delete the selected contract (Delete)"));
     // The Delete key deletes while the grid has the focus, not in the search box.
     m_actDelete->setShortcut(QKeySequence::Delete);
@@ -200,25 +205,30 @@ void ContractsPage::buildRibbonTab()
     reports->setObjectName(QStringLiteral("mnuReports"));
     m_actSelectedContract = m_exportCommands->selectedContractAction();
     reports->addActions({m_actSelectedContract, m_exportCommands->saveReportPdfAction()});
-    actions->addLargeDropDown(QStringLiteral("Reports"), GridIcons::report(), reports, QStringLiteral("btnReports"))
+    actions
+        ->addLargeDropDown(QStringLiteral("Reports"), GridIcons::report(), reports,
+                           QStringLiteral("btnReports"))
         ->setToolTip(tr("Reports on contracts"));
     auto *exportMenu = new QMenu(this);
     exportMenu->setObjectName(QStringLiteral("mnuExportGrid"));
     exportMenu->addActions(m_exportCommands->exportActions());
-    actions->addLargeDropDown(QStringLiteral("Export Grid"), GridIcons::exportGrid(), exportMenu,
-                              QStringLiteral("btnExportGrid"))
+    actions
+        ->addLargeDropDown(QStringLiteral("Export Grid"), GridIcons::exportGrid(), exportMenu,
+                           QStringLiteral("btnExportGrid"))
         ->setToolTip(tr("Export the grid to a file"));
 
-    RibbonGroup *view = ribbon->group(TfrmMain::ContractsTab, QStringLiteral("View"), QStringLiteral("grpView"));
+    RibbonGroup *view =
+        ribbon->group(TfrmMain::ContractsTab, QStringLiteral("View"), QStringLiteral("grpView"));
     m_mnuStatus = new QMenu(this);
     m_mnuStatus->setObjectName(QStringLiteral("mnuStatus"));
     m_statusGroup = new QActionGroup(this);
     m_statusGroup->setExclusive(true);
     for (int choice : statusChoices) {
-        const QString caption = choice == StatusChoice::All ? QStringLiteral("All")
-                                                            : contractStatusWord(ContractStatus(choice));
-        QAction *entry = shell.command(caption, QStringLiteral("menStatus") + caption,
-                                       [this, choice] { ChooseStatus(choice); }, statusChoiceIcon(choice));
+        const QString caption =
+            choice == StatusChoice::All ? QStringLiteral("All") : contractStatusWord(ContractStatus(choice));
+        QAction *entry = shell.command(
+            caption, QStringLiteral("menStatus") + caption, [this, choice] { ChooseStatus(choice); },
+            statusChoiceIcon(choice));
         entry->setCheckable(true);
         entry->setData(choice);
         boldWhenChecked(entry);
@@ -233,25 +243,27 @@ void ContractsPage::buildRibbonTab()
     m_mnuCategory->setObjectName(QStringLiteral("mnuCategory"));
     m_categoryGroup = new QActionGroup(this);
     m_categoryGroup->setExclusive(true);
-    m_btnCategory = view->addLargeDropDown(QStringLiteral("Category"), GridIcons::categoryNoFilter(), m_mnuCategory,
-                                           QStringLiteral("btnCategory"));
+    m_btnCategory = view->addLargeDropDown(QStringLiteral("Category"), GridIcons::categoryNoFilter(),
+                                           m_mnuCategory, QStringLiteral("btnCategory"));
     m_btnCategory->setToolTip(tr("Show the contracts of one category"));
     m_mnuGroupBy = new QMenu(this);
     m_mnuGroupBy->setObjectName(QStringLiteral("mnuGroupBy"));
     m_groupByGroup = new QActionGroup(this);
     m_groupByGroup->setExclusive(true);
-    const QList<QPair<QString, GroupBy>> groupings = {{QStringLiteral("Administrator"), GroupBy::Administrator},
-                                                      {QStringLiteral("Category"), GroupBy::Category},
-                                                      {QStringLiteral("Status"), GroupBy::Status},
-                                                      {QString(), GroupBy::None},
-                                                      {QStringLiteral("None"), GroupBy::None}};
+    const QList<QPair<QString, GroupBy>> groupings = {
+        {QStringLiteral("Administrator"), GroupBy::Administrator},
+        {QStringLiteral("Category"), GroupBy::Category},
+        {QStringLiteral("Status"), GroupBy::Status},
+        {QString(), GroupBy::None},
+        {QStringLiteral("None"), GroupBy::None}};
     for (const auto &g : groupings) {
         if (g.first.isEmpty()) {
             m_mnuGroupBy->addSeparator();
             continue;
         }
         const GroupBy by = g.second;
-        QAction *entry = shell.command(g.first, QStringLiteral("menGroup") + g.first, [this, by] { ChooseGroupBy(by); });
+        QAction *entry =
+            shell.command(g.first, QStringLiteral("menGroup") + g.first, [this, by] { ChooseGroupBy(by); });
         entry->setCheckable(true);
         entry->setChecked(by == GroupBy::None);
         entry->setData(int(by));
@@ -267,16 +279,19 @@ void ContractsPage::buildRibbonTab()
     m_mnuColumns = new QMenu(this);
     m_mnuColumns->setObjectName(QStringLiteral("mnuColumns"));
     buildColumnChooser(m_mnuColumns, QStringLiteral("btnColumn"), false);
-    view->addLargeDropDown(QStringLiteral("Columns"), GridIcons::columns(), m_mnuColumns, QStringLiteral("btnColumns"))
+    view->addLargeDropDown(QStringLiteral("Columns"), GridIcons::columns(), m_mnuColumns,
+                           QStringLiteral("btnColumns"))
         ->setToolTip(tr("Choose the columns shown"));
-    m_actRefresh = shell.command(QStringLiteral("Refresh"), QStringLiteral("actRefresh"), [this] { RefreshAll(); },
-                                 GridIcons::refresh());
+    m_actRefresh = shell.command(
+        QStringLiteral("Refresh"), QStringLiteral("actRefresh"), [this] { RefreshAll(); },
+        GridIcons::refresh());
     m_actRefresh->setShortcut(QKeySequence::Refresh);
     m_actRefresh->setShortcutContext(Qt::WindowShortcut);
     m_actRefresh->setToolTip(tr("Read the contracts again (F5)"));
     shell.addAction(m_actRefresh);
-    m_actClearFilters = shell.command(QStringLiteral("Clear Filters"), QStringLiteral("actClearFilters"),
-                                      [this] { ClearFilters(); }, GridIcons::clearFilters());
+    m_actClearFilters = shell.command(
+        QStringLiteral("Clear Filters"), QStringLiteral("actClearFilters"), [this] { ClearFilters(); },
+        GridIcons::clearFilters());
     m_actClearFilters->setToolTip(tr("Show every contract, ungrouped"));
     m_actDetailCards = new QAction(GridIcons::detailCards(), QStringLiteral("Detail Cards"), this);
     m_actDetailCards->setObjectName(QStringLiteral("actDetailCards"));
@@ -295,7 +310,8 @@ void ContractsPage::buildRibbonTab()
     view->addSmallButton(m_actClearFilters, QStringLiteral("btnClearFilters"));
     view->addSmallButton(m_actDetailCards, QStringLiteral("btnDetailCards"));
 
-    RibbonGroup *search = ribbon->group(TfrmMain::ContractsTab, QStringLiteral("Search"), QStringLiteral("grpSearch"));
+    RibbonGroup *search =
+        ribbon->group(TfrmMain::ContractsTab, QStringLiteral("Search"), QStringLiteral("grpSearch"));
     auto *searchBox = new QWidget(search);
     auto *searchLayout = new QVBoxLayout(searchBox);
     searchLayout->setContentsMargins(0, 2, 0, 0);
@@ -304,7 +320,8 @@ void ContractsPage::buildRibbonTab()
     m_edtSearch = new QLineEdit(searchBox);
     m_edtSearch->setObjectName(QStringLiteral("edtSearch"));
     m_edtSearch->setFixedWidth(106);
-    m_edtSearch->setToolTip(tr("Search names, serials and administrators: Enter searches, Esc clears (Ctrl+F)"));
+    m_edtSearch->setToolTip(
+        tr("Search names, serials and administrators: Enter searches, Esc clears (Ctrl+F)"));
     m_edtSearch->installEventFilter(new SearchKeys(
         m_edtSearch, [this] { m_shell.errors().guard([this] { SearchContracts(m_edtSearch->text()); }); },
         [this] { m_actClearSearch->trigger(); }));
@@ -313,15 +330,21 @@ void ContractsPage::buildRibbonTab()
     searchLayout->addStretch(1);
     search->addWidget(searchBox);
     showSearchState(SearchState::Normal);
-    m_actGo = shell.command(QStringLiteral("Go"), QStringLiteral("actGo"), [this] {
-        SearchContracts(m_edtSearch->text());
-        m_edtSearch->setFocus();
-    }, GridIcons::go());
+    m_actGo = shell.command(
+        QStringLiteral("Go"), QStringLiteral("actGo"),
+        [this] {
+            SearchContracts(m_edtSearch->text());
+            m_edtSearch->setFocus();
+        },
+        GridIcons::go());
     m_actGo->setToolTip(tr("Search (Enter)"));
-    m_actClearSearch = shell.command(QStringLiteral("Clear Search"), QStringLiteral("actClearSearch"), [this] {
-        m_edtSearch->clear();
-        SearchContracts(QString());
-    }, GridIcons::clearSearch());
+    m_actClearSearch = shell.command(
+        QStringLiteral("Clear Search"), QStringLiteral("actClearSearch"),
+        [this] {
+            m_edtSearch->clear();
+            SearchContracts(QString());
+        },
+        GridIcons::clearSearch());
     m_actClearSearch->setToolTip(tr("Clear the search (Esc)"));
     search->addSmallButton(m_actGo, QStringLiteral("btnGo"));
     search->addSmallButton(m_actClearSearch, QStringLiteral("btnClearSearch"));
@@ -335,9 +358,9 @@ void ContractsPage::buildRibbonTab()
     findAction->setShortcutContext(Qt::WindowShortcut);
     shell.addAction(findAction);
 
-    for (QObject *c : std::initializer_list<QObject *>{m_actRefresh, m_actNew, m_actDelete, m_actViewEdit,
-                                                      m_btnGenerateEmail, m_edtSearch, m_actClearSearch, m_actGo,
-                                                      m_btnStatus, m_mnuStatus, m_btnCategory, m_actClearFilters})
+    for (QObject *c : std::initializer_list<QObject *>{
+             m_actRefresh, m_actNew, m_actDelete, m_actViewEdit, m_btnGenerateEmail, m_edtSearch,
+             m_actClearSearch, m_actGo, m_btnStatus, m_mnuStatus, m_btnCategory, m_actClearFilters})
         shell.addConnectedCommand(c);
 }
 
@@ -376,12 +399,15 @@ void ContractsPage::buildGridMenus()
     auto build = [this, &shell](const QString &name, const QString &prefix, const QString &viewEditCaption) {
         auto *menu = new QMenu(this);
         menu->setObjectName(name);
-        QAction *newEntry = shell.command(QStringLiteral("New"), prefix + QStringLiteral("New"),
-                                          [this] { NewContract(); }, GridIcons::newContract());
-        QAction *edit = shell.command(viewEditCaption, prefix + QStringLiteral("ViewEdit"),
-                                      [this] { EditContract(SelectedContractID()); }, GridIcons::editContract());
-        QAction *del = shell.command(QStringLiteral("Delete"), prefix + QStringLiteral("Delete"),
-                                     [this] { DeleteContract(); }, GridIcons::deleteContract());
+        QAction *newEntry = shell.command(
+            QStringLiteral("New"), prefix + QStringLiteral("New"), [this] { NewContract(); },
+            GridIcons::newContract());
+        QAction *edit = shell.command(
+            viewEditCaption, prefix + QStringLiteral("ViewEdit"),
+            [this] { EditContract(SelectedContractID()); }, GridIcons::editContract());
+        QAction *del = shell.command(
+            QStringLiteral("Delete"), prefix + QStringLiteral("Delete"), [this] { DeleteContract(); },
+            GridIcons::deleteContract());
         menu->addAction(newEntry);
         menu->addAction(edit);
         menu->addAction(del);
@@ -402,7 +428,8 @@ void ContractsPage::buildGridMenus()
     m_gridMenu->addSeparator();
     m_gridMenu->addMenu(QStringLiteral("Custom Menu"))->setObjectName(QStringLiteral("menGridCustomMenu"));
 
-    m_listMenu = std::get<0>(build(QStringLiteral("mnuList"), QStringLiteral("menList"), QStringLiteral("View/Edit")));
+    m_listMenu =
+        std::get<0>(build(QStringLiteral("mnuList"), QStringLiteral("menList"), QStringLiteral("View/Edit")));
     m_listMenu->addSeparator();
     m_menListGenerateEmail = m_listMenu->addMenu(Icons::email(), QStringLiteral("Generate Email"));
     m_menListGenerateEmail->setObjectName(QStringLiteral("menListGenerateEmail"));
@@ -430,8 +457,9 @@ void ContractsPage::RestoreColumns()
 void ContractsPage::saveState()
 {
     m_shell.errors().guard([this] { m_shell.services().dmSettings.SaveMainColumns(m_columns); });
-    m_shell.errors().guard(
-        [this] { m_shell.services().registry.SaveFilterSettings({m_categoryFilter, int(m_statusFilter)}); });
+    m_shell.errors().guard([this] {
+        m_shell.services().registry.SaveFilterSettings({m_categoryFilter, int(m_statusFilter)});
+    });
 }
 
 // ---- Rights and the contract grid
@@ -486,7 +514,8 @@ void ContractsPage::RefreshContracts()
         return;
     m_grid->list().load(m_shell.dm().ADOConnection, m_shell.services().clock, listLoad());
     m_grid->refreshView();
-    showSearchState(m_grid->list().searchState() == SearchState::Normal || m_grid->list().searchText().isEmpty()
+    showSearchState(m_grid->list().searchState() == SearchState::Normal ||
+                            m_grid->list().searchText().isEmpty()
                         ? SearchState::Normal
                         : m_grid->list().searchState());
 }
@@ -534,9 +563,10 @@ void ContractsPage::BuildCategoryMenu()
     auto addEntries = [&] {
         for (int i = 0; i < menu.entries.size(); ++i) {
             const QString category = menu.entries.at(i);
-            QAction *entry = m_shell.command(QString(category).replace(QLatin1Char('&'), QStringLiteral("&&")),
-                                     QStringLiteral("menCategory%1").arg(i), [this, category] { ChooseCategory(category); },
-                                     GridIcons::categoryNoFilter());
+            QAction *entry = m_shell.command(
+                QString(category).replace(QLatin1Char('&'), QStringLiteral("&&")),
+                QStringLiteral("menCategory%1").arg(i), [this, category] { ChooseCategory(category); },
+                GridIcons::categoryNoFilter());
             entry->setData(category);
             entry->setCheckable(true);
             entry->setChecked(menu.checked == i);
@@ -544,8 +574,9 @@ void ContractsPage::BuildCategoryMenu()
             m_categoryGroup->addAction(entry);
             m_mnuCategory->addAction(entry);
         }
-        QAction *all = m_shell.command(QStringLiteral("All"), QStringLiteral("menCategoryAll"), [this] { ClearCategoryFilter(); },
-                               GridIcons::categoryNoFilter());
+        QAction *all = m_shell.command(
+            QStringLiteral("All"), QStringLiteral("menCategoryAll"), [this] { ClearCategoryFilter(); },
+            GridIcons::categoryNoFilter());
         all->setCheckable(true);
         all->setChecked(menu.allChecked());
         boldWhenChecked(all);
@@ -689,7 +720,8 @@ void ContractsPage::DeleteContract()
     if (id == -1)
         return;
     if (m_shell.dialogs().questionDefaultNo(&m_shell, deleteContractTitle(),
-                                    deleteContractQuestion(m_grid->selectedContractName())) != Prompter::Answer::Yes)
+                                            deleteContractQuestion(m_grid->selectedContractName())) !=
+        Prompter::Answer::Yes)
         return;
     try {
         DeleteContractRows(m_shell.dm().ADOConnection, id);
@@ -699,4 +731,3 @@ void ContractsPage::DeleteContract()
     }
     BuildCategoryMenu();
 }
-

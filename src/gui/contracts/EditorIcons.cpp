@@ -58,8 +58,8 @@ QPixmap statusPicture(int index)
     page(p, 1.5);
     if (index < 1 || index > 4)
         return pixmap;
-    static const QColor colors[] = {QColor(0x2E, 0x9E, 0x3A), QColor(0xF2, 0xC2, 0x1B), QColor(0xD0, 0x20, 0x20),
-                                    QColor(0x30, 0x50, 0xC8)};
+    static const QColor colors[] = {QColor(0x2E, 0x9E, 0x3A), QColor(0xF2, 0xC2, 0x1B),
+                                    QColor(0xD0, 0x20, 0x20), QColor(0x30, 0x50, 0xC8)};
     const QColor c = colors[index - 1];
     const QRectF badge(24, 24, 22, 22);
     p.setPen(roundPen(c.darker(150), 1.5));

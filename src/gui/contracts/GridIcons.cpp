@@ -185,8 +185,8 @@ QIcon editContract()
         sheet(p);
         p.setPen(pen(QColor(0x8A, 0x5A, 0x10), 1.2));
         p.setBrush(QColor(0xF2, 0xB8, 0x3A));
-        p.drawPolygon(QPolygonF({QPointF(14, 26), QPointF(16, 20), QPointF(27, 9), QPointF(31, 13),
-                                 QPointF(20, 24)}));
+        p.drawPolygon(
+            QPolygonF({QPointF(14, 26), QPointF(16, 20), QPointF(27, 9), QPointF(31, 13), QPointF(20, 24)}));
     });
 }
 

@@ -9,7 +9,10 @@
 class PartyFormsDialogs : public ContractPartyDialogs
 {
 public:
-    PartyFormsDialogs(TfrmPartySelector &selector, TfrmPartyEdit &editor) : m_selector(selector), m_editor(editor) {}
+    PartyFormsDialogs(TfrmPartySelector &selector, TfrmPartyEdit &editor)
+        : m_selector(selector), m_editor(editor)
+    {
+    }
 
     std::optional<LinkedParty> SelectParty(int listMode, QWidget *centreOver) override
     {
@@ -18,10 +21,11 @@ public:
             return std::nullopt;
         return LinkedParty{chosen->name, chosen->id};
     }
-    int ShowEditor(ContractPartyDialogs::RecordKind kind, int id, int partyDisplay, QWidget *centreOver) override
+    int ShowEditor(ContractPartyDialogs::RecordKind kind, int id, int partyDisplay,
+                   QWidget *centreOver) override
     {
-        return m_editor.ShowEditor(kind == Administrator ? ::RecordKind::Administrator : ::RecordKind::Party, id,
-                                   partyDisplay, centreOver);
+        return m_editor.ShowEditor(kind == Administrator ? ::RecordKind::Administrator : ::RecordKind::Party,
+                                   id, partyDisplay, centreOver);
     }
 
 private:

@@ -103,8 +103,9 @@ template <class F> auto TfrmEdit::guarded(F body)
 }
 
 TfrmEdit::TfrmEdit(QWidget *mainWindow, TfrmDataModule &dataModule, const ContractEditorServices &services)
-    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                              Qt::WindowCloseButtonHint),
       m_dm(dataModule), m_dialogs(services.dialogs), m_shell(services.shell), m_errors(services.errors),
       m_clock(services.clock), m_partyDialogs(services.partyDialogs), m_showHelp(services.showHelp),
       m_headingColor(services.headingColor), m_mainWindow(mainWindow)
@@ -367,7 +368,8 @@ QWidget *TfrmEdit::buildDates()
     connect(m_reminder, &QCheckBox::clicked, this, [this] { setDirty(true); });
     connect(m_dtpCommence, &QToolButton::clicked, this,
             guarded([this] { pickDate(m_commence, m_dtpCommence, true); }));
-    connect(m_dtpExpire, &QToolButton::clicked, this, guarded([this] { pickDate(m_expire, m_dtpExpire, false); }));
+    connect(m_dtpExpire, &QToolButton::clicked, this,
+            guarded([this] { pickDate(m_expire, m_dtpExpire, false); }));
     return group;
 }
 
@@ -514,10 +516,10 @@ QWidget *TfrmEdit::buildPartyPage(PartyLinkType type)
     auto *outer = new QVBoxLayout(tab);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(headingBar(type == PartyLinkType::Local ? QStringLiteral("Local Parties")
-                                                             : QStringLiteral("Other Parties"),
-                                type == PartyLinkType::Local ? EditorIcons::localParty() : EditorIcons::otherParty(),
-                                QStringLiteral("hdr") + n + QStringLiteral("TAB")));
+    outer->addWidget(headingBar(
+        type == PartyLinkType::Local ? QStringLiteral("Local Parties") : QStringLiteral("Other Parties"),
+        type == PartyLinkType::Local ? EditorIcons::localParty() : EditorIcons::otherParty(),
+        QStringLiteral("hdr") + n + QStringLiteral("TAB")));
     auto *content = new QWidget;
     auto *grid = new QGridLayout(content);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -554,7 +556,8 @@ QWidget *TfrmEdit::buildPartyPage(PartyLinkType type)
     listColumn->addLayout(listRow, 1);
     grid->addLayout(listColumn, 0, 0, 5, 1);
 
-    static const char *const lineNames[] = {"NameEdt", "ContactEdt", "EmailEdt", "PhoneEdt", "MobileEdt", "FAXEdt"};
+    static const char *const lineNames[] = {"NameEdt",  "ContactEdt", "EmailEdt",
+                                            "PhoneEdt", "MobileEdt",  "FAXEdt"};
     static const char *const lineCaptions[] = {"Name", "Contact", "Email", "Phone", "Mobile", "FAX"};
     auto *details = new QGridLayout;
     details->setVerticalSpacing(3);
@@ -586,7 +589,8 @@ QWidget *TfrmEdit::buildPartyPage(PartyLinkType type)
     }
     outer->addWidget(pageBody(content), 1);
 
-    connect(pg.list, &QTreeWidget::itemSelectionChanged, this, guarded([this, type] { RefreshPartyButtons(type); }));
+    connect(pg.list, &QTreeWidget::itemSelectionChanged, this,
+            guarded([this, type] { RefreshPartyButtons(type); }));
     connect(pg.add, &QPushButton::clicked, this, guarded([this, type] { LinkPartyClick(type); }));
     connect(pg.remove, &QPushButton::clicked, this, guarded([this, type] { UnlinkPartyClick(type); }));
     connect(pg.edit, &QPushButton::clicked, this, guarded([this, type] { EditPartyClick(type); }));
@@ -600,8 +604,8 @@ QWidget *TfrmEdit::buildFilesPage()
     auto *outer = new QVBoxLayout(tab);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(
-        headingBar(QStringLiteral("Linked Files"), EditorIcons::linkedFiles(), QStringLiteral("hdrLinkedFilesTAB")));
+    outer->addWidget(headingBar(QStringLiteral("Linked Files"), EditorIcons::linkedFiles(),
+                                QStringLiteral("hdrLinkedFilesTAB")));
     auto *content = new QGroupBox(QStringLiteral("Details"));
     content->setObjectName(QStringLiteral("grpFileDetails"));
     auto *row = new QHBoxLayout(content);
@@ -665,7 +669,8 @@ bool TfrmEdit::eventFilter(QObject *watched, QEvent *event)
         if (auto *panel = qobject_cast<TovHeadingPanel *>(watched->property("bodyPanel").value<QObject *>()))
             panel->setGeometry(static_cast<QWidget *>(watched)->rect());
     }
-    if (event->type() == QEvent::FocusOut && (watched == m_commence || watched == m_expire) && !m_checkingDate) {
+    if (event->type() == QEvent::FocusOut && (watched == m_commence || watched == m_expire) &&
+        !m_checkingDate) {
         // Only when the user leaves the field: a box, a menu or the calendar
         // drop-down taking the focus for a while is no leaving.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
@@ -710,8 +715,8 @@ void TfrmEdit::edtCommenceDateChange()
 
 void TfrmEdit::proposeTermination()
 {
-    if (auto proposed = ProposeTermination(m_commence->text(), m_expire->text(), m_dm.Settings.DefContractLifeDays,
-                                           today()))
+    if (auto proposed = ProposeTermination(m_commence->text(), m_expire->text(),
+                                           m_dm.Settings.DefContractLifeDays, today()))
         m_expire->setText(*proposed);
 }
 
@@ -886,8 +891,9 @@ void TfrmEdit::SaveContract()
 bool TfrmEdit::FormClose()
 {
     if (m_dirty) {
-        const auto answer = m_dialogs.message(this, Prompter::Kind::Confirmation,
-                                              ContractMessages::saveBeforeClosing(), Prompter::Buttons::YesNo);
+        const auto answer =
+            m_dialogs.message(this, Prompter::Kind::Confirmation, ContractMessages::saveBeforeClosing(),
+                              Prompter::Buttons::YesNo);
         if (answer == Prompter::Answer::Yes) {
             try {
                 SaveContract();
@@ -998,10 +1004,10 @@ void TfrmEdit::ApplyAccessRights(quint8 code)
     for (QSpinBox *spin : {m_qty, m_reminderDays})
         spin->setReadOnly(!writable);
     m_notes->setReadOnly(!writable);
-    for (QWidget *w : std::initializer_list<QWidget *>{m_categories, m_dtpCommence, m_dtpExpire, m_reminder,
-                                                       m_administrator, m_adminNew, m_adminEdit, m_party1.add,
-                                                       m_party1.remove, m_party1.edit, m_party2.add, m_party2.remove,
-                                                       m_party2.edit, m_fileLink, m_fileUnlink})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             m_categories, m_dtpCommence, m_dtpExpire, m_reminder, m_administrator, m_adminNew, m_adminEdit,
+             m_party1.add, m_party1.remove, m_party1.edit, m_party2.add, m_party2.remove, m_party2.edit,
+             m_fileLink, m_fileUnlink})
         w->setEnabled(writable);
     m_menFileAdd->setEnabled(writable);
     m_menFileDelete->setEnabled(writable);
@@ -1185,8 +1191,9 @@ void TfrmEdit::UnlinkPartyClick(PartyLinkType type)
     if (selected.isEmpty())
         return;
     QTreeWidgetItem *item = selected.constFirst();
-    const auto answer = m_dialogs.message(this, Prompter::Kind::Confirmation, ContractMessages::unlinkParty(item->text(0)),
-                                          Prompter::Buttons::YesNoCancel);
+    const auto answer =
+        m_dialogs.message(this, Prompter::Kind::Confirmation, ContractMessages::unlinkParty(item->text(0)),
+                          Prompter::Buttons::YesNoCancel);
     if (answer != Prompter::Answer::Yes)
         return;
     delete item;
@@ -1277,7 +1284,8 @@ void TfrmEdit::menFileAddClick()
 {
     FileRequest request;
     if (m_files->topLevelItemCount() > 0) {
-        const QString last = m_files->topLevelItem(m_files->topLevelItemCount() - 1)->data(1, filePathRole).toString();
+        const QString last =
+            m_files->topLevelItem(m_files->topLevelItemCount() - 1)->data(1, filePathRole).toString();
         const int cut = std::max(last.lastIndexOf(QLatin1Char('/')), last.lastIndexOf(QLatin1Char('\\')));
         request.folder = cut > 0 ? last.left(cut) : QString();
     }
@@ -1295,9 +1303,9 @@ void TfrmEdit::menFileDeleteClick()
     if (selected.isEmpty())
         return;
     QTreeWidgetItem *item = selected.constFirst();
-    const auto answer = m_dialogs.message(this, Prompter::Kind::Confirmation,
-                                          ContractMessages::unlinkFile(item->data(1, filePathRole).toString()),
-                                          Prompter::Buttons::YesNo);
+    const auto answer = m_dialogs.message(
+        this, Prompter::Kind::Confirmation,
+        ContractMessages::unlinkFile(item->data(1, filePathRole).toString()), Prompter::Buttons::YesNo);
     if (answer != Prompter::Answer::Yes)
         return;
     delete item;

@@ -35,7 +35,7 @@ struct ContractEditorServices
     ErrorReporter &errors;
     Clock &clock;
     ContractPartyDialogs *partyDialogs = nullptr;
-    std::function<void(int)> showHelp;   // the main window's help at a context
+    std::function<void(int)> showHelp;    // the main window's help at a context
     std::function<QColor()> headingColor; // the preferences' heading colour
 };
 

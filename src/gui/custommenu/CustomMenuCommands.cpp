@@ -27,16 +27,19 @@ CustomMenuCommands::CustomMenuCommands(TfrmMain &main, TfrmMenuBuilder &builder,
     for (QMenu *host : hostMenus()) {
         if (!host)
             continue;
-        host->addAction(builderEntry(host, QStringLiteral("Menu Buider"), QStringLiteral("menMenuBuider%1").arg(n++)));
+        host->addAction(
+            builderEntry(host, QStringLiteral("Menu Buider"), QStringLiteral("menMenuBuider%1").arg(n++)));
         host->addSeparator();
     }
 
     if (QMenu *debug = m_main.menu(TfrmMain::Menu::Debug))
-        debug->addAction(builderEntry(debug, QStringLiteral("Menu Builder"), QStringLiteral("menDebugMenuBuilder")));
+        debug->addAction(
+            builderEntry(debug, QStringLiteral("Menu Builder"), QStringLiteral("menDebugMenuBuilder")));
 
     m_menTest = new QMenu(&m_main);
     m_menTest->setObjectName(QStringLiteral("menTest"));
-    m_menTest->addAction(builderEntry(m_menTest, QStringLiteral("Menu Builder"), QStringLiteral("menTestMenuBuilder")));
+    m_menTest->addAction(
+        builderEntry(m_menTest, QStringLiteral("Menu Builder"), QStringLiteral("menTestMenuBuilder")));
     m_menTest->addSeparator();
 
     Ribbon *ribbon = m_main.ribbon();

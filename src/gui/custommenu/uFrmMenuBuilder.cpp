@@ -137,27 +137,31 @@ TfrmMenuBuilder::TfrmMenuBuilder(QWidget *owner, TdmSettings &settings, Dialogs 
         return b;
     };
     m_lbDisplayName = label(QStringLiteral("Display Name"), QStringLiteral("lbDisplayName"));
-    m_edtDisplayName =
-        edit(QStringLiteral("edtDisplayName"), QStringLiteral("This is the name that will be displayed in the menu."));
+    m_edtDisplayName = edit(QStringLiteral("edtDisplayName"),
+                            QStringLiteral("This is the name that will be displayed in the menu."));
     m_lbAction = label(QStringLiteral("Action"), QStringLiteral("lbAction"));
     m_cbAction = new QComboBox(details);
     m_cbAction->setObjectName(QStringLiteral("cbAction"));
     m_cbAction->setEditable(true);
     m_cbAction->setInsertPolicy(QComboBox::NoInsert);
     m_cbAction->addItems({QStringLiteral("Open"), QStringLiteral("Edit"), QStringLiteral("Play")});
-    m_cbAction->setToolTip(QStringLiteral("This is the action that will be performed on the file.  Select OPEN to "
-                                          "run a program or open a file.  "));
+    m_cbAction->setToolTip(
+        QStringLiteral("This is the action that will be performed on the file.  Select OPEN to "
+                       "run a program or open a file.  "));
     m_lbFile = label(QStringLiteral("File"), QStringLiteral("lbFile"));
-    m_edtFile = edit(QStringLiteral("edtFile"), QStringLiteral("This is the file that the action will be performed on."));
-    m_btnBrowseFile =
-        browse(QStringLiteral("btnBrowseFile"), QStringLiteral("Browse to the file that the action will be performed on."));
+    m_edtFile = edit(QStringLiteral("edtFile"),
+                     QStringLiteral("This is the file that the action will be performed on."));
+    m_btnBrowseFile = browse(QStringLiteral("btnBrowseFile"),
+                             QStringLiteral("Browse to the file that the action will be performed on."));
     m_lbParameters = label(QStringLiteral("Parameters"), QStringLiteral("lbParameters"));
-    m_edtParameters = edit(QStringLiteral("edtParameters"),
-                           QStringLiteral("Enter additional parameters for executing programs.  Constants are "
-                                          "%ComputerName%, %UserName%, %IPAddress% and %MACAddress%.  These will be "
-                                          "replaced with real values when you click the menu item."));
+    m_edtParameters =
+        edit(QStringLiteral("edtParameters"),
+             QStringLiteral("Enter additional parameters for executing programs.  Constants are "
+                            "%ComputerName%, %UserName%, %IPAddress% and %MACAddress%.  These will be "
+                            "replaced with real values when you click the menu item."));
     m_lbDirectory = label(QStringLiteral("Directory"), QStringLiteral("lbDirectory"));
-    m_edtDirectory = edit(QStringLiteral("edtDirectory"), QStringLiteral("This is the working directory for the program."));
+    m_edtDirectory = edit(QStringLiteral("edtDirectory"),
+                          QStringLiteral("This is the working directory for the program."));
     m_btnBrowseDirectory =
         browse(QStringLiteral("btnBrowseDirectory"), QStringLiteral("Browse to the working directory."));
     m_lbImage = label(QStringLiteral("Image"), QStringLiteral("lbImage"));
@@ -167,7 +171,8 @@ TfrmMenuBuilder::TfrmMenuBuilder(QWidget *owner, TdmSettings &settings, Dialogs 
     m_cbImage->hide();
     m_btnDiscardChanges = new QPushButton(QStringLiteral("Discard Changes"), details);
     m_btnDiscardChanges->setObjectName(QStringLiteral("btnDiscardChanges"));
-    m_btnDiscardChanges->setToolTip(QStringLiteral("Discard changes and revert to saved state for this item."));
+    m_btnDiscardChanges->setToolTip(
+        QStringLiteral("Discard changes and revert to saved state for this item."));
     m_btnDiscardChanges->setAutoDefault(false);
     m_memNotes = new QPlainTextEdit(details);
     m_memNotes->setObjectName(QStringLiteral("memNotes"));
@@ -256,7 +261,8 @@ TfrmMenuBuilder::TfrmMenuBuilder(QWidget *owner, TdmSettings &settings, Dialogs 
     connect(m_btnBrowseFile, &QToolButton::clicked, this, m_errors.guarded([this] { btnBrowseFileClick(); }));
     connect(m_btnBrowseDirectory, &QToolButton::clicked, this,
             m_errors.guarded([this] { btnBrowseDirectoryClick(); }));
-    connect(m_btnDiscardChanges, &QPushButton::clicked, this, m_errors.guarded([this] { btnDiscardChangesClick(); }));
+    connect(m_btnDiscardChanges, &QPushButton::clicked, this,
+            m_errors.guarded([this] { btnDiscardChangesClick(); }));
     connect(ok, &QPushButton::clicked, this, m_errors.guarded([this] { btnOKClick(); }));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     for (QLineEdit *e : {m_edtDisplayName, m_edtFile, m_edtParameters, m_edtDirectory})
@@ -432,8 +438,8 @@ void TfrmMenuBuilder::ShowItem()
         m_edtFile->setText(item.FileName);
         m_edtParameters->setText(item.Parameters);
         m_edtDirectory->setText(item.Directory);
-        m_cbImage->setCurrentIndex(item.ImageIndex >= 0 && item.ImageIndex < m_cbImage->count() ? item.ImageIndex
-                                                                                                  : -1);
+        m_cbImage->setCurrentIndex(
+            item.ImageIndex >= 0 && item.ImageIndex < m_cbImage->count() ? item.ImageIndex : -1);
     } else {
         m_rbSpacer->setChecked(true);
     }
@@ -605,7 +611,8 @@ QIcon TfrmMenuBuilder::fileIcon(const QString &fileName)
         const QMimeType type = QMimeDatabase().mimeTypeForFile(info);
         auto found = m_typeIcons.constFind(type.name());
         if (found == m_typeIcons.constEnd()) {
-            QIcon typeIcon = QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), m_genericIcon));
+            QIcon typeIcon =
+                QIcon::fromTheme(type.iconName(), QIcon::fromTheme(type.genericIconName(), m_genericIcon));
             found = m_typeIcons.insert(type.name(), typeIcon.isNull() ? m_genericIcon : typeIcon);
         }
         icon = *found;
@@ -671,5 +678,6 @@ void TfrmMenuBuilder::RunMenuItem(const TMenuItemRec &item, const MenuExpansion 
         break;
     }
     if (!failure.isEmpty())
-        m_dialogs.message(isVisible() ? this : parentWidget(), Prompter::Kind::Error, failure, Prompter::Buttons::Ok);
+        m_dialogs.message(isVisible() ? this : parentWidget(), Prompter::Kind::Error, failure,
+                          Prompter::Buttons::Ok);
 }

@@ -10,8 +10,8 @@
 #include "gui/app/Ribbon.h"
 #include "gui/app/ufrmMain.h"
 #include "gui/contracts/ContractsPage.h"
-#include "gui/settings/SettingsIcons.h"
 #include "gui/settings/EmailTemplatesPage.h"
+#include "gui/settings/SettingsIcons.h"
 #include "gui/settings/uSettings.h"
 
 #include <QAction>
@@ -19,17 +19,19 @@
 
 EmailCommands::EmailCommands(TfrmMain &main, TfrmSettings &settings, TfrmToolsModule &tools,
                              TfrmDataModule &dataModule, Dialogs &dialogs, ErrorReporter &errors)
-    : QObject(&main), m_main(main), m_settings(settings), m_tools(tools), m_dm(dataModule), m_dialogs(dialogs),
-      m_errors(errors)
+    : QObject(&main), m_main(main), m_settings(settings), m_tools(tools), m_dm(dataModule),
+      m_dialogs(dialogs), m_errors(errors)
 {
-    QAction *actSettings = main.command(QStringLiteral("Settings"), QStringLiteral("actSettings"),
-                                        [this] { ShowSettings(); }, SettingsIcons::settings());
+    QAction *actSettings = main.command(
+        QStringLiteral("Settings"), QStringLiteral("actSettings"), [this] { ShowSettings(); },
+        SettingsIcons::settings());
     actSettings->setToolTip(QStringLiteral("Settings"));
     main.ribbon()
         ->group(TfrmMain::OptionsTab, QStringLiteral("Configuration"), QStringLiteral("grpConfiguration"))
         ->addLargeButton(actSettings, QStringLiteral("btnSettings"));
-    QAction *menSettings = main.command(QStringLiteral("Settings"), QStringLiteral("menSettings"),
-                                        [this] { ShowSettings(); }, SettingsIcons::settings());
+    QAction *menSettings = main.command(
+        QStringLiteral("Settings"), QStringLiteral("menSettings"), [this] { ShowSettings(); },
+        SettingsIcons::settings());
     main.menu(TfrmMain::Menu::Options)->addAction(menSettings);
     main.addConnectedCommand(actSettings);
     main.addConnectedCommand(menSettings);
@@ -88,5 +90,6 @@ void EmailCommands::GenerateEmail(int templateID)
         return;
     const QStringList texts = m_tools.GenerateEmail(m_dm.ADOConnection, templateID, contractID);
     if (MailtoMayBeCut(texts))
-        m_dialogs.message(&m_main, Prompter::Kind::Information, EmailMessages::longMailto(), Prompter::Buttons::Ok);
+        m_dialogs.message(&m_main, Prompter::Kind::Information, EmailMessages::longMailto(),
+                          Prompter::Buttons::Ok);
 }

@@ -28,24 +28,28 @@ ExportCommands::ExportCommands(const Services &services)
     m_menuBarMenu->setIcon(GridIcons::exportGrid());
     for (const ExportFormat format : allExportFormats) {
         const QString caption = QLatin1String(exportFormatInfo(format).caption);
-        QAction *action = command(caption, QStringLiteral("btnExport") + caption, [this, format] { ExportGrid(format); });
+        QAction *action =
+            command(caption, QStringLiteral("btnExport") + caption, [this, format] { ExportGrid(format); });
         m_exportActions << action;
         m_menuBarMenu->addAction(action);
         m_s.main.addConnectedCommand(action);
     }
-    m_actSelectedContract = command(QStringLiteral("Selected Contract"), QStringLiteral("btnSelectedContract"),
-                                    [this] { ReportSelectedContract(); });
+    m_actSelectedContract =
+        command(QStringLiteral("Selected Contract"), QStringLiteral("btnSelectedContract"),
+                [this] { ReportSelectedContract(); });
     m_actSelectedContract->setIcon(GridIcons::report());
     m_actSavePdf = command(QStringLiteral("Save as PDF..."), QStringLiteral("btnSaveReportPdf"),
                            [this] { SaveSelectedContractAsPdf(); });
     m_actSavePdf->setIcon(GridIcons::report());
     m_s.main.addConnectedCommand(m_actSavePdf);
-    m_actOpenInBrowser = command(QStringLiteral("Open Contract in Browser"), QStringLiteral("menGridOpenInBrowser"),
-                                 [this] { ReportSelectedContract(); });
+    m_actOpenInBrowser =
+        command(QStringLiteral("Open Contract in Browser"), QStringLiteral("menGridOpenInBrowser"),
+                [this] { ReportSelectedContract(); });
     m_actOpenInBrowser->setIcon(GridIcons::report());
 }
 
-QAction *ExportCommands::command(const QString &caption, const QString &objectName, std::function<void()> handler)
+QAction *ExportCommands::command(const QString &caption, const QString &objectName,
+                                 std::function<void()> handler)
 {
     auto *action = new QAction(caption, &m_s.main);
     action->setObjectName(objectName);

@@ -14,12 +14,13 @@ void AddPartiesCommand(TfrmMain &main, TfrmPartySelector &selector, ErrorReporte
     auto *action = new QAction(PartyIcons::parties(), QStringLiteral("Parties"), &main);
     action->setObjectName(QStringLiteral("actParties"));
     QObject::connect(action, &QAction::triggered, &main, errors.guarded([&main, &selector] {
-                         selector.ShowPartyRegister(PartyListMode::All, &main);
-                     }));
+        selector.ShowPartyRegister(PartyListMode::All, &main);
+    }));
     // The Other group may exist already (the custom menu's button lives there too).
     auto *group = main.ribbon()->findChild<RibbonGroup *>(QStringLiteral("grpOther"));
     if (!group)
-        group = main.ribbon()->addGroup(TfrmMain::ContractsTab, QStringLiteral("Other"), QStringLiteral("grpOther"));
+        group = main.ribbon()->addGroup(TfrmMain::ContractsTab, QStringLiteral("Other"),
+                                        QStringLiteral("grpOther"));
     group->addLargeButton(action, QStringLiteral("btnParties"));
     // Made before the first register opens; opening enables it.
     action->setEnabled(false);

@@ -63,8 +63,8 @@ QIcon editParty()
         group(p);
         p.setPen(roundPen(QColor(0x8A, 0x5A, 0x10), 1.2));
         p.setBrush(QColor(0xF2, 0xD0, 0x6A));
-        p.drawPolygon(QPolygonF({QPointF(15, 30), QPointF(17, 24), QPointF(28, 13), QPointF(31, 17),
-                                 QPointF(21, 28)}));
+        p.drawPolygon(
+            QPolygonF({QPointF(15, 30), QPointF(17, 24), QPointF(28, 13), QPointF(31, 17), QPointF(21, 28)}));
     });
 }
 

@@ -5,8 +5,8 @@
 // The pictures of the party windows, drawn like the rest of the program's.
 namespace PartyIcons {
 
-QIcon parties();     // the party list's heading
-QIcon details();     // the editor's heading
+QIcon parties(); // the party list's heading
+QIcon details(); // the editor's heading
 QIcon editParty();
 QIcon newParty();
 QIcon deleteParty();

@@ -46,7 +46,8 @@ QToolBar#tbParties QLineEdit { background: #FFFFFF; color: #1E1E1E; border: 1px 
 )";
 
 const char *foundSheet = "QLineEdit#SearchEdit { font-weight: bold; color: #003E00; background: #DDFFDD; }";
-const char *notFoundSheet = "QLineEdit#SearchEdit { font-weight: bold; color: #6F0000; background: #FFD5D5; }";
+const char *notFoundSheet =
+    "QLineEdit#SearchEdit { font-weight: bold; color: #6F0000; background: #FFD5D5; }";
 
 } // namespace
 
@@ -59,23 +60,23 @@ TfrmPartySelector::TfrmPartySelector(QWidget *owner, TfrmDataModule &dataModule,
     setWindowTitle(QStringLiteral("Pactora"));
     setModal(true);
 
-    m_actEdit = command(QStringLiteral("Edit Party"), QStringLiteral("dxBarButtonEditParty"), PartyIcons::editParty(),
-                        &TfrmPartySelector::EditParty);
-    m_actNew = command(QStringLiteral("New Party"), QStringLiteral("dxBarButtonNewParty"), PartyIcons::newParty(),
-                       &TfrmPartySelector::NewParty);
+    m_actEdit = command(QStringLiteral("Edit Party"), QStringLiteral("dxBarButtonEditParty"),
+                        PartyIcons::editParty(), &TfrmPartySelector::EditParty);
+    m_actNew = command(QStringLiteral("New Party"), QStringLiteral("dxBarButtonNewParty"),
+                       PartyIcons::newParty(), &TfrmPartySelector::NewParty);
     m_actDelete = command(QStringLiteral("Delete Party"), QStringLiteral("dxBarButtonDeleteParty"),
                           PartyIcons::deleteParty(), nullptr);
     connect(m_actDelete, &QAction::triggered, this, m_errors.guarded([this] {
-                if (const auto entry = selectedEntry())
-                    DeleteParty(entry->id);
-            }));
-    QAction *refresh = command(QStringLiteral("Refresh"), QStringLiteral("dxBarButton6"), GridIcons::refresh(),
-                               &TfrmPartySelector::ClearSearch);
+        if (const auto entry = selectedEntry())
+            DeleteParty(entry->id);
+    }));
+    QAction *refresh = command(QStringLiteral("Refresh"), QStringLiteral("dxBarButton6"),
+                               GridIcons::refresh(), &TfrmPartySelector::ClearSearch);
     QAction *go = command(QStringLiteral("Go"), QStringLiteral("dxBarButton3"), GridIcons::go(), nullptr);
     go->setToolTip(QStringLiteral("Begin Search"));
     connect(go, &QAction::triggered, this, m_errors.guarded([this] { SearchParties(m_searchEdit->text()); }));
-    QAction *clear = command(QStringLiteral("Clear"), QStringLiteral("dxBarButton4"), GridIcons::clearSearch(),
-                             &TfrmPartySelector::ClearSearch);
+    QAction *clear = command(QStringLiteral("Clear"), QStringLiteral("dxBarButton4"),
+                             GridIcons::clearSearch(), &TfrmPartySelector::ClearSearch);
 
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("tbParties"));
@@ -157,12 +158,12 @@ TfrmPartySelector::TfrmPartySelector(QWidget *owner, TfrmDataModule &dataModule,
                         &TfrmPartySelector::EditParty);
     m_menNew = command(QStringLiteral("New Party"), QStringLiteral("menNewParty"), PartyIcons::newParty(),
                        &TfrmPartySelector::NewParty);
-    m_menDelete =
-        command(QStringLiteral("Delete Party"), QStringLiteral("menDeleteParty"), PartyIcons::deleteParty(), nullptr);
+    m_menDelete = command(QStringLiteral("Delete Party"), QStringLiteral("menDeleteParty"),
+                          PartyIcons::deleteParty(), nullptr);
     connect(m_menDelete, &QAction::triggered, this, m_errors.guarded([this] {
-                if (const auto entry = selectedEntry())
-                    DeleteParty(entry->id);
-            }));
+        if (const auto entry = selectedEntry())
+            DeleteParty(entry->id);
+    }));
     m_list->addActions({m_menEdit, m_menNew, m_menDelete});
     m_list->setContextMenuPolicy(Qt::ActionsContextMenu);
 

@@ -53,7 +53,8 @@ ContractSettingsPage::ContractSettingsPage(QWidget *parent) : QWidget(parent)
     m_reminderTime->setObjectName(QStringLiteral("seReminderTime"));
     m_reminderState = new QCheckBox(QStringLiteral("Default Reminder State"), this);
     m_reminderState->setObjectName(QStringLiteral("cbReminderState"));
-    for (QSpinBox *spin : {static_cast<QSpinBox *>(m_contractPeriod), static_cast<QSpinBox *>(m_reminderTime)})
+    for (QSpinBox *spin :
+         {static_cast<QSpinBox *>(m_contractPeriod), static_cast<QSpinBox *>(m_reminderTime)})
         spin->setFixedWidth(110);
 
     auto *group = new QGroupBox(QStringLiteral("New Contracts"), this);

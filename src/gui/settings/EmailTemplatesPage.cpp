@@ -46,7 +46,8 @@ EmailTemplatesPage::EmailTemplatesPage(Connection &connection, Dialogs &dialogs,
 {
     setObjectName(QStringLiteral("tsEmailTemplates"));
 
-    auto toolButton = [this](const QString &caption, const QString &hint, const QString &name, const QIcon &icon) {
+    auto toolButton = [this](const QString &caption, const QString &hint, const QString &name,
+                             const QIcon &icon) {
         auto *button = new QToolButton(this);
         button->setObjectName(name);
         button->setText(caption);
@@ -63,7 +64,8 @@ EmailTemplatesPage::EmailTemplatesPage(Connection &connection, Dialogs &dialogs,
     m_btnSave = toolButton(QStringLiteral("Save Template"), QStringLiteral("Save Template"),
                            QStringLiteral("btnSaveTemplate"), SettingsIcons::saveTemplate());
     connect(m_btnNew, &QToolButton::clicked, this, m_errors.guarded([this] { NewTemplateClick(); }));
-    connect(m_btnDelete, &QToolButton::clicked, this, m_errors.guarded([this] { DeleteTemplate(m_name->currentText()); }));
+    connect(m_btnDelete, &QToolButton::clicked, this,
+            m_errors.guarded([this] { DeleteTemplate(m_name->currentText()); }));
     connect(m_btnSave, &QToolButton::clicked, this, m_errors.guarded([this] { SaveCurrentTemplate(); }));
 
     m_name = new QComboBox(this);
@@ -100,7 +102,8 @@ EmailTemplatesPage::EmailTemplatesPage(Connection &connection, Dialogs &dialogs,
     for (int i = 0; i < EmailVariableCount; ++i) {
         QAction *entry = m_variables->addAction(emailVariable(i).text);
         entry->setObjectName(QStringLiteral("menVariable%1").arg(i));
-        connect(entry, &QAction::triggered, this, [this, entry] { m_errors.guard([&] { VariableMenClick(entry); }); });
+        connect(entry, &QAction::triggered, this,
+                [this, entry] { m_errors.guard([&] { VariableMenClick(entry); }); });
     }
     for (QWidget *field : {static_cast<QWidget *>(m_subject), static_cast<QWidget *>(m_body)}) {
         field->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -234,7 +237,8 @@ bool EmailTemplatesPage::SaveTemplate(int id, const QString &name, int mailToPar
 {
     const QString trimmed = TemplateNameForSaving(name);
     if (trimmed.isEmpty()) {
-        m_dialogs.message(this, Prompter::Kind::Warning, EmailMessages::templateNameMissing(), Prompter::Buttons::Ok);
+        m_dialogs.message(this, Prompter::Kind::Warning, EmailMessages::templateNameMissing(),
+                          Prompter::Buttons::Ok);
         return false;
     }
     if (m_dialogs.message(this, Prompter::Kind::Confirmation, EmailMessages::confirmSaveTemplate(trimmed),

@@ -21,7 +21,8 @@ class EmailTemplatesPage : public QWidget
 {
     Q_OBJECT
 public:
-    EmailTemplatesPage(Connection &connection, Dialogs &dialogs, ErrorReporter &errors, QWidget *parent = nullptr);
+    EmailTemplatesPage(Connection &connection, Dialogs &dialogs, ErrorReporter &errors,
+                       QWidget *parent = nullptr);
 
     // Reloads the list and shows the template selected before, or the first.
     void LoadTemplateList();
@@ -30,7 +31,8 @@ public:
     // Saves what the page shows (the dialog's OK and the Save Template button).
     void SaveCurrentTemplate();
     // False when nothing was written: blank name or declined confirmation.
-    bool SaveTemplate(int id, const QString &name, int mailToParty, const QString &body, const QString &subject);
+    bool SaveTemplate(int id, const QString &name, int mailToParty, const QString &body,
+                      const QString &subject);
     void DeleteTemplate(const QString &name);
     void VariableMenClick(QAction *entry);
     void NewTemplateClick();

@@ -30,8 +30,8 @@ struct WaitCursor
 
 } // namespace
 
-TfrmSettings::TfrmSettings(QWidget *owner, TfrmDataModule &dataModule, Dialogs &dialogs, ErrorReporter &errors,
-                           std::function<void(int)> showHelp)
+TfrmSettings::TfrmSettings(QWidget *owner, TfrmDataModule &dataModule, Dialogs &dialogs,
+                           ErrorReporter &errors, std::function<void(int)> showHelp)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_dm(dataModule), m_errors(errors), m_showHelp(std::move(showHelp))
