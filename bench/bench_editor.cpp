@@ -7,6 +7,7 @@
 //
 // With a screenshot folder it also writes every page of the editor and the
 // grid in each skin at 1366 x 768.
+#include "core/access/LocalDirectory.h"
 #include "core/access/UnixIdentity.h"
 #include "core/contracts/ContractRecord.h"
 #include "core/db/uDataModule.h"
@@ -72,12 +73,14 @@ int main(int argc, char **argv)
     DesktopShell shell;
     WidgetDialogs dialogs(shell);
     UnixIdentity identity;
+    LocalDirectory directory;
     SystemClock now;
     const AppServices services{dmSettings,
                                registry,
                                dialogs,
                                shell,
                                identity,
+                               directory,
                                now,
                                SystemInfo::current(),
                                QCoreApplication::applicationDirPath(),

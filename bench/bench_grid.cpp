@@ -3,6 +3,7 @@
 // status, and the peak memory. Each step ends with the window painted.
 //
 //   bench_grid REGISTER [SCREENSHOT_FOLDER]
+#include "core/access/LocalDirectory.h"
 #include "core/access/UnixIdentity.h"
 #include "core/db/uDataModule.h"
 #include "core/platform/Clock.h"
@@ -64,12 +65,14 @@ int main(int argc, char **argv)
     DesktopShell shell;
     WidgetDialogs dialogs(shell);
     UnixIdentity identity;
+    LocalDirectory directory;
     SystemClock now;
     const AppServices services{dmSettings,
                                registry,
                                dialogs,
                                shell,
                                identity,
+                               directory,
                                now,
                                SystemInfo::current(),
                                QCoreApplication::applicationDirPath(),

@@ -4,6 +4,7 @@
 // repeated runs are printed.
 //
 //   bench_parties REGISTER [RUNS]
+#include "core/access/LocalDirectory.h"
 #include "core/access/UnixIdentity.h"
 #include "core/db/uDataModule.h"
 #include "core/parties/Messages.h"
@@ -70,12 +71,14 @@ int main(int argc, char **argv)
     DesktopShell shell;
     WidgetDialogs dialogs(shell);
     UnixIdentity identity;
+    LocalDirectory directory;
     SystemClock now;
     const AppServices services{dmSettings,
                                registry,
                                dialogs,
                                shell,
                                identity,
+                               directory,
                                now,
                                SystemInfo::current(),
                                QCoreApplication::applicationDirPath(),

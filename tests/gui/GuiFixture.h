@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeDirectory.h"
 #include "FakeIdentity.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Shell.h"
@@ -99,6 +100,7 @@ struct GuiFixture
     ScriptedDialogs dialogs;
     RecordingShell shell;
     FakeIdentity identity;
+    FakeDirectory directory;
     FixedClock clock{QDateTime(QDate(2024, 6, 1), QTime(9, 30, 15))};
     SystemInfo system{QStringLiteral("Debian GNU/Linux 12 (bookworm)"), 6, 1, 0, QString()};
     QString appDir = QStringLiteral(PACTORA_BIN_DIR);
@@ -117,8 +119,8 @@ struct GuiFixture
     // Creates the forms, as start-up does after the splash.
     TfrmMain &create()
     {
-        forms = std::make_unique<PactoraForms>(
-            AppServices{*dmSettings, *registry, dialogs, shell, identity, clock, system, appDir, version()});
+        forms = std::make_unique<PactoraForms>(AppServices{*dmSettings, *registry, dialogs, shell, identity,
+                                                           directory, clock, system, appDir, version()});
         dialogs.mainWindow = &forms->frmMain;
         return forms->frmMain;
     }

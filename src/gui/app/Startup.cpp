@@ -1,6 +1,7 @@
 #include "gui/app/Startup.h"
 #include "core/app/DataDir.h"
 
+#include "core/access/LocalDirectory.h"
 #include "core/access/UnixIdentity.h"
 #include "core/app/AppInfo.h"
 #include "core/platform/Clock.h"
@@ -139,6 +140,7 @@ int RunPactora(PactoraApplication &app)
     DesktopShell shell;
     WidgetDialogs dialogs(shell);
     UnixIdentity identity;
+    LocalDirectory directory;
     SystemClock clock;
 
     TfrmSplash splash(appVersion);
@@ -159,6 +161,7 @@ int RunPactora(PactoraApplication &app)
                                dialogs,
                                shell,
                                identity,
+                               directory,
                                clock,
                                SystemInfo::current(),
                                PactoraDataDir(QCoreApplication::applicationDirPath()),

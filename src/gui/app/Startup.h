@@ -22,6 +22,7 @@
 
 class Clock;
 class Dialogs;
+class Directory;
 class Identity;
 class Shell;
 class TdmSettings;
@@ -37,6 +38,7 @@ struct AppServices
     Dialogs &dialogs;
     Shell &shell;
     Identity &identity;
+    Directory &directory; // the accounts the access-control page picks from
     Clock &clock;
     SystemInfo system;
     QString appDir;
