@@ -388,7 +388,7 @@ private slots:
         start(menuFile({rec("Run", "open", program,
                             "\"two words\" ; $(touch pwned) `id` | %UserName% \"\"\"q\"\"\" >out", work)}));
         entry(hosts().at(0), QStringLiteral("Run"))->trigger();
-        QTRY_VERIFY(QFile::exists(record));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 30000); // a started program, on a busy machine
         QCOMPARE(recorded(record), (QStringList{work, "two words", ";", "$(touch", "pwned)", "`id`", "|",
                                                 MenuConstants::current().userName, "\"q\"", ">out"}));
         QVERIFY(f().dialogs.messages.isEmpty());
@@ -400,7 +400,7 @@ private slots:
         QMenu plain;
         m_b->BuildCustomMenu(&plain, {});
         entry(&plain, QStringLiteral("Run"))->trigger();
-        QTRY_VERIFY(QFile::exists(record));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 30000); // a started program, on a busy machine
         QCOMPARE(recorded(record).at(7), QStringLiteral("%UserName%"));
         qunsetenv("PCT_RECORD_FILE");
     }
@@ -495,7 +495,7 @@ private slots:
 
         QCOMPARE(urls.urls, (QList<QUrl>{QUrl::fromLocalFile(doc), QUrl::fromLocalFile(dir.path()),
                                          QUrl(QStringLiteral("https://example.org/q?u=anna"))}));
-        QTRY_VERIFY(QFile::exists(record));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 30000); // a started program, on a busy machine
         QCOMPARE(recorded(record).mid(1), (QStringList{"--edit", doc}));
         QVERIFY(f().dialogs.messages.isEmpty());
         for (const char *name :
