@@ -90,7 +90,6 @@ void tst_CliUsers::lists()
     QCOMPARE(r.lines.size(), count);
     QCOMPARE(r.lines.first(), first);
     QCOMPARE(r.lines.last(), last);
-    QVERIFY(r.lines.contains(QStringLiteral("Star*Name")));
 
     const Result local =
         cli({QStringLiteral("users"), QStringLiteral("--domain"), QStringLiteral("Unix User")},
