@@ -11,6 +11,7 @@ PACKAGES=(
   clang clang-format libclang-rt-14-dev libbenchmark-dev
   python3-openpyxl libxml2-utils poppler-utils
   postgresql libqt6sql6-psql libpq-dev
+  slapd ldap-utils libldap2-dev
 )
 
 install_missing_packages() {
@@ -23,7 +24,8 @@ install_missing_packages() {
   local sudo=()
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   "${sudo[@]}" apt-get update -q
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  # env after sudo: sudo would drop the variable, and slapd asks questions otherwise.
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
 build_pactora() {

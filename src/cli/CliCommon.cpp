@@ -4,6 +4,7 @@
 #include "core/Error.h"
 #include "core/db/RegisterTemplate.h"
 #include "core/platform/Clock.h"
+#include "core/prefs/LdapPreferences.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -80,6 +81,11 @@ bool copyTemplate(const QString &file)
         return false;
     }
     return true;
+}
+
+std::unique_ptr<MachineDirectory> machineDirectory(Prompter *prompter)
+{
+    return MachineDirectory::fromSystem(LdapPreferences::load(), prompter);
 }
 
 bool Session::lockWaitLine(int waitedMs)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/CliPrompter.h"
-#include "core/access/UnixIdentity.h"
+#include "core/access/MachineDirectory.h"
 #include "core/db/uDataModule.h"
 
 #include <QCommandLineOption>
@@ -42,14 +42,20 @@ bool clearTarget(const QString &file, bool force);
 // Copies the template register to `file`. Says why when it returns false.
 bool copyTemplate(const QString &file);
 
+// The machine's directory as the user set it up (ldap.conf, the preferences).
+std::unique_ptr<MachineDirectory> machineDirectory(Prompter *prompter);
+
 // A register opened as the window opens it, with the terminal as prompter.
 struct Session
 {
     CliPrompter prompter;
-    UnixIdentity identity;
+    std::unique_ptr<MachineDirectory> directory; // the local accounts and the LDAP directory
+    DirectoryIdentity identity;
     TfrmDataModule dm;
 
-    Session(CliPrompter::Mode mode, Clock &clock) : prompter(mode), dm(prompter, identity, clock, appDir())
+    Session(CliPrompter::Mode mode, Clock &clock)
+        : prompter(mode), directory(machineDirectory(&prompter)), identity(*directory),
+          dm(prompter, identity, clock, appDir())
     {
         dm.ADOConnection.setLockWaitHook(lockWaitLine);
     }

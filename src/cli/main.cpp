@@ -13,6 +13,7 @@
 #include "cli/ReportCommand.h"
 #include "cli/SettingsCommand.h"
 #include "cli/TemplateCommand.h"
+#include "cli/UsersCommand.h"
 #include "core/Error.h"
 #include "core/Version.h"
 #include "core/db/Messages.h"
@@ -93,6 +94,8 @@ const char *usageText =
     "  admin add FILE --name N [--email E] [--phone P] [--mobile M] [--fax F]\n"
     "       [--address A] [--notes T]            prints the new administrator's ID\n"
     "  admin set FILE ID [the options of add]  changes only the fields given\n"
+    "  users [--domain D]                      the people of domain D (default: the LDAP\n"
+    "                                          directory's, else this machine's), one a line\n"
     "\n"
     "\n"
     "FILE is a register file or a server database given as\n"
@@ -275,6 +278,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("party"), runPartyCommand},
         {QStringLiteral("admin"), runAdminCommand},
         {QStringLiteral("copy"), runCopyCommand},
+        {QStringLiteral("users"), runUsersCommand},
     };
     for (const auto &c : commands)
         if (c.first == args.first())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Error.h"
+#include "core/access/DirectoryMessages.h"
 #include "core/platform/Directory.h"
 
 #include <QMap>
@@ -32,7 +33,7 @@ public:
             if (it.key().compare(domain, Qt::CaseInsensitive) == 0)
                 return it.value();
         }
-        throw PctError(QStringLiteral("No directory serves the domain \"%1\".").arg(domain));
+        throw PctError(DirectoryMessages::noDirectoryFor(domain));
     }
     LookupStatus lookupSid(const Sid &, AccountName &) const override { return LookupStatus::noMapping(); }
     LookupStatus lookupName(const QString &, Sid &) const override { return LookupStatus::noMapping(); }

@@ -1,6 +1,7 @@
 #include "core/access/LocalDirectory.h"
 
 #include "core/Error.h"
+#include "core/access/DirectoryMessages.h"
 
 #include <QMutex>
 #include <algorithm>
@@ -32,7 +33,7 @@ bool LocalDirectory::isPerson(uid_t uid, const QString &shell)
 QStringList LocalDirectory::QueryDirectoryNames(const QString &domain) const
 {
     if (domain.compare(UnixIdentity::userDomain(), Qt::CaseInsensitive) != 0)
-        throw PctError(QStringLiteral("No directory serves the domain \"%1\".").arg(domain));
+        throw PctError(DirectoryMessages::noDirectoryFor(domain));
     QStringList names;
     {
         QMutexLocker lock(&passwdWalk);

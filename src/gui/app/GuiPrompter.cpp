@@ -55,6 +55,11 @@ void GuiPrompter::setClipboardText(const QString &text)
     QGuiApplication::clipboard()->setText(text);
 }
 
+std::optional<QString> GuiPrompter::askPassword(const QString &prompt)
+{
+    return m_dialogs.password(m_owner, prompt);
+}
+
 bool GuiPrompter::lockWait(int waitedMs)
 {
     if (!m_waiting) {

@@ -1,10 +1,10 @@
 #include "gui/app/Startup.h"
 #include "core/app/DataDir.h"
 
-#include "core/access/LocalDirectory.h"
-#include "core/access/UnixIdentity.h"
+#include "core/access/MachineDirectory.h"
 #include "core/app/AppInfo.h"
 #include "core/platform/Clock.h"
+#include "core/prefs/LdapPreferences.h"
 #include "core/prefs/TdmSettings.h"
 #include "core/prefs/UserRegistry.h"
 #include "gui/app/DesktopShell.h"
@@ -139,8 +139,8 @@ int RunPactora(PactoraApplication &app)
     UserRegistry registry;
     DesktopShell shell;
     WidgetDialogs dialogs(shell);
-    UnixIdentity identity;
-    LocalDirectory directory;
+    const auto directory = MachineDirectory::fromSystem(LdapPreferences::load());
+    DirectoryIdentity identity(*directory);
     SystemClock clock;
 
     TfrmSplash splash(appVersion);
@@ -161,12 +161,13 @@ int RunPactora(PactoraApplication &app)
                                dialogs,
                                shell,
                                identity,
-                               directory,
+                               *directory,
                                clock,
                                SystemInfo::current(),
                                PactoraDataDir(QCoreApplication::applicationDirPath()),
                                appVersion};
     PactoraForms forms(services);
+    directory->setPrompter(&forms.prompter); // a simple bind's password is asked for over the window
     app.setErrorReporter(&forms.errorReporter);
 
     if (qEnvironmentVariableIsSet("PACTORA_EXIT_AFTER_PAINT"))
