@@ -65,7 +65,7 @@ struct Option
     QString synopsis(bool positional) const;
     // What a value must be: "a whole number from 0 to 10", "text, csv or json".
     QString takesText() const;
-    // Empty when `value` is fine.
+    // Whether `value` is one this row takes.
     bool accepted(const QString &value) const;
 };
 
