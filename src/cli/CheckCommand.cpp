@@ -7,12 +7,11 @@
 
 using namespace Cli;
 
-int runCheckCommand(const QStringList &args)
+namespace {
+
+int check(const ParsedArgs &args)
 {
-    QCommandLineParser parser;
-    QString file;
-    if (!parseFileCommand(parser, QStringLiteral("check"), args, {}, file))
-        return Usage;
+    const QString file = args.value(QStringLiteral("FILE"));
     // The check opens the file as it is: no upgrade question, no access list,
     // so a register too damaged to open normally can still be examined. It
     // reports problems, never the contracts' contents.
@@ -29,4 +28,16 @@ int runCheckCommand(const QStringList &args)
                 .arg(file, e.message()));
         return Failure;
     }
+}
+
+} // namespace
+
+Command checkCommand()
+{
+    return Command::of({{{QStringLiteral("check"),
+                          QStringLiteral("full check of storage, links, dates, settings"),
+                          {registerArgument()},
+                          {},
+                          {}},
+                         check}});
 }

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QStringList>
+#include "cli/CliOptions.h"
 
-// pactora-cli check FILE
 // The full check of a register: storage, links, dates, settings. Prints a
 // plain report; exit 0 when sound, 1 when damaged or unreadable.
-int runCheckCommand(const QStringList &args);
+Cli::Command checkCommand();

@@ -15,24 +15,6 @@
 
 namespace Cli {
 
-void out(const QString &text)
-{
-    std::fputs((text + QLatin1Char('\n')).toLocal8Bit().constData(), stdout);
-}
-
-void err(const QString &text)
-{
-    QString t = text + QLatin1Char('\n');
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    std::fputs(t.toLocal8Bit().constData(), stderr);
-}
-
-int usageError(const QString &command, const QString &problem)
-{
-    err(QStringLiteral("pactora-cli %1: %2\nTry \"pactora-cli --help\".").arg(command, problem));
-    return Usage;
-}
-
 bool parseFileCommand(QCommandLineParser &parser, const QString &command, const QStringList &args,
                       const QList<QCommandLineOption> &options, QString &file)
 {
@@ -121,6 +103,28 @@ int withRegister(const QString &command, const QStringList &args, const QList<QC
         err(e.message());
         return Failure;
     }
+}
+
+int withRegister(const ParsedArgs &args, const std::function<int(Session &)> &body, CliPrompter::Mode mode)
+{
+    if (args.table().findOption(QStringLiteral("yes")) && args.isSet(QStringLiteral("yes")))
+        mode = CliPrompter::Mode::AnswerYes;
+    SystemClock clock;
+    Session s(mode, clock);
+    if (!s.dm.OpenDatabase(args.value(QStringLiteral("FILE"))))
+        return Failure;
+    try {
+        return body(s);
+    } catch (const PctError &e) {
+        err(e.message());
+        return Failure;
+    }
+}
+
+Option registerArgument()
+{
+    return Option::file(QStringLiteral("FILE"), QString(),
+                        QStringLiteral("a register file or postgresql://... server database"));
 }
 
 } // namespace Cli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/CliOptions.h"
+#include "cli/CliOutput.h"
 #include "cli/CliPrompter.h"
 #include "core/access/MachineDirectory.h"
 #include "core/db/uDataModule.h"
@@ -14,21 +16,9 @@
 // making room for a new register, and a session on a register.
 namespace Cli {
 
-enum Exit
-{
-    Success = 0,
-    Failure = 1,
-    Usage = 2
-};
-
-void out(const QString &text); // a line on stdout
-void err(const QString &text); // a line on stderr, CR LF turned into LF
-
-// "pactora-cli <command>: <problem>" and a pointer to --help; returns Usage.
-int usageError(const QString &command, const QString &problem);
-
 // Parses the arguments after the command name: the options and exactly one
-// FILE. On bad usage it says why and returns false.
+// FILE. On bad usage it says why and returns false. (Commands described by a
+// CommandTable get this from Cli::run.)
 bool parseFileCommand(QCommandLineParser &parser, const QString &command, const QStringList &args,
                       const QList<QCommandLineOption> &options, QString &file);
 
@@ -70,5 +60,14 @@ int withRegister(const QString &command, const QStringList &args, const QList<QC
                  const std::function<int(Session &, const QCommandLineParser &)> &body,
                  CliPrompter::Mode mode = CliPrompter::Mode::AskTerminal,
                  const QCommandLineOption *yesOption = nullptr);
+
+// The FILE argument of a table's command, opened as the window opens it; then
+// `body`, with errors turned into messages. A --yes option given answers the
+// questions Yes.
+int withRegister(const ParsedArgs &args, const std::function<int(Session &)> &body,
+                 CliPrompter::Mode mode = CliPrompter::Mode::AskTerminal);
+
+// The argument every register command starts with.
+Option registerArgument();
 
 } // namespace Cli

@@ -21,50 +21,6 @@ using namespace Cli;
 
 const QString commandName = QStringLiteral("contract");
 
-int usageError(const QString &problem)
-{
-    return Cli::usageError(commandName, problem);
-}
-
-// The options add and set share; set changes only those given.
-struct FieldOptions
-{
-    QCommandLineOption name{QStringLiteral("name"), QStringLiteral("contract name"), QStringLiteral("N")};
-    QCommandLineOption serial{QStringLiteral("serial"), QStringLiteral("serial number"), QStringLiteral("S")};
-    QCommandLineOption qty{QStringLiteral("qty"), QStringLiteral("quantity"), QStringLiteral("Q")};
-    QCommandLineOption category{QStringLiteral("category"), QStringLiteral("category"), QStringLiteral("C")};
-    QCommandLineOption notes{QStringLiteral("notes"), QStringLiteral("notes"), QStringLiteral("T")};
-    QCommandLineOption commence{QStringLiteral("commence"), QStringLiteral("commencement date"),
-                                QStringLiteral("DATE")};
-    QCommandLineOption terminate{QStringLiteral("terminate"), QStringLiteral("termination date"),
-                                 QStringLiteral("DATE")};
-    QCommandLineOption reminder{QStringLiteral("reminder"), QStringLiteral("review reminder"),
-                                QStringLiteral("on|off")};
-    QCommandLineOption reminderDays{QStringLiteral("reminder-days"),
-                                    QStringLiteral("days before termination"), QStringLiteral("N")};
-    QCommandLineOption admin{QStringLiteral("admin"), QStringLiteral("administrator ID (-2 for none)"),
-                             QStringLiteral("ID")};
-    QCommandLineOption localParty{QStringLiteral("local-party"), QStringLiteral("local party ID"),
-                                  QStringLiteral("ID")};
-    QCommandLineOption otherParty{QStringLiteral("other-party"), QStringLiteral("other party ID"),
-                                  QStringLiteral("ID")};
-    QCommandLineOption file{QStringLiteral("file"), QStringLiteral("linked file path"),
-                            QStringLiteral("PATH")};
-
-    QList<QCommandLineOption> all() const
-    {
-        return {name,     serial,       qty,   category,   notes,      commence, terminate,
-                reminder, reminderDays, admin, localParty, otherParty, file};
-    }
-};
-
-bool parseWhole(const QString &text, qint64 &value)
-{
-    bool ok = false;
-    value = text.trimmed().toLongLong(&ok);
-    return ok;
-}
-
 // A date option read as the editor reads a typed date; empty clears it.
 QString dateOption(const QString &text, QDate today)
 {
@@ -73,83 +29,61 @@ QString dateOption(const QString &text, QDate today)
     return TypedDate::format(TypedDate::parseOrThrow(text, today));
 }
 
-// Applies the options given to the record. Bad option values are usage errors
-// (returns false after saying why); rule breaks raise PctError.
-bool applyOptions(const FieldOptions &o, const QCommandLineParser &p, Connection &connection,
-                  ContractRecord &record, int lifeDays, QDate today)
+// Applies the options given to the record; their values were checked by the
+// table, the rules of the register raise PctError.
+void applyOptions(const ParsedArgs &p, Connection &connection, ContractRecord &record, int lifeDays,
+                  QDate today)
 {
-    if (p.isSet(o.name))
-        record.name = p.value(o.name);
-    if (p.isSet(o.serial))
-        record.serial = p.value(o.serial);
-    if (p.isSet(o.category))
-        record.category = p.value(o.category);
-    if (p.isSet(o.notes))
-        record.notes = notesWithCrLf(p.value(o.notes));
-    for (auto [option, target] :
-         {std::pair{&o.qty, &record.qty}, std::pair{&o.reminderDays, &record.reminderDays}}) {
-        if (!p.isSet(*option))
-            continue;
-        if (!parseWhole(p.value(*option), *target)) {
-            usageError(QStringLiteral("--%1 takes a whole number").arg(option->names().constFirst()));
-            return false;
-        }
-    }
-    if (p.isSet(o.reminder)) {
-        const QString v = p.value(o.reminder).toLower();
-        if (v != QLatin1String("on") && v != QLatin1String("off")) {
-            usageError(QStringLiteral("--reminder takes on or off"));
-            return false;
-        }
-        record.reviewReminder = v == QLatin1String("on");
-    }
-    if (p.isSet(o.commence)) {
-        record.commencementDate = dateOption(p.value(o.commence), today);
+    const auto take = [&](const QString &option, QString &field) {
+        if (p.isSet(option))
+            field = p.value(option);
+    };
+    take(QStringLiteral("name"), record.name);
+    take(QStringLiteral("serial"), record.serial);
+    take(QStringLiteral("category"), record.category);
+    if (p.isSet(QStringLiteral("notes")))
+        record.notes = notesWithCrLf(p.value(QStringLiteral("notes")));
+    record.qty = p.whole(QStringLiteral("qty"), record.qty);
+    record.reminderDays = p.whole(QStringLiteral("reminder-days"), record.reminderDays);
+    if (p.isSet(QStringLiteral("reminder")))
+        record.reviewReminder = p.choice(QStringLiteral("reminder")) == 0;
+    const bool terminate = p.isSet(QStringLiteral("terminate"));
+    if (p.isSet(QStringLiteral("commence"))) {
+        record.commencementDate = dateOption(p.value(QStringLiteral("commence")), today);
         // As in the editor: a new commencement proposes the termination
         // while none is set.
-        if (!p.isSet(o.terminate))
+        if (!terminate)
             if (auto proposed =
                     ProposeTermination(record.commencementDate, record.terminationDate, lifeDays, today))
                 record.terminationDate = *proposed;
     }
-    if (p.isSet(o.terminate))
-        record.terminationDate = dateOption(p.value(o.terminate), today);
-    if (p.isSet(o.admin)) {
-        qint64 id = 0;
-        if (!parseWhole(p.value(o.admin), id) || id < NoAdministrator ||
-            id > std::numeric_limits<int>::max()) {
-            usageError(QStringLiteral("--admin takes an administrator ID"));
-            return false;
-        }
-        if (id != NoAdministrator && !LoadAdministratorDetails(connection, int(id)))
+    if (terminate)
+        record.terminationDate = dateOption(p.value(QStringLiteral("terminate")), today);
+    if (p.isSet(QStringLiteral("admin"))) {
+        const int id = int(p.whole(QStringLiteral("admin")));
+        if (id != NoAdministrator && !LoadAdministratorDetails(connection, id))
             throw PctError(QStringLiteral("There is no administrator with the ID %1.").arg(id));
-        record.administratorId = int(id);
+        record.administratorId = id;
     }
-    auto partyList = [&](const QCommandLineOption &option, QList<LinkedParty> &list) {
+    const auto partyList = [&](const QString &option, QList<LinkedParty> &list) {
         if (!p.isSet(option))
-            return true;
+            return;
         list.clear();
         for (const QString &value : p.values(option)) {
-            qint64 id = 0;
-            if (!parseWhole(value, id) || id < 0 || id > std::numeric_limits<int>::max()) {
-                usageError(QStringLiteral("--%1 takes a party ID").arg(option.names().constFirst()));
-                return false;
-            }
-            const auto details = LoadPartyDetails(connection, int(id));
+            const int id = value.trimmed().toInt();
+            const auto details = LoadPartyDetails(connection, id);
             if (!details)
                 throw PctError(QStringLiteral("There is no party with the ID %1.").arg(id));
-            LinkParty(list, {details->name, int(id)});
+            LinkParty(list, {details->name, id});
         }
-        return true;
     };
-    if (!partyList(o.localParty, record.localParties) || !partyList(o.otherParty, record.otherParties))
-        return false;
-    if (p.isSet(o.file)) {
+    partyList(QStringLiteral("local-party"), record.localParties);
+    partyList(QStringLiteral("other-party"), record.otherParties);
+    if (p.isSet(QStringLiteral("file"))) {
         record.files.clear();
-        for (const QString &path : p.values(o.file))
+        for (const QString &path : p.values(QStringLiteral("file")))
             record.files.append({path});
     }
-    return true;
 }
 
 QString statusText(const std::optional<ContractStatus> &status)
@@ -229,41 +163,24 @@ void show(Connection &connection, const ContractLoad &load, bool json)
     line(QStringLiteral("Notes"), QString(r.notes).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
-// Parses "<sub> FILE [ID] options", opens FILE as the window would and runs
-// `body`; errors become messages and exit 1.
-int withContract(const QString &sub, const QStringList &args, bool needsId,
-                 const QList<QCommandLineOption> &options,
-                 const std::function<int(Session &, const QCommandLineParser &, int)> &body,
-                 const QCommandLineOption *yesOption = nullptr)
+// Opens FILE as the window would and runs `body` on the contract ID (-1
+// without one); errors become messages and exit 1.
+int withContract(const ParsedArgs &args, const std::function<int(Session &, int)> &body)
 {
-    QCommandLineParser parser;
-    parser.addOptions(options);
-    if (!parser.parse(QStringList{QStringLiteral("pactora-cli")} + args))
-        return usageError(parser.errorText());
-    const QStringList positional = parser.positionalArguments();
-    const int expected = needsId ? 2 : 1;
-    if (positional.size() != expected)
-        return usageError(needsId ? QStringLiteral("contract %1 needs FILE and ID").arg(sub)
-                                  : QStringLiteral("contract %1 needs exactly one FILE").arg(sub));
-    int id = -1;
-    if (needsId) {
-        bool ok = false;
-        id = positional.at(1).toInt(&ok);
-        if (!ok || id < 0)
-            return usageError(QStringLiteral("ID must be a contract ID, not \"%1\"").arg(positional.at(1)));
-    }
+    const bool needsId = args.table().findArgument(QStringLiteral("ID")) != nullptr;
+    const int id = needsId ? int(args.whole(QStringLiteral("ID"))) : -1;
     SystemClock clock;
-    Session s(yesOption && parser.isSet(*yesOption) ? CliPrompter::Mode::AnswerYes
-                                                    : CliPrompter::Mode::AskTerminal,
+    Session s(args.isSet(QStringLiteral("yes")) ? CliPrompter::Mode::AnswerYes
+                                                : CliPrompter::Mode::AskTerminal,
               clock);
-    if (!s.dm.OpenDatabase(positional.constFirst()))
+    if (!s.dm.OpenDatabase(args.value(QStringLiteral("FILE"))))
         return Failure;
     try {
         if (needsId && !ContractExists(s.dm.ADOConnection, id)) {
             err(ContractMessages::contractNotFound(id));
             return Failure;
         }
-        return body(s, parser, id);
+        return body(s, id);
     } catch (const ContractLinkError &e) {
         err(e.messageWithSql());
         return Failure;
@@ -273,69 +190,133 @@ int withContract(const QString &sub, const QStringList &args, bool needsId,
     }
 }
 
-int save(Session &s, const FieldOptions &o, const QCommandLineParser &p, ContractRecord &record)
+int save(Session &s, const ParsedArgs &p, ContractRecord &record)
 {
     SystemClock clock;
     const QDate today = clock.now().date();
-    if (!applyOptions(o, p, s.dm.ADOConnection, record, s.dm.Settings.DefContractLifeDays, today))
-        return Usage;
+    applyOptions(p, s.dm.ADOConnection, record, s.dm.Settings.DefContractLifeDays, today);
     SaveContract(s.dm.ADOConnection, record, today);
     return Success;
 }
 
+int showContract(const ParsedArgs &args)
+{
+    return withContract(args, [&](Session &s, int id) {
+        SystemClock clock;
+        show(s.dm.ADOConnection, LoadContract(s.dm.ADOConnection, id, s.dm.Settings, clock),
+             args.isSet(QStringLiteral("json")));
+        return int(Success);
+    });
+}
+
+int addContract(const ParsedArgs &args)
+{
+    return withContract(args, [&](Session &s, int) {
+        ContractRecord record = NewContractRecord(s.dm.Settings);
+        const int code = save(s, args, record);
+        if (code == Success)
+            out(QString::number(record.id));
+        return code;
+    });
+}
+
+int setContract(const ParsedArgs &args)
+{
+    return withContract(args, [&](Session &s, int id) {
+        SystemClock clock;
+        ContractRecord record = LoadContract(s.dm.ADOConnection, id, s.dm.Settings, clock).record;
+        return save(s, args, record);
+    });
+}
+
+int deleteContract(const ParsedArgs &args)
+{
+    return withContract(args, [&](Session &s, int id) {
+        SystemClock clock;
+        const ContractRecord record = LoadContract(s.dm.ADOConnection, id, s.dm.Settings, clock).record;
+        RequireChangeRights(s.dm.ADOConnection);
+        if (!s.prompter.confirm(deleteContractQuestion(record.name))) {
+            err(QStringLiteral("Nothing was deleted."));
+            return int(Failure);
+        }
+        DeleteContractRows(s.dm.ADOConnection, id);
+        return int(Success);
+    });
+}
+
+Option wholeField(const QString &name, const QString &valueName, const QString &help)
+{
+    return Option::whole(name, valueName, help)
+        .range(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max())
+        .describedAs(QStringLiteral("a whole number"));
+}
+
+Option idOption(const QString &name, const QString &help, qint64 lowest, const QString &what)
+{
+    return Option::whole(name, QStringLiteral("ID"), help)
+        .range(lowest, std::numeric_limits<int>::max())
+        .describedAs(what);
+}
+
+// The fields add and set share; set changes only those given.
+QList<Option> fieldOptions(bool nameNeeded)
+{
+    const Option name =
+        Option::text(QStringLiteral("name"), QStringLiteral("N"), QStringLiteral("contract name"));
+    return {
+        nameNeeded ? name.needed() : name,
+        Option::text(QStringLiteral("serial"), QStringLiteral("S"), QStringLiteral("serial number")),
+        wholeField(QStringLiteral("qty"), QStringLiteral("Q"), QStringLiteral("quantity")),
+        Option::text(QStringLiteral("category"), QStringLiteral("C"), QStringLiteral("category")),
+        Option::text(QStringLiteral("notes"), QStringLiteral("T"), QStringLiteral("notes")),
+        Option::text(QStringLiteral("commence"), QStringLiteral("DATE"),
+                     QStringLiteral("commencement date, typed as in the editor; empty clears it")),
+        Option::text(QStringLiteral("terminate"), QStringLiteral("DATE"),
+                     QStringLiteral("termination date, typed as in the editor; empty clears it")),
+        Option::choice(QStringLiteral("reminder"), {QStringLiteral("on"), QStringLiteral("off")},
+                       QStringLiteral("review reminder")),
+        wholeField(QStringLiteral("reminder-days"), QStringLiteral("N"),
+                   QStringLiteral("days before termination")),
+        idOption(QStringLiteral("admin"), QStringLiteral("administrator (-2 for none)"), NoAdministrator,
+                 QStringLiteral("an administrator ID")),
+        idOption(QStringLiteral("local-party"), QStringLiteral("local party; the list replaces the links"), 0,
+                 QStringLiteral("a party ID"))
+            .many(),
+        idOption(QStringLiteral("other-party"), QStringLiteral("other party; the list replaces the links"), 0,
+                 QStringLiteral("a party ID"))
+            .many(),
+        Option::text(QStringLiteral("file"), QStringLiteral("PATH"),
+                     QStringLiteral("linked file; the list replaces the linked files"))
+            .many()};
+}
+
+CommandTable table(const QString &sub, const QString &summary, bool withId, const QList<Option> &options)
+{
+    QList<Option> arguments{registerArgument()};
+    if (withId)
+        arguments << Option::whole(QStringLiteral("ID"), QString(), QStringLiteral("the contract's ID"))
+                         .range(0, std::numeric_limits<int>::max())
+                         .describedAs(QStringLiteral("a contract ID"));
+    return {QStringLiteral("contract ") + sub, summary, arguments, options, {}};
+}
+
 } // namespace
 
-int runContractCommand(const QStringList &args)
+Command contractCommand()
 {
-    if (args.isEmpty())
-        return usageError(QStringLiteral("contract needs show, add, set or delete"));
-    const QString sub = args.constFirst();
-    const QStringList rest = args.mid(1);
-    SystemClock clock;
-
-    if (sub == QLatin1String("show")) {
-        const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("print JSON"));
-        return withContract(sub, rest, true, {json}, [&](Session &s, const QCommandLineParser &p, int id) {
-            show(s.dm.ADOConnection, LoadContract(s.dm.ADOConnection, id, s.dm.Settings, clock),
-                 p.isSet(json));
-            return Success;
-        });
-    }
-    if (sub == QLatin1String("add")) {
-        const FieldOptions o;
-        return withContract(sub, rest, false, o.all(), [&](Session &s, const QCommandLineParser &p, int) {
-            if (!p.isSet(o.name))
-                return usageError(QStringLiteral("contract add needs --name"));
-            ContractRecord record = NewContractRecord(s.dm.Settings);
-            const int code = save(s, o, p, record);
-            if (code == Success)
-                out(QString::number(record.id));
-            return code;
-        });
-    }
-    if (sub == QLatin1String("set")) {
-        const FieldOptions o;
-        return withContract(sub, rest, true, o.all(), [&](Session &s, const QCommandLineParser &p, int id) {
-            ContractRecord record = LoadContract(s.dm.ADOConnection, id, s.dm.Settings, clock).record;
-            return save(s, o, p, record);
-        });
-    }
-    if (sub == QLatin1String("delete")) {
-        const QCommandLineOption yes(QStringLiteral("yes"), QStringLiteral("delete without asking"));
-        return withContract(
-            sub, rest, true, {yes},
-            [&](Session &s, const QCommandLineParser &, int id) {
-                const ContractRecord record =
-                    LoadContract(s.dm.ADOConnection, id, s.dm.Settings, clock).record;
-                RequireChangeRights(s.dm.ADOConnection);
-                if (!s.prompter.confirm(deleteContractQuestion(record.name))) {
-                    err(QStringLiteral("Nothing was deleted."));
-                    return Failure;
-                }
-                DeleteContractRows(s.dm.ADOConnection, id);
-                return Success;
-            },
-            &yes);
-    }
-    return usageError(QStringLiteral("unknown contract command \"%1\"").arg(sub));
+    return Command::of({
+        {table(QStringLiteral("show"), QStringLiteral("one contract with its links"), true,
+               {Option::flag(QStringLiteral("json"), QStringLiteral("print JSON"))}),
+         showContract},
+        {table(QStringLiteral("add"), QStringLiteral("a new contract; prints its ID"), false,
+               fieldOptions(true)),
+         addContract},
+        {table(QStringLiteral("set"),
+               QStringLiteral("changes what is given; a list given replaces that list"), true,
+               fieldOptions(false)),
+         setContract},
+        {table(QStringLiteral("delete"), QStringLiteral("a contract with its links"), true,
+               {Option::flag(QStringLiteral("yes"), QStringLiteral("delete without asking"))}),
+         deleteContract},
+    });
 }

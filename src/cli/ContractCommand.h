@@ -1,9 +1,7 @@
 #pragma once
 
-#include <QStringList>
+#include "cli/CliOptions.h"
 
-// pactora-cli contract show|add|set|delete FILE ...
 // One contract with its administrator, party links and linked files, through
-// the same core operations as the contract editor. `args` follow the command
-// name; returns the exit code.
-int runContractCommand(const QStringList &args);
+// the same core operations as the contract editor.
+Cli::Command contractCommand();

@@ -10,17 +10,12 @@
 
 using namespace Cli;
 
-int runCopyCommand(const QStringList &args)
+namespace {
+
+int copy(const ParsedArgs &args)
 {
-    QCommandLineParser parser;
-    parser.addPositionalArgument(QStringLiteral("SOURCE"), QStringLiteral("register to copy"));
-    parser.addPositionalArgument(QStringLiteral("TARGET"), QStringLiteral("new register"));
-    if (!parser.parse(QStringList{QStringLiteral("pactora-cli")} + args))
-        return usageError(QStringLiteral("copy"), parser.errorText());
-    if (parser.positionalArguments().size() != 2)
-        return usageError(QStringLiteral("copy"), QStringLiteral("copy needs a SOURCE and a TARGET"));
-    const QString source = parser.positionalArguments().at(0);
-    const QString target = parser.positionalArguments().at(1);
+    const QString source = args.value(QStringLiteral("SOURCE"));
+    const QString target = args.value(QStringLiteral("TARGET"));
     const QString shownTarget = RegisterAddress::withoutPassword(target);
     if (RegisterAddress::isFile(target) && (QFileInfo::exists(target) || QFileInfo(target).isSymLink())) {
         err(QStringLiteral("The database already exists: ") + target);
@@ -43,4 +38,20 @@ int runCopyCommand(const QStringList &args)
                 .arg(shownTarget, e.message()));
         return Failure;
     }
+}
+
+} // namespace
+
+Command copyCommand()
+{
+    return Command::of(
+        {{{QStringLiteral("copy"),
+           QStringLiteral(
+               "copy a register to a new file or an empty server database, keys kept, rows counted"),
+           {Option::file(QStringLiteral("SOURCE"), QString(), QStringLiteral("the register to copy")),
+            Option::file(QStringLiteral("TARGET"), QString(),
+                         QStringLiteral("a new register file or an empty server database"))},
+           {},
+           {}},
+          copy}});
 }

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QStringList>
+#include "cli/CliOptions.h"
 
-// pactora-cli copy SOURCE TARGET
 // Copies a register between any two addresses (file or server): all tables,
 // keys kept, the copy's row counts checked against the source. Prints one
 // line per table; exit 0 when the copy is complete, 1 when it failed.
-int runCopyCommand(const QStringList &args);
+Cli::Command copyCommand();

@@ -6,7 +6,6 @@
 #include "core/demo/DemoRegister.h"
 #include "core/platform/Clock.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 
@@ -20,63 +19,17 @@ using namespace Cli;
 constexpr int maxContracts = 10000000;
 constexpr int maxParties = 1000000;
 
-int usageError(const QString &problem)
+int demo(const ParsedArgs &args)
 {
-    return Cli::usageError(QStringLiteral("demo"), problem);
-}
-
-} // namespace
-
-int runDemoCommand(const QStringList &args)
-{
-    QCommandLineParser parser;
-    const QCommandLineOption contracts(QStringLiteral("contracts"), QStringLiteral("number of contracts"),
-                                       QStringLiteral("N"));
-    const QCommandLineOption parties(QStringLiteral("parties"), QStringLiteral("number of parties"),
-                                     QStringLiteral("N"));
-    const QCommandLineOption seed(QStringLiteral("seed"), QStringLiteral("random seed"), QStringLiteral("S"));
-    const QCommandLineOption at(QStringLiteral("at"), QStringLiteral("the day the dates centre on"),
-                                QStringLiteral("DATE"));
-    const QCommandLineOption force(QStringLiteral("force"), QStringLiteral("replace an existing file"));
-    QString file;
-    if (!parseFileCommand(parser, QStringLiteral("demo"), args, {contracts, parties, seed, at, force}, file))
-        return Usage;
-
+    const QString file = args.value(QStringLiteral("FILE"));
     DemoOptions options;
-    if (parser.isSet(contracts)) {
-        bool ok = false;
-        options.contracts = parser.value(contracts).toInt(&ok);
-        if (!ok || options.contracts < 0 || options.contracts > maxContracts)
-            return usageError(QStringLiteral("--contracts takes a whole number from 0 to %1, not \"%2\"")
-                                  .arg(maxContracts)
-                                  .arg(parser.value(contracts)));
-    }
-    if (parser.isSet(parties)) {
-        bool ok = false;
-        options.parties = parser.value(parties).toInt(&ok);
-        if (!ok || options.parties < 1 || options.parties > maxParties)
-            return usageError(QStringLiteral("--parties takes a whole number from 1 to %1, not \"%2\"")
-                                  .arg(maxParties)
-                                  .arg(parser.value(parties)));
-    }
-    if (parser.isSet(seed)) {
-        bool ok = false;
-        options.seed = parser.value(seed).toULongLong(&ok);
-        if (!ok)
-            return usageError(
-                QStringLiteral("--seed takes a whole number from 0 to 18446744073709551615, not \"%1\"")
-                    .arg(parser.value(seed)));
-    }
+    options.contracts = int(args.whole(QStringLiteral("contracts"), options.contracts));
+    options.parties = int(args.whole(QStringLiteral("parties"), options.parties));
+    options.seed = args.unsignedWhole(QStringLiteral("seed"), options.seed);
     SystemClock clock;
-    options.today = clock.now().date();
-    if (parser.isSet(at)) {
-        options.today = DateText::dateFromIso(parser.value(at));
-        if (!options.today.isValid())
-            return usageError(
-                QStringLiteral("--at takes a date YYYY-MM-DD, not \"%1\"").arg(parser.value(at)));
-    }
+    options.today = args.isSet(QStringLiteral("at")) ? args.date(QStringLiteral("at")) : clock.now().date();
 
-    if (!clearTarget(file, parser.isSet(force)) || !copyTemplate(file))
+    if (!clearTarget(file, args.isSet(QStringLiteral("force"))) || !copyTemplate(file))
         return Failure;
 
     DemoSummary summary;
@@ -114,4 +67,25 @@ int runDemoCommand(const QStringList &args)
                    .constData(),
                stdout);
     return Success;
+}
+
+} // namespace
+
+Command demoCommand()
+{
+    return Command::of(
+        {{{QStringLiteral("demo"),
+           QStringLiteral("a register filled with sample contracts"),
+           {registerArgument()},
+           {Option::whole(QStringLiteral("contracts"), QStringLiteral("N"),
+                          QStringLiteral("number of contracts"))
+                .range(0, maxContracts),
+            Option::whole(QStringLiteral("parties"), QStringLiteral("N"), QStringLiteral("number of parties"))
+                .range(1, maxParties),
+            Option::whole(QStringLiteral("seed"), QStringLiteral("S"), QStringLiteral("random seed"))
+                .range(0, std::numeric_limits<quint64>::max()),
+            Option::date(QStringLiteral("at"), QStringLiteral("the day the dates centre on")),
+            Option::flag(QStringLiteral("force"), QStringLiteral("replace an existing file"))},
+           {}},
+          demo}});
 }

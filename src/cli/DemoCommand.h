@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QStringList>
+#include "cli/CliOptions.h"
 
-// pactora-cli demo FILE [--contracts N] [--seed S] [--at YYYY-MM-DD] [--force]
-// A sample register made from the template. `args` follow the command name;
-// returns the exit code.
-int runDemoCommand(const QStringList &args);
+// pactora-cli demo: a sample register made from the template.
+Cli::Command demoCommand();

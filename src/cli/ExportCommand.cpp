@@ -14,43 +14,23 @@
 
 using namespace Cli;
 
-int runExportCommand(const QStringList &args)
+namespace {
+
+const QStringList groupWords = {QStringLiteral("status"), QStringLiteral("category"),
+                                QStringLiteral("administrator")};
+
+int exportList(const ParsedArgs &args)
 {
-    const QString command = QStringLiteral("export");
-    QCommandLineParser parser;
     ListSelection selection;
-    const QCommandLineOption format(QStringLiteral("format"), QStringLiteral("text, html, xlsx, xml or csv"),
-                                    QStringLiteral("FORMAT"));
-    const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("file written"),
-                                    QStringLiteral("OUT"));
-    const QCommandLineOption groupBy(QStringLiteral("group-by"),
-                                     QStringLiteral("status, category or administrator"),
-                                     QStringLiteral("GROUP"));
-    QString file;
-    if (!parseFileCommand(parser, command, args, selection.options() << format << output << groupBy, file))
+    if (!selection.read(args))
         return Usage;
-    if (!selection.read(command, parser))
-        return Usage;
-    ExportFormat exportFormat;
-    if (!parser.isSet(format) || !exportFormatFromName(parser.value(format), &exportFormat))
-        return usageError(command, QStringLiteral("--format takes text, html, xlsx, xml or csv, not \"%1\"")
-                                       .arg(parser.value(format)));
-    if (parser.value(output).isEmpty())
-        return usageError(command, QStringLiteral("--output OUT names the file to write"));
-    GroupBy by = GroupBy::None;
-    if (parser.isSet(groupBy)) {
-        const QString g = parser.value(groupBy).toLower();
-        if (g == QLatin1String("status"))
-            by = GroupBy::Status;
-        else if (g == QLatin1String("category"))
-            by = GroupBy::Category;
-        else if (g == QLatin1String("administrator"))
-            by = GroupBy::Administrator;
-        else
-            return usageError(command,
-                              QStringLiteral("--group-by takes status, category or administrator, not \"%1\"")
-                                  .arg(parser.value(groupBy)));
-    }
+    const QString file = args.value(QStringLiteral("FILE"));
+    const QString output = args.value(QStringLiteral("output"));
+    ExportFormat exportFormat = ExportFormat::Text;
+    exportFormatFromName(args.value(QStringLiteral("format")), &exportFormat);
+    static const GroupBy groupings[] = {GroupBy::Status, GroupBy::Category, GroupBy::Administrator};
+    const int group = args.choice(QStringLiteral("group-by"));
+    const GroupBy by = group < 0 ? GroupBy::None : groupings[group];
 
     Session session(CliPrompter::Mode::AskTerminal, *selection.clock);
     if (!session.dm.OpenDatabase(file))
@@ -72,7 +52,7 @@ int runExportCommand(const QStringList &args)
         table.exported = selection.clock->now();
         ExportOptions options;
         options.prompter = &session.prompter;
-        if (ExportGrid(parser.value(output), exportFormat, table, options) == ExportOutcome::Cancelled) {
+        if (ExportGrid(output, exportFormat, table, options) == ExportOutcome::Cancelled) {
             err(ExportMessages::cancelled());
             return Failure;
         }
@@ -80,6 +60,29 @@ int runExportCommand(const QStringList &args)
         err(e.message());
         return Failure;
     }
-    out(parser.value(output));
+    out(output);
     return Success;
+}
+
+} // namespace
+
+Command exportCommand()
+{
+    QStringList formats;
+    for (const ExportFormat f : allExportFormats)
+        formats << QString::fromLatin1(exportFormatInfo(f).name);
+    return Command::of(
+        {{{QStringLiteral("export"),
+           QStringLiteral("the contract list written to a file"),
+           {registerArgument()},
+           QList<Option>{
+               Option::choice(QStringLiteral("format"), formats, QStringLiteral("the kind of file")).needed(),
+               Option::file(QStringLiteral("output"), QStringLiteral("OUT"),
+                            QStringLiteral("the file written"))
+                   .needed()}
+               << ListSelection::options()
+               << Option::choice(QStringLiteral("group-by"), groupWords,
+                                 QStringLiteral("rows grouped as the grid groups them")),
+           {}},
+          exportList}});
 }

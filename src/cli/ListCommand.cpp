@@ -11,7 +11,6 @@
 #include "core/platform/Clock.h"
 
 #include <QCollator>
-#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QLocale>
 
@@ -32,11 +31,6 @@ enum class Format
     Json
 };
 
-int usageError(const QString &problem)
-{
-    return Cli::usageError(QStringLiteral("list"), problem);
-}
-
 QString validKeys()
 {
     QStringList keys;
@@ -47,60 +41,44 @@ QString validKeys()
 
 } // namespace
 
-ListSelection::ListSelection()
-    : status(QStringLiteral("status"), QStringLiteral("current, review, expired or none"),
-             QStringLiteral("STATUS")),
-      category(QStringLiteral("category"), QStringLiteral("category shown"), QStringLiteral("TEXT")),
-      search(QStringLiteral("search"), QStringLiteral("search text"), QStringLiteral("TEXT")),
-      at(QStringLiteral("at"), QStringLiteral("present instant"), QStringLiteral("WHEN")),
-      columnsOption(QStringLiteral("columns"), QStringLiteral("columns by storage key"),
-                    QStringLiteral("KEYS"))
+QList<Option> ListSelection::options()
 {
+    return {Option::choice(QStringLiteral("status"),
+                           {QStringLiteral("current"), QStringLiteral("review"), QStringLiteral("expired"),
+                            QStringLiteral("none")},
+                           QStringLiteral("only the contracts of that status")),
+            Option::text(QStringLiteral("category"), QStringLiteral("TEXT"),
+                         QStringLiteral("only that category")),
+            Option::text(QStringLiteral("search"), QStringLiteral("TEXT"),
+                         QStringLiteral("only rows with TEXT in a shown column, as the grid searches")),
+            Option::instant(QStringLiteral("at"), QStringLiteral("the present instant the statuses are for")),
+            Option::text(QStringLiteral("columns"), QStringLiteral("KEY,..."),
+                         QStringLiteral("the columns by storage key, in this order"))};
 }
 
-QList<QCommandLineOption> ListSelection::options() const
-{
-    return {status, category, search, at, columnsOption};
-}
-
-bool ListSelection::read(const QString &command, const QCommandLineParser &parser)
+bool ListSelection::read(const ParsedArgs &args)
 {
     auto usage = [&](const QString &problem) {
-        Cli::usageError(command, problem);
+        args.usageError(problem);
         return false;
     };
-    statusChoice = StatusChoice::All;
-    if (parser.isSet(status)) {
-        static const QStringList words = {QStringLiteral("current"), QStringLiteral("review"),
-                                          QStringLiteral("expired"), QStringLiteral("none")};
-        statusChoice = int(words.indexOf(parser.value(status).toLower()));
-        if (statusChoice < 0)
-            return usage(QStringLiteral("--status takes current, review, expired or none, not \"%1\"")
-                             .arg(parser.value(status)));
-    }
-    categoryText = parser.value(category);
-    searchText = parser.value(search);
-
-    if (parser.isSet(at)) {
-        const QDateTime when = DateText::dateTimeFromIso(parser.value(at));
-        if (!when.isValid())
-            return usage(
-                QStringLiteral("--at takes YYYY-MM-DD, YYYY-MM-DDTHH:MM or YYYY-MM-DDTHH:MM:SS, not \"%1\"")
-                    .arg(parser.value(at)));
-        clock = std::make_unique<FixedClock>(when);
-    } else {
+    statusChoice = args.choice(QStringLiteral("status"), StatusChoice::All);
+    categoryText = args.value(QStringLiteral("category"));
+    searchText = args.value(QStringLiteral("search"));
+    if (args.isSet(QStringLiteral("at")))
+        clock = std::make_unique<FixedClock>(args.instant(QStringLiteral("at")));
+    else
         clock = std::make_unique<SystemClock>();
-    }
 
     // The chosen columns in the order given; without a choice, the columns a
     // user who never chose sees, in the grid's order.
     columns.clear();
     shown = MainColumnFlags();
-    if (parser.isSet(columnsOption)) {
+    if (args.isSet(QStringLiteral("columns"))) {
         for (int i = 0; i < mainColumnCount; ++i)
             shown.setVisible(MainColumn(i), false);
         shown.contractName = true; // always shown, always searched
-        for (const QString &part : parser.value(columnsOption).split(QLatin1Char(','))) {
+        for (const QString &part : args.value(QStringLiteral("columns")).split(QLatin1Char(','))) {
             MainColumn column;
             if (!mainColumnFromKey(part.trimmed(), &column))
                 return usage(QStringLiteral("unknown column \"%1\"; the columns are %2")
@@ -132,29 +110,15 @@ void ListSelection::load(TfrmDataModule &dm, ContractList &list) const
     list.load(dm.ADOConnection, *clock, ContractList::Load::ListOnly, listFieldsForColumns(shown));
 }
 
-int runListCommand(const QStringList &args)
-{
-    QCommandLineParser parser;
-    ListSelection selection;
-    const QCommandLineOption format(QStringLiteral("format"), QStringLiteral("text, csv or json"),
-                                    QStringLiteral("FORMAT"));
-    QString file;
-    if (!parseFileCommand(parser, QStringLiteral("list"), args, selection.options() << format, file))
-        return Usage;
-    if (!selection.read(QStringLiteral("list"), parser))
-        return Usage;
+namespace {
 
-    Format outputFormat = Format::Text;
-    if (parser.isSet(format)) {
-        const QString f = parser.value(format).toLower();
-        if (f == QLatin1String("csv"))
-            outputFormat = Format::Csv;
-        else if (f == QLatin1String("json"))
-            outputFormat = Format::Json;
-        else if (f != QLatin1String("text"))
-            return usageError(
-                QStringLiteral("--format takes text, csv or json, not \"%1\"").arg(parser.value(format)));
-    }
+int list(const ParsedArgs &args)
+{
+    ListSelection selection;
+    if (!selection.read(args))
+        return Usage;
+    const Format outputFormat = Format(args.choice(QStringLiteral("format"), int(Format::Text)));
+    const QString file = args.value(QStringLiteral("FILE"));
 
     Session session(CliPrompter::Mode::AskTerminal, *selection.clock);
     TfrmDataModule &dm = session.dm;
@@ -187,4 +151,19 @@ int runListCommand(const QStringList &args)
     }
     std::fflush(stdout);
     return Success;
+}
+
+} // namespace
+
+Command listCommand()
+{
+    return Command::of({{{QStringLiteral("list"),
+                          QStringLiteral("the contracts with their status"),
+                          {registerArgument()},
+                          ListSelection::options() << Option::choice(
+                              QStringLiteral("format"),
+                              {QStringLiteral("text"), QStringLiteral("csv"), QStringLiteral("json")},
+                              QStringLiteral("how the rows are written (text unless given)")),
+                          {}},
+                         list}});
 }

@@ -3,9 +3,7 @@
 #include "core/contracts/PctGlobal.h"
 #include "core/platform/Clock.h"
 
-#include <QCommandLineOption>
-#include <QCommandLineParser>
-#include <QStringList>
+#include "cli/CliOptions.h"
 
 #include <memory>
 #include <vector>
@@ -13,24 +11,20 @@
 class ContractList;
 class TfrmDataModule;
 
-// pactora-cli list FILE [--status S] [--category TEXT] [--search TEXT]
-//   [--at YYYY-MM-DD[THH:MM[:SS]]] [--columns KEY,...] [--format text|csv|json]
-// The contract grid's rows and statuses with the window's filter and search
-// rules. `args` follow the command name; returns the exit code.
-int runListCommand(const QStringList &args);
+// pactora-cli list: the contract grid's rows and statuses with the window's
+// filter and search rules.
+Cli::Command listCommand();
 
 // What `list` and `export` share: the rows chosen by --status, --category,
 // --search and --at, and the columns of --columns.
 struct ListSelection
 {
-    ListSelection();
-    QList<QCommandLineOption> options() const;
-    // Reads the parsed values; on bad usage says why (as `command`) and returns false.
-    bool read(const QString &command, const QCommandLineParser &parser);
+    static QList<Cli::Option> options();
+    // Reads the checked values; on bad usage says why and returns false.
+    bool read(const Cli::ParsedArgs &args);
     // Loads the register's list filtered, searched and sorted as the grid first shows it.
     void load(TfrmDataModule &dm, ContractList &list) const;
 
-    QCommandLineOption status, category, search, at, columnsOption;
     int statusChoice = 255;
     QString categoryText;
     QString searchText;

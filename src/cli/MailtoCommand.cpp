@@ -13,37 +13,11 @@ namespace {
 
 using namespace Cli;
 
-bool wholeNumber(const QString &text, int &n)
+int mailto(const ParsedArgs &args)
 {
-    bool ok = false;
-    n = text.toInt(&ok);
-    return ok;
-}
-
-} // namespace
-
-int runMailtoCommand(const QStringList &args)
-{
-    const QString command = QStringLiteral("mailto");
-    const QCommandLineOption templateOption(QStringLiteral("template"), QStringLiteral("template ID"),
-                                            QStringLiteral("ID"));
-    const QCommandLineOption contractOption(QStringLiteral("contract"), QStringLiteral("contract ID"),
-                                            QStringLiteral("ID"));
-    const QCommandLineOption open(QStringLiteral("open"),
-                                  QStringLiteral("open each mail in the mail program"));
-    const QList<QCommandLineOption> options = {templateOption, contractOption, open};
-
-    QCommandLineParser check;
-    QString file;
-    if (!parseFileCommand(check, command, args, options, file))
-        return Usage;
-    int templateId = 0, contractId = 0;
-    if (!check.isSet(templateOption) || !wholeNumber(check.value(templateOption), templateId))
-        return usageError(command, QStringLiteral("--template takes a template ID"));
-    if (!check.isSet(contractOption) || !wholeNumber(check.value(contractOption), contractId))
-        return usageError(command, QStringLiteral("--contract takes a contract ID"));
-
-    return withRegister(command, args, options, [&](Session &s, const QCommandLineParser &parser) {
+    const int templateId = int(args.whole(QStringLiteral("template")));
+    const int contractId = int(args.whole(QStringLiteral("contract")));
+    return withRegister(args, [&](Session &s) {
         RecordingShell shell;
         TfrmToolsModule tools(shell, SystemInfo::current(), AppInfo::AppVersion());
         const QStringList texts = tools.GenerateEmail(s.dm.ADOConnection, templateId, contractId);
@@ -51,7 +25,7 @@ int runMailtoCommand(const QStringList &args)
             out(text);
         if (MailtoMayBeCut(texts))
             err(EmailMessages::longMailto());
-        if (!parser.isSet(open))
+        if (!args.isSet(QStringLiteral("open")))
             return int(Success);
         // Started directly, never through a shell, one after another without waiting.
         for (const QString &text : texts) {
@@ -62,4 +36,31 @@ int runMailtoCommand(const QStringList &args)
         }
         return int(Success);
     });
+}
+
+// An ID the register can hold.
+Option id(const QString &name, const QString &help, const QString &what)
+{
+    return Option::whole(name, QStringLiteral("ID"), help)
+        .range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max())
+        .describedAs(what)
+        .needed();
+}
+
+} // namespace
+
+Command mailtoCommand()
+{
+    return Command::of(
+        {{{QStringLiteral("mailto"),
+           QStringLiteral(
+               "the template's mailto: addresses for the contract, one a line; --open starts the mail "
+               "program"),
+           {registerArgument()},
+           {id(QStringLiteral("template"), QStringLiteral("the e-mail template"),
+               QStringLiteral("a template ID")),
+            id(QStringLiteral("contract"), QStringLiteral("the contract"), QStringLiteral("a contract ID")),
+            Option::flag(QStringLiteral("open"), QStringLiteral("open each mail in the mail program"))},
+           {}},
+          mailto}});
 }

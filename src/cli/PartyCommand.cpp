@@ -7,7 +7,6 @@
 #include "core/platform/Clock.h"
 
 #include <QCollator>
-#include <QCommandLineParser>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -39,66 +38,7 @@ void line(const QString &text)
     write(text + QLatin1Char('\n'));
 }
 
-int usageError(const Kind &k, const QString &sub, const QString &problem)
-{
-    return Cli::usageError(k.command + QLatin1Char(' ') + sub, problem);
-}
-
-// The editable fields as options; which of them apply depends on the kind.
-struct FieldOptions
-{
-    QCommandLineOption name{QStringLiteral("name"), QStringLiteral("name"), QStringLiteral("N")};
-    QCommandLineOption contact{QStringLiteral("contact"), QStringLiteral("contact person"),
-                               QStringLiteral("C")};
-    QCommandLineOption email{QStringLiteral("email"), QStringLiteral("e-mail address"), QStringLiteral("E")};
-    QCommandLineOption phone{QStringLiteral("phone"), QStringLiteral("phone"), QStringLiteral("P")};
-    QCommandLineOption mobile{QStringLiteral("mobile"), QStringLiteral("mobile phone"), QStringLiteral("M")};
-    QCommandLineOption fax{QStringLiteral("fax"), QStringLiteral("fax"), QStringLiteral("F")};
-    QCommandLineOption address{QStringLiteral("address"), QStringLiteral("address"), QStringLiteral("A")};
-    QCommandLineOption notes{QStringLiteral("notes"), QStringLiteral("notes"), QStringLiteral("T")};
-    QCommandLineOption use{QStringLiteral("use"), QStringLiteral("local, other or all"),
-                           QStringLiteral("USE")};
-
-    QList<QCommandLineOption> forKind(const Kind &k) const
-    {
-        QList<QCommandLineOption> all{name, email, phone, mobile, fax, address, notes};
-        if (k.isParty())
-            all << contact << use;
-        return all;
-    }
-};
-
 const QStringList useWords = {QStringLiteral("local"), QStringLiteral("other"), QStringLiteral("all")};
-
-// Parses the options and the positional arguments (FILE, then ID when
-// `withId`). On bad usage says why and returns false.
-bool parse(QCommandLineParser &parser, const Kind &k, const QString &sub, const QStringList &args,
-           const QList<QCommandLineOption> &options, bool withId, QString &file, int &id, int &exitCode)
-{
-    parser.addOptions(options);
-    if (!parser.parse(QStringList{QStringLiteral("pactora-cli")} + args)) {
-        exitCode = usageError(k, sub, parser.errorText());
-        return false;
-    }
-    const QStringList positional = parser.positionalArguments();
-    const int wanted = withId ? 2 : 1;
-    if (positional.size() != wanted) {
-        exitCode = usageError(
-            k, sub, withId ? QStringLiteral("needs FILE and ID") : QStringLiteral("needs exactly one FILE"));
-        return false;
-    }
-    file = positional.at(0);
-    if (withId) {
-        bool ok = false;
-        id = positional.at(1).toInt(&ok);
-        if (!ok || id < 0) {
-            exitCode = usageError(
-                k, sub, QStringLiteral("ID takes a whole number, not \"%1\"").arg(positional.at(1)));
-            return false;
-        }
-    }
-    return true;
-}
 
 // Opens the register as the window does and runs `body`; errors become messages.
 int onRegister(const QString &file, CliPrompter::Mode mode, const std::function<int(TfrmDataModule &)> &body)
@@ -142,42 +82,20 @@ QString flat(QString text)
     return text;
 }
 
-int cmdList(const Kind &k, const QStringList &args)
+int cmdList(const Kind &k, const ParsedArgs &args)
 {
-    QCommandLineParser parser;
-    const QCommandLineOption mode(QStringLiteral("mode"), QStringLiteral("local, other or all"),
-                                  QStringLiteral("MODE"));
-    const QCommandLineOption search(QStringLiteral("search"), QStringLiteral("names containing TEXT"),
-                                    QStringLiteral("TEXT"));
-    const QCommandLineOption format(QStringLiteral("format"), QStringLiteral("text, csv or json"),
-                                    QStringLiteral("FORMAT"));
-    QList<QCommandLineOption> options{search, format};
-    if (k.isParty())
-        options << mode;
-    QString file;
-    int id = 0, code = Usage;
-    if (!parse(parser, k, QStringLiteral("list"), args, options, false, file, id, code))
-        return code;
-    int listMode = PartyListMode::All;
-    if (k.isParty() && parser.isSet(mode)) {
-        listMode = int(useWords.indexOf(parser.value(mode).toLower())) + 1;
-        if (listMode == 0)
-            return usageError(
-                k, QStringLiteral("list"),
-                QStringLiteral("--mode takes local, other or all, not \"%1\"").arg(parser.value(mode)));
-    }
-    const QString outputFormat =
-        parser.isSet(format) ? parser.value(format).toLower() : QStringLiteral("text");
-    if (outputFormat != QLatin1String("text") && outputFormat != QLatin1String("csv") &&
-        outputFormat != QLatin1String("json"))
-        return usageError(
-            k, QStringLiteral("list"),
-            QStringLiteral("--format takes text, csv or json, not \"%1\"").arg(parser.value(format)));
+    // PartyListMode counts from 1: local, other, all.
+    const int listMode = args.choice(QStringLiteral("mode"), PartyListMode::All - 1) + 1;
+    const QString outputFormat = args.isSet(QStringLiteral("format"))
+                                     ? args.value(QStringLiteral("format")).toLower()
+                                     : QStringLiteral("text");
+    const QString search = args.value(QStringLiteral("search"));
+    const QString file = args.value(QStringLiteral("FILE"));
 
     return onRegister(file, CliPrompter::Mode::AskTerminal, [&](TfrmDataModule &dm) {
         const std::vector<PartyListEntry> rows =
-            k.isParty() ? ReadPartyList(dm.ADOConnection, listMode, parser.value(search), nameCollator())
-                        : ReadAdministratorList(dm.ADOConnection, parser.value(search), nameCollator());
+            k.isParty() ? ReadPartyList(dm.ADOConnection, listMode, search, nameCollator())
+                        : ReadAdministratorList(dm.ADOConnection, search, nameCollator());
         if (outputFormat == QLatin1String("json")) {
             QJsonArray array;
             for (const PartyListEntry &e : rows) {
@@ -224,14 +142,10 @@ int cmdList(const Kind &k, const QStringList &args)
     });
 }
 
-int cmdShow(const Kind &k, const QStringList &args)
+int cmdShow(const Kind &k, const ParsedArgs &args)
 {
-    QCommandLineParser parser;
-    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("print JSON"));
-    QString file;
-    int id = 0, code = Usage;
-    if (!parse(parser, k, QStringLiteral("show"), args, {json}, true, file, id, code))
-        return code;
+    const QString file = args.value(QStringLiteral("FILE"));
+    const int id = int(args.whole(QStringLiteral("ID")));
     return onRegister(file, CliPrompter::Mode::AskTerminal, [&](TfrmDataModule &dm) {
         const std::optional<PartyFields> f = LoadPartyRecord(dm.ADOConnection, k.kind, id);
         if (!f) {
@@ -246,7 +160,7 @@ int cmdShow(const Kind &k, const QStringList &args)
                << qMakePair(QStringLiteral("mobile"), f->mobile) << qMakePair(QStringLiteral("fax"), f->fax)
                << qMakePair(QStringLiteral("email"), f->email)
                << qMakePair(QStringLiteral("notes"), f->notes);
-        if (parser.isSet(json)) {
+        if (args.isSet(QStringLiteral("json"))) {
             QJsonObject o{{QStringLiteral("id"), id}};
             for (const auto &field : fields)
                 o.insert(field.first, field.second);
@@ -274,27 +188,14 @@ int cmdShow(const Kind &k, const QStringList &args)
     });
 }
 
-// add (id < 0) and set: the fields given replace those stored.
-int cmdWrite(const Kind &k, const QString &sub, const QStringList &args)
+// add and set: the fields given replace those stored.
+int cmdWrite(const Kind &k, bool isNew, const ParsedArgs &args)
 {
-    const bool isNew = sub == QLatin1String("add");
-    QCommandLineParser parser;
-    FieldOptions o;
-    QString file;
-    int id = -1, code = Usage;
-    if (!parse(parser, k, sub, args, o.forKind(k), !isNew, file, id, code))
-        return code;
-    if (isNew && !parser.isSet(o.name))
-        return usageError(k, sub, QStringLiteral("--name is required"));
+    const QString file = args.value(QStringLiteral("FILE"));
+    const int id = isNew ? -1 : int(args.whole(QStringLiteral("ID")));
     std::optional<int> display;
-    if (k.isParty() && parser.isSet(o.use)) {
-        const int d = int(useWords.indexOf(parser.value(o.use).toLower())) + 1;
-        if (d == 0)
-            return usageError(
-                k, sub,
-                QStringLiteral("--use takes local, other or all, not \"%1\"").arg(parser.value(o.use)));
-        display = d;
-    }
+    if (k.isParty() && args.isSet(QStringLiteral("use")))
+        display = args.choice(QStringLiteral("use")) + 1;
     return onRegister(file, CliPrompter::Mode::AskTerminal, [&](TfrmDataModule &dm) {
         PartyFields f;
         if (!isNew) {
@@ -305,19 +206,19 @@ int cmdWrite(const Kind &k, const QString &sub, const QStringList &args)
             }
             f = *stored;
         }
-        auto take = [&](const QCommandLineOption &option, QString &field, bool multiLine = false) {
-            if (parser.isSet(option))
-                field = multiLine ? StoredLineBreaks(parser.value(option)) : parser.value(option);
+        auto take = [&](const QString &option, QString &field, bool multiLine = false) {
+            if (args.isSet(option))
+                field = multiLine ? StoredLineBreaks(args.value(option)) : args.value(option);
         };
-        take(o.name, f.name);
-        take(o.email, f.email);
-        take(o.phone, f.phone);
-        take(o.mobile, f.mobile);
-        take(o.fax, f.fax);
-        take(o.address, f.address, true);
-        take(o.notes, f.notes, true);
+        take(QStringLiteral("name"), f.name);
+        take(QStringLiteral("email"), f.email);
+        take(QStringLiteral("phone"), f.phone);
+        take(QStringLiteral("mobile"), f.mobile);
+        take(QStringLiteral("fax"), f.fax);
+        take(QStringLiteral("address"), f.address, true);
+        take(QStringLiteral("notes"), f.notes, true);
         if (k.isParty()) {
-            take(o.contact, f.contact);
+            take(QStringLiteral("contact"), f.contact);
             if (display)
                 f.display = display;
         }
@@ -328,15 +229,12 @@ int cmdWrite(const Kind &k, const QString &sub, const QStringList &args)
     });
 }
 
-int cmdDelete(const Kind &k, const QStringList &args)
+int cmdDelete(const Kind &k, const ParsedArgs &args)
 {
-    QCommandLineParser parser;
-    const QCommandLineOption yes(QStringLiteral("yes"), QStringLiteral("answer Yes to the question"));
-    QString file;
-    int id = 0, code = Usage;
-    if (!parse(parser, k, QStringLiteral("delete"), args, {yes}, true, file, id, code))
-        return code;
-    const auto mode = parser.isSet(yes) ? CliPrompter::Mode::AnswerYes : CliPrompter::Mode::AskTerminal;
+    const QString file = args.value(QStringLiteral("FILE"));
+    const int id = int(args.whole(QStringLiteral("ID")));
+    const auto mode =
+        args.isSet(QStringLiteral("yes")) ? CliPrompter::Mode::AnswerYes : CliPrompter::Mode::AskTerminal;
     SystemClock clock;
     Session s(mode, clock);
     if (!s.dm.OpenDatabase(file))
@@ -360,30 +258,83 @@ int cmdDelete(const Kind &k, const QStringList &args)
     }
 }
 
-int run(const Kind &k, const QStringList &args)
+// "party show" and the like, with FILE and, when `withId`, the record's ID.
+CommandTable table(const Kind &k, const QString &sub, const QString &summary, bool withId,
+                   const QList<Option> &options)
 {
-    const QString sub = args.isEmpty() ? QString() : args.first();
-    const QStringList rest = args.mid(1);
-    if (sub == QLatin1String("list"))
-        return cmdList(k, rest);
-    if (sub == QLatin1String("show"))
-        return cmdShow(k, rest);
-    if (sub == QLatin1String("add") || sub == QLatin1String("set"))
-        return cmdWrite(k, sub, rest);
-    if (sub == QLatin1String("delete") && k.isParty())
-        return cmdDelete(k, rest);
-    return Cli::usageError(k.command, sub.isEmpty() ? QStringLiteral("needs a sub-command")
-                                                    : QStringLiteral("unknown sub-command \"%1\"").arg(sub));
+    QList<Option> arguments{registerArgument()};
+    if (withId)
+        arguments << Option::whole(QStringLiteral("ID"), QString(),
+                                   k.isParty() ? QStringLiteral("the party's ID")
+                                               : QStringLiteral("the administrator's ID"))
+                         .range(0, std::numeric_limits<int>::max())
+                         .describedAs(k.isParty() ? QStringLiteral("a party ID")
+                                                  : QStringLiteral("an administrator ID"));
+    return {k.command + QLatin1Char(' ') + sub, summary, arguments, options, {}};
+}
+
+// The editable fields as options; which of them apply depends on the kind.
+QList<Option> fieldOptions(const Kind &k, bool nameNeeded)
+{
+    const Option name = Option::text(QStringLiteral("name"), QStringLiteral("N"), QStringLiteral("name"));
+    QList<Option> options{nameNeeded ? name.needed() : name};
+    if (k.isParty())
+        options << Option::text(QStringLiteral("contact"), QStringLiteral("C"),
+                                QStringLiteral("contact person"));
+    options << Option::text(QStringLiteral("email"), QStringLiteral("E"), QStringLiteral("e-mail address"))
+            << Option::text(QStringLiteral("phone"), QStringLiteral("P"), QStringLiteral("phone"))
+            << Option::text(QStringLiteral("mobile"), QStringLiteral("M"), QStringLiteral("mobile phone"))
+            << Option::text(QStringLiteral("fax"), QStringLiteral("F"), QStringLiteral("fax"))
+            << Option::text(QStringLiteral("address"), QStringLiteral("A"), QStringLiteral("address"))
+            << Option::text(QStringLiteral("notes"), QStringLiteral("T"), QStringLiteral("notes"));
+    if (k.isParty())
+        options << Option::choice(QStringLiteral("use"), useWords,
+                                  QStringLiteral("the party lists it is offered in"));
+    return options;
+}
+
+Command command(const Kind &k)
+{
+    const QString what = k.isParty() ? QStringLiteral("party") : QStringLiteral("administrator");
+    const QString whats = k.isParty() ? QStringLiteral("parties") : QStringLiteral("administrators");
+    QList<Option> listOptions;
+    if (k.isParty())
+        listOptions << Option::choice(QStringLiteral("mode"), useWords,
+                                      QStringLiteral("the parties of that use"));
+    listOptions << Option::text(QStringLiteral("search"), QStringLiteral("TEXT"),
+                                QStringLiteral("names containing TEXT"))
+                << Option::choice(QStringLiteral("format"),
+                                  {QStringLiteral("text"), QStringLiteral("csv"), QStringLiteral("json")},
+                                  QStringLiteral("how the rows are written (text unless given)"));
+    QList<Action> actions{
+        {table(k, QStringLiteral("list"), QStringLiteral("the %1 by name").arg(whats), false, listOptions),
+         [k](const ParsedArgs &a) { return cmdList(k, a); }},
+        {table(k, QStringLiteral("show"), QStringLiteral("one %1").arg(what), true,
+               {Option::flag(QStringLiteral("json"), QStringLiteral("print JSON"))}),
+         [k](const ParsedArgs &a) { return cmdShow(k, a); }},
+        {table(k, QStringLiteral("add"), QStringLiteral("a new %1; prints its ID").arg(what), false,
+               fieldOptions(k, true)),
+         [k](const ParsedArgs &a) { return cmdWrite(k, true, a); }},
+        {table(k, QStringLiteral("set"), QStringLiteral("changes only the fields given"), true,
+               fieldOptions(k, false)),
+         [k](const ParsedArgs &a) { return cmdWrite(k, false, a); }},
+    };
+    if (k.isParty())
+        actions.append(
+            {table(k, QStringLiteral("delete"), QStringLiteral("deletes the party and its links"), true,
+                   {Option::flag(QStringLiteral("yes"), QStringLiteral("answer Yes to the question"))}),
+             [k](const ParsedArgs &a) { return cmdDelete(k, a); }});
+    return Command::of(actions);
 }
 
 } // namespace
 
-int runPartyCommand(const QStringList &args)
+Command partyCommand()
 {
-    return run({RecordKind::Party, QStringLiteral("party")}, args);
+    return command({RecordKind::Party, QStringLiteral("party")});
 }
 
-int runAdminCommand(const QStringList &args)
+Command adminCommand()
 {
-    return run({RecordKind::Administrator, QStringLiteral("admin")}, args);
+    return command({RecordKind::Administrator, QStringLiteral("admin")});
 }

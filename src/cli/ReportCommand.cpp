@@ -12,35 +12,17 @@
 
 using namespace Cli;
 
-int runReportCommand(const QStringList &args)
+namespace {
+
+int report(const ParsedArgs &args)
 {
-    const QString command = QStringLiteral("report");
-    QCommandLineParser parser;
-    const QCommandLineOption contract(QStringLiteral("contract"), QStringLiteral("contract ID"),
-                                      QStringLiteral("ID"));
-    const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("file written"),
-                                    QStringLiteral("OUT"));
-    const QCommandLineOption format(QStringLiteral("format"), QStringLiteral("html or pdf"),
-                                    QStringLiteral("FORMAT"));
-    const QCommandLineOption open(QStringLiteral("open"), QStringLiteral("open the file with the desktop"));
-    QString file;
-    if (!parseFileCommand(parser, command, args, {contract, output, format, open}, file))
-        return Usage;
-    bool ok = false;
-    const int id = parser.value(contract).toInt(&ok);
-    if (!ok)
-        return usageError(
-            command,
-            QStringLiteral("--contract takes a contract ID, not \"%1\"").arg(parser.value(contract)));
-    const QString kind = parser.isSet(format) ? parser.value(format).toLower() : QStringLiteral("html");
-    if (kind != QLatin1String("html") && kind != QLatin1String("pdf"))
-        return usageError(command,
-                          QStringLiteral("--format takes html or pdf, not \"%1\"").arg(parser.value(format)));
-    const bool pdf = kind == QLatin1String("pdf");
-    QString target = parser.value(output);
+    const QString file = args.value(QStringLiteral("FILE"));
+    const int id = int(args.whole(QStringLiteral("contract")));
+    const bool pdf = args.choice(QStringLiteral("format"), 0) == 1;
+    QString target = args.value(QStringLiteral("output"));
     if (target.isEmpty()) {
         if (pdf)
-            return usageError(command, QStringLiteral("--format pdf needs --output OUT"));
+            return args.usageError(QStringLiteral("--format pdf needs --output OUT"));
         target = QDir(reportOutputFolder()).filePath(QStringLiteral("temp.html"));
     }
 
@@ -61,9 +43,31 @@ int runReportCommand(const QStringList &args)
         return Failure;
     }
     // The desktop's opener, started directly (never through a shell).
-    if (parser.isSet(open))
+    if (args.isSet(QStringLiteral("open")))
         QProcess::startDetached(QStringLiteral("xdg-open"),
                                 {QUrl::fromLocalFile(QDir(target).absolutePath()).toString()});
     out(target);
     return Success;
+}
+
+} // namespace
+
+Command reportCommand()
+{
+    return Command::of(
+        {{{QStringLiteral("report"),
+           QStringLiteral("the one-contract report page (or PDF)"),
+           {registerArgument()},
+           {Option::whole(QStringLiteral("contract"), QStringLiteral("ID"),
+                          QStringLiteral("the contract reported"))
+                .range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max())
+                .describedAs(QStringLiteral("a contract ID"))
+                .needed(),
+            Option::text(QStringLiteral("output"), QStringLiteral("OUT"),
+                         QStringLiteral("the file written (temp.html in the cache folder unless given)")),
+            Option::choice(QStringLiteral("format"), {QStringLiteral("html"), QStringLiteral("pdf")},
+                           QStringLiteral("html unless given; pdf needs --output")),
+            Option::flag(QStringLiteral("open"), QStringLiteral("open the file with the desktop"))},
+           {}},
+          report}});
 }

@@ -42,56 +42,46 @@ void print(const TPCTSettings &s, bool json)
         out(lines(s.EmailReminderTemplate));
 }
 
-bool wholeNumber(const QString &text, int &n)
+int settings(const ParsedArgs &args)
 {
-    bool ok = false;
-    n = text.toInt(&ok);
-    return ok;
+    const QString days = QStringLiteral("contract-days");
+    const QString reminder = QStringLiteral("reminder");
+    const QString reminderDays = QStringLiteral("reminder-days");
+    return withRegister(args, [&](Session &s) {
+        TPCTSettings &settings = s.dm.Settings;
+        if (args.isSet(days) || args.isSet(reminder) || args.isSet(reminderDays)) {
+            settings.DefContractLifeDays = int(args.whole(days, settings.DefContractLifeDays));
+            settings.DefReminderTimeDays = int(args.whole(reminderDays, settings.DefReminderTimeDays));
+            if (args.isSet(reminder))
+                settings.DefReminderState = args.choice(reminder) == 0;
+            settings.Save(s.dm.ADOConnection);
+        }
+        print(settings, args.isSet(QStringLiteral("json")));
+        return int(Success);
+    });
+}
+
+// Any whole number an int holds; the register takes negative days as they come.
+Option days(const QString &name, const QString &help)
+{
+    return Option::whole(name, QStringLiteral("N"), help)
+        .range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max())
+        .describedAs(QStringLiteral("a whole number"));
 }
 
 } // namespace
 
-int runSettingsCommand(const QStringList &args)
+Command settingsCommand()
 {
-    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("print JSON"));
-    const QCommandLineOption days(QStringLiteral("contract-days"), QStringLiteral("default contract period"),
-                                  QStringLiteral("N"));
-    const QCommandLineOption reminder(QStringLiteral("reminder"), QStringLiteral("default reminder state"),
-                                      QStringLiteral("on|off"));
-    const QCommandLineOption reminderDays(QStringLiteral("reminder-days"),
-                                          QStringLiteral("default reminder time"), QStringLiteral("N"));
-    const QString command = QStringLiteral("settings");
-
-    // Bad values are refused before the register is opened.
-    QCommandLineParser check;
-    QString file;
-    if (!parseFileCommand(check, command, args, {json, days, reminder, reminderDays}, file))
-        return Usage;
-    int n = 0;
-    for (const QCommandLineOption *option : {&days, &reminderDays}) {
-        if (check.isSet(*option) && !wholeNumber(check.value(*option), n))
-            return usageError(command,
-                              QStringLiteral("--%1 takes a whole number").arg(option->names().constFirst()));
-    }
-    if (check.isSet(reminder) && check.value(reminder) != QLatin1String("on") &&
-        check.value(reminder) != QLatin1String("off"))
-        return usageError(command, QStringLiteral("--reminder takes on or off"));
-
-    return withRegister(command, args, {json, days, reminder, reminderDays},
-                        [&](Session &s, const QCommandLineParser &parser) {
-                            TPCTSettings &settings = s.dm.Settings;
-                            if (parser.isSet(days) || parser.isSet(reminder) || parser.isSet(reminderDays)) {
-                                int value = 0;
-                                if (parser.isSet(days) && wholeNumber(parser.value(days), value))
-                                    settings.DefContractLifeDays = value;
-                                if (parser.isSet(reminderDays) &&
-                                    wholeNumber(parser.value(reminderDays), value))
-                                    settings.DefReminderTimeDays = value;
-                                if (parser.isSet(reminder))
-                                    settings.DefReminderState = parser.value(reminder) == QLatin1String("on");
-                                settings.Save(s.dm.ADOConnection);
-                            }
-                            print(settings, parser.isSet(json));
-                            return Success;
-                        });
+    return Command::of(
+        {{{QStringLiteral("settings"),
+           QStringLiteral("show or change the defaults for new contracts"),
+           {registerArgument()},
+           {Option::flag(QStringLiteral("json"), QStringLiteral("print JSON")),
+            days(QStringLiteral("contract-days"), QStringLiteral("default contract period in days")),
+            Option::choice(QStringLiteral("reminder"), {QStringLiteral("on"), QStringLiteral("off")},
+                           QStringLiteral("default reminder state")),
+            days(QStringLiteral("reminder-days"), QStringLiteral("default reminder time in days"))},
+           {}},
+          settings}});
 }

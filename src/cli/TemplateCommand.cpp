@@ -28,62 +28,16 @@ QString lines(const QString &text)
     return t;
 }
 
-// The options of add and set, checked before the register is opened.
-struct Edit
-{
-    QCommandLineOption id{QStringLiteral("id"), QStringLiteral("template ID"), QStringLiteral("ID")};
-    QCommandLineOption name{QStringLiteral("name"), QStringLiteral("template name"), QStringLiteral("NAME")};
-    QCommandLineOption to{QStringLiteral("to"), QStringLiteral("administrator, local or other"),
-                          QStringLiteral("TO")};
-    QCommandLineOption subject{QStringLiteral("subject"), QStringLiteral("subject"), QStringLiteral("TEXT")};
-    QCommandLineOption body{QStringLiteral("body"), QStringLiteral("body"), QStringLiteral("TEXT")};
-    QCommandLineOption bodyFile{QStringLiteral("body-file"), QStringLiteral("body from a UTF-8 file"),
-                                QStringLiteral("PATH")};
-    QCommandLineOption json{QStringLiteral("json"), QStringLiteral("print JSON")};
-};
-
-int templateId(const QString &command, const QCommandLineParser &parser, const QCommandLineOption &option,
-               int &id)
-{
-    if (!parser.isSet(option))
-        return usageError(command, QStringLiteral("--id is needed"));
-    bool ok = false;
-    id = parser.value(option).toInt(&ok);
-    if (!ok)
-        return usageError(command, QStringLiteral("--id takes a whole number"));
-    return Success;
-}
-
-// Checks the values of the options given; Success or Usage.
-int checkEdit(const QString &command, const QStringList &args, const QList<QCommandLineOption> &options,
-              const Edit &e, bool needId, bool needName)
-{
-    QCommandLineParser parser;
-    QString file;
-    if (!parseFileCommand(parser, command, args, options, file))
-        return Usage;
-    int id = 0;
-    if (needId && templateId(command, parser, e.id, id) != Success)
-        return Usage;
-    if (needName && !parser.isSet(e.name))
-        return usageError(command, QStringLiteral("--name is needed"));
-    if (parser.isSet(e.to) && !toWords.contains(parser.value(e.to)))
-        return usageError(command, QStringLiteral("--to takes administrator, local or other"));
-    if (parser.isSet(e.body) && parser.isSet(e.bodyFile))
-        return usageError(command, QStringLiteral("give --body or --body-file, not both"));
-    return Success;
-}
-
 // The body the options give; false (with the reason said) when the file cannot be read.
-bool bodyFrom(const QCommandLineParser &parser, const Edit &e, QString &body)
+bool bodyFrom(const ParsedArgs &args, QString &body)
 {
-    if (parser.isSet(e.body)) {
-        body = parser.value(e.body);
+    if (args.isSet(QStringLiteral("body"))) {
+        body = args.value(QStringLiteral("body"));
         return true;
     }
-    if (!parser.isSet(e.bodyFile))
+    if (!args.isSet(QStringLiteral("body-file")))
         return true;
-    QFile file(parser.value(e.bodyFile));
+    QFile file(args.value(QStringLiteral("body-file")));
     if (!file.open(QIODevice::ReadOnly)) {
         err(QStringLiteral("Could not read \"%1\": %2").arg(file.fileName(), file.errorString()));
         return false;
@@ -92,29 +46,25 @@ bool bodyFrom(const QCommandLineParser &parser, const Edit &e, QString &body)
     return true;
 }
 
-int list(const QStringList &args)
+int listTemplates(const ParsedArgs &args)
 {
-    return withRegister(QStringLiteral("template list"), args, {},
-                        [](Session &s, const QCommandLineParser &) {
-                            for (const TemplateListEntry &entry : LoadTemplateList(s.dm.ADOConnection))
-                                out(QStringLiteral("%1\t%2").arg(entry.ID).arg(entry.Name));
-                            return Success;
-                        });
+    return withRegister(args, [](Session &s) {
+        for (const TemplateListEntry &entry : LoadTemplateList(s.dm.ADOConnection))
+            out(QStringLiteral("%1\t%2").arg(entry.ID).arg(entry.Name));
+        return int(Success);
+    });
 }
 
-int show(const QStringList &args)
+int showTemplate(const ParsedArgs &args)
 {
-    const QString command = QStringLiteral("template show");
-    const Edit e;
-    if (checkEdit(command, args, {e.id, e.json}, e, true, false) != Success)
-        return Usage;
-    return withRegister(command, args, {e.id, e.json}, [&](Session &s, const QCommandLineParser &parser) {
-        const std::optional<StoredTemplate> t = ReadTemplate(s.dm.ADOConnection, parser.value(e.id).toInt());
+    return withRegister(args, [&](Session &s) {
+        const std::optional<StoredTemplate> t =
+            ReadTemplate(s.dm.ADOConnection, int(args.whole(QStringLiteral("id"))));
         if (!t) {
             err(EmailMessages::templateNotFound());
             return int(Failure);
         }
-        if (parser.isSet(e.json)) {
+        if (args.isSet(QStringLiteral("json"))) {
             QJsonObject o;
             o.insert(QStringLiteral("id"), t->ID);
             o.insert(QStringLiteral("name"), t->Name);
@@ -135,47 +85,37 @@ int show(const QStringList &args)
     });
 }
 
-int add(const QStringList &args)
+int addTemplate(const ParsedArgs &args)
 {
-    const QString command = QStringLiteral("template add");
-    const Edit e;
-    const QList<QCommandLineOption> options = {e.name, e.to, e.subject, e.body, e.bodyFile};
-    if (checkEdit(command, args, options, e, false, true) != Success)
-        return Usage;
-    return withRegister(command, args, options, [&](Session &s, const QCommandLineParser &parser) {
+    return withRegister(args, [&](Session &s) {
         QString body;
-        if (!bodyFrom(parser, e, body))
+        if (!bodyFrom(args, body))
             return int(Failure);
-        const int to =
-            parser.isSet(e.to) ? int(toWords.indexOf(parser.value(e.to))) : int(MailToAdministrator);
-        out(QString::number(
-            SaveTemplate(s.dm.ADOConnection, -1, parser.value(e.name), to, body, parser.value(e.subject))));
+        const int to = args.choice(QStringLiteral("to"), MailToAdministrator);
+        out(QString::number(SaveTemplate(s.dm.ADOConnection, -1, args.value(QStringLiteral("name")), to, body,
+                                         args.value(QStringLiteral("subject")))));
         return int(Success);
     });
 }
 
-int set(const QStringList &args)
+int setTemplate(const ParsedArgs &args)
 {
-    const QString command = QStringLiteral("template set");
-    const Edit e;
-    const QList<QCommandLineOption> options = {e.id, e.name, e.to, e.subject, e.body, e.bodyFile};
-    if (checkEdit(command, args, options, e, true, false) != Success)
-        return Usage;
-    return withRegister(command, args, options, [&](Session &s, const QCommandLineParser &parser) {
-        const int id = parser.value(e.id).toInt();
+    return withRegister(args, [&](Session &s) {
+        const int id = int(args.whole(QStringLiteral("id")));
         std::optional<StoredTemplate> t = ReadTemplate(s.dm.ADOConnection, id);
         if (!t)
             throw PctError(EmailMessages::templateNotFound());
         // What is not given stays as stored; a code outside 0-2 becomes Administrator.
-        if (parser.isSet(e.name))
-            t->Name = parser.value(e.name);
-        if (parser.isSet(e.to))
-            t->MailToParty = int(toWords.indexOf(parser.value(e.to)));
+        if (args.isSet(QStringLiteral("name")))
+            t->Name = args.value(QStringLiteral("name"));
+        if (args.isSet(QStringLiteral("to")))
+            t->MailToParty = args.choice(QStringLiteral("to"));
         else if (t->MailToParty < MailToAdministrator || t->MailToParty > MailToOtherParty)
             t->MailToParty = MailToAdministrator;
-        if (parser.isSet(e.subject))
-            t->Subject = parser.value(e.subject);
-        if ((parser.isSet(e.body) || parser.isSet(e.bodyFile)) && !bodyFrom(parser, e, t->Body))
+        if (args.isSet(QStringLiteral("subject")))
+            t->Subject = args.value(QStringLiteral("subject"));
+        if ((args.isSet(QStringLiteral("body")) || args.isSet(QStringLiteral("body-file"))) &&
+            !bodyFrom(args, t->Body))
             return int(Failure);
         if (SaveTemplate(s.dm.ADOConnection, id, t->Name, t->MailToParty, t->Body, t->Subject) == -1)
             throw PctError(EmailMessages::templateNotFound());
@@ -184,14 +124,10 @@ int set(const QStringList &args)
     });
 }
 
-int remove(const QStringList &args)
+int deleteTemplate(const ParsedArgs &args)
 {
-    const QString command = QStringLiteral("template delete");
-    const Edit e;
-    if (checkEdit(command, args, {e.name}, e, false, true) != Success)
-        return Usage;
-    return withRegister(command, args, {e.name}, [&](Session &s, const QCommandLineParser &parser) {
-        const QString name = parser.value(e.name);
+    return withRegister(args, [&](Session &s) {
+        const QString name = args.value(QStringLiteral("name"));
         const int deleted = DeleteTemplate(s.dm.ADOConnection, name);
         if (deleted == 0) {
             err(QStringLiteral("No template is named \"%1\".").arg(name));
@@ -202,20 +138,48 @@ int remove(const QStringList &args)
     });
 }
 
+// The rows the actions share.
+struct Rows
+{
+    Option id = Option::whole(QStringLiteral("id"), QStringLiteral("ID"), QStringLiteral("the template"))
+                    .range(std::numeric_limits<int>::min(), std::numeric_limits<int>::max())
+                    .describedAs(QStringLiteral("a whole number"));
+    Option name =
+        Option::text(QStringLiteral("name"), QStringLiteral("NAME"), QStringLiteral("the template's name"));
+    Option to = Option::choice(QStringLiteral("to"), toWords, QStringLiteral("whom the mail goes to"));
+    Option subject =
+        Option::text(QStringLiteral("subject"), QStringLiteral("TEXT"), QStringLiteral("the subject"));
+    Option body = Option::text(QStringLiteral("body"), QStringLiteral("TEXT"), QStringLiteral("the body"));
+    Option bodyFile = Option::file(QStringLiteral("body-file"), QStringLiteral("PATH"),
+                                   QStringLiteral("the body from a UTF-8 file"));
+    Option json = Option::flag(QStringLiteral("json"), QStringLiteral("print JSON"));
+    QList<QPair<QString, QString>> oneBody{{body.name, bodyFile.name}};
+};
+
+CommandTable table(const QString &sub, const QString &summary, const QList<Option> &options,
+                   const QList<QPair<QString, QString>> &exclusive = {})
+{
+    return {QStringLiteral("template ") + sub, summary, {registerArgument()}, options, exclusive};
+}
+
 } // namespace
 
-int runTemplateCommand(const QStringList &args)
+Command templateCommand()
 {
-    const QList<QPair<QString, int (*)(const QStringList &)>> actions = {
-        {QStringLiteral("list"), list}, {QStringLiteral("show"), show},     {QStringLiteral("add"), add},
-        {QStringLiteral("set"), set},   {QStringLiteral("delete"), remove},
-    };
-    if (!args.isEmpty()) {
-        for (const auto &a : actions)
-            if (a.first == args.first())
-                return a.second(args.mid(1));
-    }
-    return usageError(QStringLiteral("template"),
-                      args.isEmpty() ? QStringLiteral("needs list, show, add, set or delete")
-                                     : QStringLiteral("unknown action \"%1\"").arg(args.first()));
+    const Rows r;
+    return Command::of({
+        {table(QStringLiteral("list"), QStringLiteral("the e-mail templates (ID and name)"), {}),
+         listTemplates},
+        {table(QStringLiteral("show"), QStringLiteral("one template"), {r.id.needed(), r.json}),
+         showTemplate},
+        {table(QStringLiteral("add"), QStringLiteral("a new template; prints its ID"),
+               {r.name.needed(), r.to, r.subject, r.body, r.bodyFile}, r.oneBody),
+         addTemplate},
+        {table(QStringLiteral("set"), QStringLiteral("change a template"),
+               {r.id.needed(), r.name, r.to, r.subject, r.body, r.bodyFile}, r.oneBody),
+         setTemplate},
+        {table(QStringLiteral("delete"), QStringLiteral("delete every template of that name"),
+               {r.name.needed()}),
+         deleteTemplate},
+    });
 }

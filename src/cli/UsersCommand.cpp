@@ -3,28 +3,16 @@
 #include "cli/CliCommon.h"
 #include "core/Error.h"
 
-#include <QCommandLineParser>
-
 using namespace Cli;
 
-int runUsersCommand(const QStringList &args)
-{
-    const QString command = QStringLiteral("users");
-    QCommandLineParser parser;
-    const QCommandLineOption domainOption(QStringLiteral("domain"), QStringLiteral("the domain to list"),
-                                          QStringLiteral("D"));
-    parser.addOption(domainOption);
-    if (!parser.parse(QStringList{QStringLiteral("pactora-cli")} + args))
-        return usageError(command, parser.errorText());
-    if (!parser.positionalArguments().isEmpty())
-        return usageError(command, QStringLiteral("users takes no FILE"));
-    if (parser.isSet(domainOption) && parser.value(domainOption).trimmed().isEmpty())
-        return usageError(command, QStringLiteral("--domain needs a domain name"));
+namespace {
 
+int users(const ParsedArgs &args)
+{
     CliPrompter prompter(CliPrompter::Mode::AskTerminal);
     const auto directory = machineDirectory(&prompter);
-    const QString domain =
-        parser.isSet(domainOption) ? parser.value(domainOption) : directory->CurrentDomainName();
+    const QString domain = args.isSet(QStringLiteral("domain")) ? args.value(QStringLiteral("domain"))
+                                                                : directory->CurrentDomainName();
     try {
         for (const QString &name : directory->QueryDirectoryNames(domain))
             out(name);
@@ -33,4 +21,24 @@ int runUsersCommand(const QStringList &args)
         return Failure;
     }
     return Success;
+}
+
+bool notBlank(const QString &value)
+{
+    return !value.trimmed().isEmpty();
+}
+
+} // namespace
+
+Command usersCommand()
+{
+    return Command::of(
+        {{{QStringLiteral("users"),
+           QStringLiteral("the people of a domain (default: the LDAP domain when one is set up, "
+                          "else this machine's users), one a line"),
+           {},
+           {Option::custom(QStringLiteral("domain"), QStringLiteral("D"),
+                           QStringLiteral("the domain to list"), QStringLiteral("a domain name"), notBlank)},
+           {}},
+          users}});
 }

@@ -114,6 +114,9 @@ private slots:
 
     void badUsage_data();
     void badUsage();
+    void helpForEveryCommand_data();
+    void helpForEveryCommand();
+    void helpOfNoCommand();
 
     void createFromTemplate();
     void createAtOlderVersion_data();
@@ -197,6 +200,75 @@ void TestCli::badUsage()
     QVERIFY2(r.err.contains(message), qPrintable(describe(r)));
     QVERIFY2(r.out.isEmpty(), qPrintable(describe(r)));
     QVERIFY2(!QFileInfo::exists(target), "bad usage must not create the file");
+}
+
+// Every command the overall help lists, by its words ("list", "template add").
+void TestCli::helpForEveryCommand_data()
+{
+    QTest::addColumn<QStringList>("words");
+    const Result r = cli({QStringLiteral("--help")});
+    QVERIFY2(r.code == 0 && r.err.isEmpty(), qPrintable(describe(r)));
+    const QStringList lines = r.out.split(QLatin1Char('\n'));
+    const qsizetype from = lines.indexOf(QStringLiteral("Commands:"));
+    QVERIFY(from > 0);
+    int listed = 0;
+    // An entry starts at column 2: its words run until FILE, SOURCE or an option.
+    static const QRegularExpression entry(QStringLiteral("^  ([a-z][a-z ]*[a-z]) [A-Z\\[-]"));
+    for (qsizetype i = from + 1; i < lines.size() && !lines.at(i).isEmpty(); ++i) {
+        const QRegularExpressionMatch m = entry.match(lines.at(i));
+        if (!m.hasMatch())
+            continue;
+        QTest::newRow(qPrintable(m.captured(1))) << m.captured(1).split(QLatin1Char(' '));
+        ++listed;
+    }
+    QVERIFY2(listed >= 30, qPrintable(r.out));
+}
+
+void TestCli::helpForEveryCommand()
+{
+    QFETCH(QStringList, words);
+    const Result help = cli(QStringList{QStringLiteral("help")} + words);
+    VERIFY_EXIT(help, 0);
+    const QString usage =
+        QStringLiteral("Usage: pactora-cli ") + words.join(QLatin1Char(' ')) + QLatin1Char(' ');
+    QVERIFY2(help.out.startsWith(usage), qPrintable(describe(help)));
+    QVERIFY2(help.out.contains(QStringLiteral("\nOptions:\n")), qPrintable(describe(help)));
+    QVERIFY(help.err.isEmpty());
+
+    // "COMMAND --help" prints the same, whatever else is given.
+    for (const QStringList &extra :
+         {QStringList{QStringLiteral("--help")},
+          QStringList{QStringLiteral("NEW"), QStringLiteral("--bogus"), QStringLiteral("-h")}}) {
+        const Result again = cli(words + extra, m_dir->path());
+        VERIFY_EXIT(again, 0);
+        QCOMPARE(again.out, help.out);
+    }
+    QVERIFY(QDir(m_dir->path()).isEmpty());
+
+    // The README's command-line section shows the usage the help shows.
+    QFile readme(QDir(QStringLiteral(PACTORA_TEST_DATA)).filePath(QStringLiteral("../../README.md")));
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    const QString documented = QString::fromUtf8(readme.readAll()).simplified();
+    // The usage is the help's first line and the indented lines after it.
+    const QString shown = help.out.section(QRegularExpression(QStringLiteral("\n(?! )")), 0, 0)
+                              .simplified()
+                              .mid(int(QStringLiteral("Usage: ").size()));
+    QVERIFY2(documented.contains(shown), qPrintable(QStringLiteral("README.md lacks \"%1\"").arg(shown)));
+}
+
+void TestCli::helpOfNoCommand()
+{
+    Result r = cli({QStringLiteral("help"), QStringLiteral("frobnicate")});
+    VERIFY_EXIT(r, 2);
+    QVERIFY2(r.err.contains(QStringLiteral("unknown command \"frobnicate\"")), qPrintable(describe(r)));
+    r = cli({QStringLiteral("help"), QStringLiteral("template"), QStringLiteral("rename")});
+    VERIFY_EXIT(r, 2);
+    // A group's help lists its commands.
+    r = cli({QStringLiteral("help"), QStringLiteral("template")});
+    VERIFY_EXIT(r, 0);
+    for (const char *sub : {"list", "show", "add", "set", "delete"})
+        QVERIFY2(r.out.contains(QStringLiteral("  template %1 FILE").arg(QLatin1String(sub))),
+                 qPrintable(r.out));
 }
 
 void TestCli::createFromTemplate()

@@ -1,0 +1,25 @@
+#include "cli/CliOutput.h"
+
+#include <cstdio>
+
+namespace Cli {
+
+void out(const QString &text)
+{
+    std::fputs((text + QLatin1Char('\n')).toLocal8Bit().constData(), stdout);
+}
+
+void err(const QString &text)
+{
+    QString t = text + QLatin1Char('\n');
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    std::fputs(t.toLocal8Bit().constData(), stderr);
+}
+
+int usageError(const QString &command, const QString &problem)
+{
+    err(QStringLiteral("pactora-cli %1: %2\nTry \"pactora-cli --help\".").arg(command, problem));
+    return Usage;
+}
+
+} // namespace Cli
