@@ -1,6 +1,7 @@
 // pactora-cli: the register engine from the command line. Every command opens
 // the register the way the window does, so the version check, the upgrade
 // question and the access rights apply alike.
+#include "cli/AccessCommand.h"
 #include "cli/CheckCommand.h"
 #include "cli/CliCommon.h"
 #include "cli/ContractCommand.h"
@@ -93,6 +94,10 @@ const char *usageText =
     "  admin add FILE --name N [--email E] [--phone P] [--mobile M] [--fax F]\n"
     "       [--address A] [--notes T]            prints the new administrator's ID\n"
     "  admin set FILE ID [the options of add]  changes only the fields given\n"
+    "  access FILE list [--json] | on | off | add ACCOUNT... [--rights read|change|super]\n"
+    "       | set ACCOUNT --rights R | remove ACCOUNT\n"
+    "                                          the access-control list (Super-User only);\n"
+    "                                          ACCOUNT is a local user name, DOMAIN\\name or a SID\n"
     "\n"
     "\n"
     "FILE is a register file or a server database given as\n"
@@ -275,6 +280,7 @@ int main(int argc, char *argv[])
         {QStringLiteral("party"), runPartyCommand},
         {QStringLiteral("admin"), runAdminCommand},
         {QStringLiteral("copy"), runCopyCommand},
+        {QStringLiteral("access"), runAccessCommand},
     };
     for (const auto &c : commands)
         if (c.first == args.first())
