@@ -31,6 +31,14 @@ const QString carol = QStringLiteral("S-1-22-1-1003");
 const QString erin = QStringLiteral("S-1-22-1-1005");
 const QString domain = QStringLiteral("pactora.test");
 
+// Pictures of the windows for a person to look at, when PACTORA_SHOTS names a folder.
+void shot(QWidget &window, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("PACTORA_SHOTS");
+    if (!folder.isEmpty())
+        window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
 struct Fixture : GuiFixture
 {
     QString reg;
@@ -174,7 +182,9 @@ private slots:
             QVERIFY(!fx.enabled("lvAccess"));
             QCOMPARE(fx.view()->topLevelItemCount(), 0);
             QVERIFY(!fx.enabled("btnAddUser") && !fx.enabled("btnRemoveUser"));
-            fx.dlg().grab().save(QStringLiteral("/tmp/shots/access-off.png"));
+            QCOMPARE(fx.dlg().size(),
+                     QSize(622, 529)); // the page's long texts wrap, the dialog keeps its size
+            shot(fx.dlg(), "access-off");
 
             // No, then Cancel leave it off; Yes turns it on with me as Super-User.
             fx.dialogs.answers << Prompter::Answer::No << Prompter::Answer::Cancel << Prompter::Answer::Yes;
@@ -255,6 +265,7 @@ private slots:
             change->click();
             QCOMPARE(fx.stored(), (QStringList{me + "=3", alice + "=2", bob + "=1", "S-1-22-1-4242=2"}));
             QCOMPARE(fx.view()->currentItem()->text(2), QStringLiteral("Change"));
+            shot(fx.dlg(), "access-rights");
 
             // Selecting a row writes nothing; clicking does.
             fx.select(bob);
@@ -280,13 +291,14 @@ private slots:
             // Present users are skipped without a word; the others come in as Change.
             fx.addUser([&](TfrmAddUser &p) {
                 QCOMPARE(p.windowTitle(), QStringLiteral("Select Users"));
+                QCOMPARE(p.size(), QSize(323, 371));
                 QCOMPARE(p.cbDomain()->currentText(), domain);
                 QCOMPARE(p.cbDomain()->count(), 2);
                 QCOMPARE(p.lvUsers()->model()->headerData(0, Qt::Horizontal).toString(),
                          QStringLiteral(" Users"));
                 QCOMPARE(Fixture::listed(p), (QStringList{"alice", "bob", "carol", "erin", "dave", "frank"}));
                 Fixture::choose(p, {"carol", "alice", "bob"});
-                p.grab().save(QStringLiteral("/tmp/shots/picker.png"));
+                shot(p, "picker");
                 Fixture::press(p, "btnOK");
             });
             QVERIFY(fx.dialogs.messages.isEmpty());
@@ -295,7 +307,7 @@ private slots:
                      (QStringList{domain + "|bob|Change|" + bob, domain + "|carol|Change|" + carol}));
             QCOMPARE(fx.identity.resolvedNames(),
                      (QStringList{domain + "\\alice", domain + "\\bob", domain + "\\carol"}));
-            fx.dlg().grab().save(QStringLiteral("/tmp/shots/access-on.png"));
+            shot(fx.dlg(), "access-on");
 
             // Cancel adds nobody, whatever is selected.
             fx.addUser([&](TfrmAddUser &p) {

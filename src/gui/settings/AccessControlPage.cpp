@@ -16,12 +16,67 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int PictureSize = 48;
+
+// A radio button whose long caption wraps, so the rights group fits the
+// dialog's width in any font instead of widening the dialog.
+class WrappingRadioButton : public QRadioButton
+{
+public:
+    WrappingRadioButton(const QString &text, QWidget *parent) : QRadioButton(text, parent)
+    {
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override
+    {
+        const QRect text = fontMetrics().boundingRect(QRect(0, 0, qMax(1, width - indicatorSpace()), 100000),
+                                                      Qt::TextWordWrap, this->text());
+        return qMax(QRadioButton::sizeHint().height(), text.height() + 4);
+    }
+    // Narrow enough for two lines: the window's least height is worked out at
+    // its least width, so a narrower minimum would ask for a taller window.
+    QSize minimumSizeHint() const override
+    {
+        const QFontMetrics fm = fontMetrics();
+        const int width = indicatorSpace() + fm.horizontalAdvance(text()) / 2 + fm.averageCharWidth() * 4;
+        return {width, heightForWidth(width)};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter p(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        // The indicator in line with the first line of the caption.
+        QStyleOptionButton indicator = option;
+        indicator.rect.setHeight(QRadioButton::sizeHint().height());
+        p.drawControl(QStyle::CE_RadioButton, indicator);
+        const QRect textRect = rect().adjusted(indicatorSpace(), 2, 0, 0);
+        p.drawItemText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, option.palette, isEnabled(),
+                       caption, QPalette::WindowText);
+    }
+
+private:
+    int indicatorSpace() const
+    {
+        return style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, this) +
+               style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, this);
+    }
+};
 
 QLabel *picture(const QIcon &icon, const QString &name, QWidget *parent)
 {
@@ -37,6 +92,10 @@ QLabel *stateLabel(const QString &text, const QString &name, QWidget *parent)
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setWordWrap(true);
+    // Room for the two lines the text takes at the dialog's width, however
+    // the layout works out the wrapped height.
+    label->setMinimumHeight(label->fontMetrics().lineSpacing() * 2);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 
@@ -106,14 +165,15 @@ AccessControlPage::AccessControlPage(TfrmDataModule &dataModule, Dialogs &dialog
 
     m_rights = new QGroupBox(QStringLiteral("Access Rights"), this);
     m_rights->setObjectName(QStringLiteral("grpRights"));
-    m_rbRead = new QRadioButton(QStringLiteral("Read (The user can only view the contents of the database)"),
-                                m_rights);
+    m_rbRead = new WrappingRadioButton(
+        QStringLiteral("Read (The user can only view the contents of the database)"), m_rights);
     m_rbRead->setObjectName(QStringLiteral("rbRead"));
-    m_rbChange = new QRadioButton(QStringLiteral("Change (The user can view and update the contents of the "
-                                                 "database, but cannot change settings or access rights)"),
-                                  m_rights);
+    m_rbChange =
+        new WrappingRadioButton(QStringLiteral("Change (The user can view and update the contents of the "
+                                               "database, but cannot change settings or access rights)"),
+                                m_rights);
     m_rbChange->setObjectName(QStringLiteral("rbChange"));
-    m_rbSuperUser = new QRadioButton(
+    m_rbSuperUser = new WrappingRadioButton(
         QStringLiteral(
             "SuperUser (The user has Change rights and can also change all settings and user rights)"),
         m_rights);

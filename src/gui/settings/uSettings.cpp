@@ -138,7 +138,6 @@ void TfrmSettings::FormShow()
     m_emailPage->LoadTemplateList();
     m_emailPage->clearTemplateChanged();
     m_accessPage->ShowAccessPage();
-    m_accessRights->setText(m_dm.CurrentRightsName());
     m_pages->setCurrentWidget(m_contractPage);
     m_contractPage->focusFirstField();
     m_userSid->setText(m_dm.CurrentUserSID());
