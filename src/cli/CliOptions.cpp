@@ -80,8 +80,10 @@ void print(const QString &text)
 QString countProblem(const CommandTable &table)
 {
     QStringList names;
-    for (const Option &a : table.arguments)
-        names << a.name;
+    for (const Option &a : table.arguments) {
+        if (!a.repeatable)
+            names << a.name;
+    }
     if (names.isEmpty())
         return QStringLiteral("%1 takes no further arguments").arg(table.name);
     if (names.size() == 1)
@@ -249,7 +251,7 @@ Option Option::many() const
 QString Option::synopsis(bool positional) const
 {
     if (positional)
-        return name;
+        return repeatable ? QStringLiteral("[%1...]").arg(name) : name;
     QString s = QStringLiteral("--") + name;
     if (!takesValue())
         return s;
@@ -470,18 +472,21 @@ ParseOutcome parse(const CommandTable &table, const QStringList &args)
     }
     QHash<QString, QStringList> &values = outcome.args.m_values;
     const QStringList positional = parser.positionalArguments();
-    if (positional.size() != table.arguments.size()) {
+    // A repeatable last argument takes whatever follows the others, none included.
+    const bool variadic = !table.arguments.isEmpty() && table.arguments.constLast().repeatable;
+    const qsizetype fixed = table.arguments.size() - (variadic ? 1 : 0);
+    if (variadic ? positional.size() < fixed : positional.size() != fixed) {
         outcome.problem = countProblem(table);
         return outcome;
     }
-    for (int i = 0; i < positional.size(); ++i) {
-        const Option &a = table.arguments.at(i);
+    for (qsizetype i = 0; i < positional.size(); ++i) {
+        const Option &a = table.arguments.at(qMin(i, table.arguments.size() - 1));
         if (!a.accepted(positional.at(i))) {
             outcome.problem =
                 QStringLiteral("%1 must be %2, not \"%3\"").arg(a.name, a.takesText(), positional.at(i));
             return outcome;
         }
-        values.insert(a.name, {positional.at(i)});
+        values[a.name].append(positional.at(i));
     }
     for (const Option &o : table.options) {
         if (!parser.isSet(o.name)) {

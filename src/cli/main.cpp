@@ -1,6 +1,7 @@
 // pactora-cli: the register engine from the command line. Every command opens
 // the register the way the window does, so the version check, the upgrade
 // question and the access rights apply alike.
+#include "cli/AccessCommand.h"
 #include "cli/CheckCommand.h"
 #include "cli/CliCommon.h"
 #include "cli/ContractCommand.h"
@@ -36,7 +37,7 @@ QList<Command> commands()
                                     checkCommand(),    listCommand(),     exportCommand(), reportCommand(),
                                     settingsCommand(), templateCommand(), mailtoCommand(), demoCommand(),
                                     copyCommand(),     contractCommand(), partyCommand(),  adminCommand(),
-                                    usersCommand(),
+                                    usersCommand(),    accessCommand(),
                                 };
 }
 

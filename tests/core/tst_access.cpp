@@ -1,8 +1,28 @@
 // Rights from the access-control list of a register, and how they reach the forms.
 #include "RegisterFixture.h"
 #include "core/Error.h"
+#include "core/access/AccessControl.h"
+#include "core/access/Messages.h"
+#include "core/access/Rights.h"
 
 #include <QtTest>
+#include <functional>
+
+namespace {
+// The message a step raises; empty when it raises nothing.
+QString failure(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const PctError &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+const QString me = QStringLiteral("S-1-22-1-1000");
+const QString other = QStringLiteral("S-1-22-1-1001");
+} // namespace
 
 class TestAccess : public QObject
 {
@@ -137,6 +157,81 @@ private slots:
         QCOMPARE(fx.dm->CurrentRightsName(), QStringLiteral("Super-User"));
         QVERIFY(!fx.dm->OpenDatabase(path));
         QCOMPARE(fx.dm->CurrentRightsName(), QStringLiteral("No Access"));
+    }
+
+    // Below Super-User every change to the list is refused before it is made,
+    // on whatever path it comes.
+    void listWritesNeedSuperUser_data()
+    {
+        QTest::addColumn<int>("rights");
+        QTest::newRow("Read-Only") << 1;
+        QTest::newRow("Change") << 2;
+    }
+    void listWritesNeedSuperUser()
+    {
+        QFETCH(int, rights);
+        RegisterFixture fx;
+        const QString path = fx.create();
+        RegisterFixture::exec(
+            path, {QStringLiteral("INSERT INTO tblAccessControl VALUES ('%1', %2)").arg(me).arg(rights),
+                   QStringLiteral("INSERT INTO tblAccessControl VALUES ('%1', 2)").arg(other)});
+        QVERIFY(fx.dm->OpenDatabase(path));
+        Connection &c = fx.dm->ADOConnection;
+        AccessList list;
+        fx.dm->LoadAccessList(list);
+        const QList<std::function<void()>> writes = {
+            [&] { fx.dm->EnableAccessControl(); },
+            [&] { fx.dm->AddAccessEntry(QStringLiteral("S-1-22-1-1002"), 2); },
+            [&] { fx.dm->SetAccessEntryRights(other, 3); },
+            [&] { fx.dm->RemoveAccessEntry(other); },
+            [&] { fx.dm->ClearAccessList(); },
+            [&] { AccessControl::addUser(c, list, QStringLiteral("S-1-22-1-1002"), 2); },
+            [&] { AccessControl::setUserRights(c, me, other, 3); },
+            [&] { AccessControl::removeUser(c, me, other); },
+        };
+        for (const auto &write : writes)
+            QCOMPARE(failure(write), RightsRefusalText(rights));
+        QVERIFY(fx.prompter.texts().isEmpty()); // refused before the "already enabled" check
+        QCOMPARE(RegisterFixture::scalar(path, "SELECT group_concat(SID || '=' || AccessRights, ' ') "
+                                               "FROM tblAccessControl")
+                     .toString(),
+                 QStringLiteral("%1=%2 %3=2").arg(me).arg(rights).arg(other));
+    }
+
+    void superUserManagesOthersButNeverTheirOwnEntry()
+    {
+        RegisterFixture fx;
+        const QString path = fx.create();
+        RegisterFixture::exec(path,
+                              {QStringLiteral("INSERT INTO tblAccessControl VALUES ('%1', 3)").arg(me),
+                               QStringLiteral("INSERT INTO tblAccessControl VALUES ('%1', 1)").arg(other)});
+        QVERIFY(fx.dm->OpenDatabase(path));
+        Connection &c = fx.dm->ADOConnection;
+        const QString myOwnLowerCase = me.toLower();
+        QCOMPARE(failure([&] { AccessControl::setUserRights(c, me, myOwnLowerCase, 1); }),
+                 AccessMessages::ownEntry());
+        QCOMPARE(failure([&] { AccessControl::removeUser(c, me, myOwnLowerCase); }),
+                 AccessMessages::ownEntry());
+
+        AccessList list;
+        fx.dm->LoadAccessList(list);
+        QVERIFY(!AccessControl::addUser(c, list, QStringLiteral("s-1-22-1-1001"), 2)); // listed already
+        QVERIFY(AccessControl::addUser(c, list, QStringLiteral("S-1-22-1-1002"), 2));
+        QCOMPARE(list.size(), 3);
+        QVERIFY(!AccessControl::addUser(c, list, QStringLiteral("S-1-22-1-1002"), 2)); // the list keeps count
+        AccessControl::setUserRights(c, me, QStringLiteral("S-1-22-1-1002"), 3);
+        AccessControl::removeUser(c, me, other);
+        QCOMPARE(RegisterFixture::scalar(path, "SELECT group_concat(SID || '=' || AccessRights, ' ') "
+                                               "FROM tblAccessControl")
+                     .toString(),
+                 QStringLiteral("%1=3 S-1-22-1-1002=3").arg(me));
+
+        // Adding to an empty list would lock everyone out, the adder included.
+        fx.dm->ClearAccessList();
+        fx.dm->LoadAccessList(list);
+        QCOMPARE(failure([&] { AccessControl::addUser(c, list, other, 2); }), AccessMessages::addWhileOff());
+        QVERIFY(fx.dm->EnableAccessControl());
+        QVERIFY(!fx.dm->EnableAccessControl());
     }
 
     void namesOfCodes()

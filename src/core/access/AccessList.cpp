@@ -1,5 +1,6 @@
 #include "core/access/AccessList.h"
 
+#include "core/access/Rights.h"
 #include "core/db/Query.h"
 
 QString AccessRightsName(int code)
@@ -18,10 +19,7 @@ QString AccessRightsName(int code)
     }
 }
 
-namespace {
-// SIDs compare equal when they have the same length and match with ASCII
-// letters folded; other characters must be identical.
-bool sameSid(const QString &a, const QString &b)
+bool SameSID(const QString &a, const QString &b)
 {
     if (a.size() != b.size())
         return false;
@@ -37,8 +35,11 @@ bool sameSid(const QString &a, const QString &b)
     return true;
 }
 
+namespace {
+// Only list writes come through here; only a Super-User changes the list.
 void runStatement(Connection &connection, const QString &sql, const QList<QPair<QString, QVariant>> &params)
 {
+    RequireSuperUserRights(connection);
     Query query(connection);
     query.setSql(sql);
     for (const auto &p : params)
@@ -53,7 +54,7 @@ quint8 RightsForSID(const AccessList &list, const QString &userSid)
         return SuperUser;
     quint8 rights = NoAccess;
     for (const AccessEntry &entry : list) {
-        if (sameSid(entry.SID, userSid))
+        if (SameSID(entry.SID, userSid))
             rights = quint8(entry.AccessRights & 0xFF);
     }
     return rights;

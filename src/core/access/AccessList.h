@@ -29,7 +29,12 @@ using AccessList = QList<AccessEntry>;
 // the last entry whose SID matches (ASCII case-blind, no trimming), else No Access.
 quint8 RightsForSID(const AccessList &list, const QString &userSid);
 
-// The list statements on the register's connection.
+// SIDs match when they have the same length and are equal with ASCII letters
+// folded; other characters must be identical.
+bool SameSID(const QString &a, const QString &b);
+
+// The list statements on the register's connection. Every write needs
+// Super-User rights on the connection.
 void LoadAccessList(Connection &connection, AccessList &list);
 void AddAccessEntry(Connection &connection, const QString &sid, int code);
 void SetAccessEntryRights(Connection &connection, const QString &sid, int code);

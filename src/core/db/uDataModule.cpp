@@ -1,6 +1,7 @@
 #include "core/db/uDataModule.h"
 
 #include "core/Error.h"
+#include "core/access/Messages.h"
 #include "core/access/Rights.h"
 #include "core/db/BackupCopy.h"
 #include "core/db/Messages.h"
@@ -564,20 +565,27 @@ void TfrmDataModule::ClearAccessList()
     ::ClearAccessList(ADOConnection);
 }
 
-void TfrmDataModule::EnableAccessControl()
+bool TfrmDataModule::EnableAccessControl()
 {
+    RequireSuperUserRights(ADOConnection);
     AccessList list;
     LoadAccessList(list);
     if (!list.isEmpty()) {
-        m_prompter.warning(QStringLiteral("Access Control cannot be enabled because it is already enabled."));
-        return;
+        m_prompter.warning(AccessMessages::alreadyEnabled());
+        return false;
     }
     AddAccessEntry(CurrentUserSID(), SuperUser);
+    return true;
 }
 
 QString TfrmDataModule::CurrentUserSID() const
 {
     return m_identity.CurrentUserSID();
+}
+
+AccountName TfrmDataModule::DescribeSID(const QString &sid) const
+{
+    return m_identity.DescribeSID(sid);
 }
 
 QString TfrmDataModule::AccountToSIDString(const QString &account, const QString &domain) const

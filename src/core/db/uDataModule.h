@@ -11,6 +11,7 @@
 
 class Clock;
 class Identity;
+struct AccountName;
 class Prompter;
 
 // The database data module: the one connection to the open register and
@@ -69,9 +70,12 @@ public:
     void SetAccessEntryRights(const QString &sid, int code);
     void RemoveAccessEntry(const QString &sid);
     void ClearAccessList();
-    void EnableAccessControl();
+    // Adds the user as the only Super-User; false (with a warning) when the
+    // list is not empty any more.
+    bool EnableAccessControl();
     QString CurrentUserSID() const;
     QString AccountToSIDString(const QString &account, const QString &domain) const;
+    AccountName DescribeSID(const QString &sid) const;
 
     // Forms that enable or disable their controls by the rights join here, in the
     // order they are told: main window, settings, editor, party selector, party editor.

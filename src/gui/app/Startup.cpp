@@ -13,6 +13,7 @@
 #include "gui/app/Splash.h"
 #include "gui/contracts/ContractsPage.h"
 #include "gui/parties/PartyCommands.h"
+#include "gui/settings/AccessControlPage.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -43,7 +44,8 @@ PactoraForms::PactoraForms(const AppServices &services)
               ContractEditorServices{
                   services.dialogs, services.shell, errorReporter, services.clock, &partyDialogs,
                   [this](int context) { frmMain.ShowHelp(context); },
-                  [&settings = services.dmSettings] { return QColor::fromRgb(settings.HeadingColor()); }})
+                  [&settings = services.dmSettings] { return QColor::fromRgb(settings.HeadingColor()); }}),
+      frmAddUser(&frmSettings, services.directory, services.dialogs)
 {
     errorReporter.setOwner(&frmMain);
     prompter.setOwner(&frmMain);
@@ -60,6 +62,7 @@ PactoraForms::PactoraForms(const AppServices &services)
     frmDataModule.addRightsReceiver([this](quint8 code) { frmPartyEdit.ApplyAccessRights(code); });
     frmMain.contracts().setContractEditor(&frmEdit);
     AddPartiesCommand(frmMain, frmPartySelector, errorReporter);
+    frmSettings.accessPage().setUserPicker(&frmAddUser);
 }
 
 void LaunchMainWindow(PactoraForms &forms, TfrmSplash *splash, const QString &startupFile)

@@ -3,6 +3,7 @@
 #include "core/db/uDataModule.h"
 #include "core/email/uToolsModule.h"
 #include "core/platform/SystemInfo.h"
+#include "gui/access/ufrmAddUser.h"
 #include "gui/app/ErrorReporter.h"
 #include "gui/app/GuiPrompter.h"
 #include "gui/app/uFrmAbout.h"
@@ -68,6 +69,7 @@ public:
     EmailCommands emailCommands;
     PartyFormsDialogs partyDialogs;
     TfrmEdit frmEdit;
+    TfrmAddUser frmAddUser;
 };
 
 // The end of start-up: the main window's first activation (questions the open

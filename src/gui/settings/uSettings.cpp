@@ -44,7 +44,7 @@ TfrmSettings::TfrmSettings(QWidget *owner, TfrmDataModule &dataModule, Dialogs &
     m_pages->setObjectName(QStringLiteral("pcSettings"));
     m_contractPage = new ContractSettingsPage(m_pages);
     m_emailPage = new EmailTemplatesPage(dataModule.ADOConnection, dialogs, errors, m_pages);
-    m_accessPage = new AccessControlPage(m_pages);
+    m_accessPage = new AccessControlPage(dataModule, dialogs, errors, m_pages);
     m_pages->addTab(m_contractPage, SettingsIcons::contractSettings(), QStringLiteral("Contract Settings"));
     m_pages->addTab(m_emailPage, SettingsIcons::emailTemplates(), QStringLiteral("Email Templates"));
     m_pages->addTab(m_accessPage, SettingsIcons::accessControl(), QStringLiteral("Access Control"));
@@ -66,6 +66,7 @@ TfrmSettings::TfrmSettings(QWidget *owner, TfrmDataModule &dataModule, Dialogs &
     m_dbVersion = value(QStringLiteral("DB Version"), QStringLiteral("lbDBVersion"));
     m_userSid = value(QStringLiteral("User SID"), QStringLiteral("lbUserSID"));
     m_accessRights = value(QStringLiteral("Access Rights"), QStringLiteral("lbAccessRights"));
+    connect(m_accessPage, &AccessControlPage::accessRightsNameShown, m_accessRights, &QLabel::setText);
     footer->addStretch(1);
     m_btnSave = new QPushButton(QStringLiteral("OK"), this);
     m_btnSave->setObjectName(QStringLiteral("btnSave"));
@@ -137,7 +138,6 @@ void TfrmSettings::FormShow()
     m_emailPage->LoadTemplateList();
     m_emailPage->clearTemplateChanged();
     m_accessPage->ShowAccessPage();
-    m_accessRights->setText(m_dm.CurrentRightsName());
     m_pages->setCurrentWidget(m_contractPage);
     m_contractPage->focusFirstField();
     m_userSid->setText(m_dm.CurrentUserSID());

@@ -1,0 +1,218 @@
+// pactora-cli access as a script meets it: a real process on a real register
+// with this machine's own accounts, the answer read from the exit code,
+// stdout and stderr, the list read back from the file.
+#include "RegisterFixture.h"
+#include "core/access/Messages.h"
+#include "core/access/Rights.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QtTest>
+
+#include <pwd.h>
+#include <unistd.h>
+
+namespace {
+
+struct Result
+{
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+Result cli(const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(env);
+    p.start(QDir(QStringLiteral(PACTORA_BIN_DIR)).filePath(QStringLiteral("pactora-cli")), args);
+    Result r;
+    if (!p.waitForStarted())
+        return r;
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000)) {
+        p.kill();
+        p.waitForFinished();
+        return r;
+    }
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QString describe(const Result &r)
+{
+    return QStringLiteral("exit %1\nstdout: %2\nstderr: %3").arg(r.code).arg(r.out, r.err);
+}
+
+#define EXPECT_EXIT(result, expected) QVERIFY2((result).code == (expected), qPrintable(describe(result)))
+
+// Who runs the tests, and two system accounts every Debian machine has.
+const QString own = QStringLiteral("S-1-22-1-%1").arg(getuid());
+const QString daemonSid = QStringLiteral("S-1-22-1-1");
+const QString binSid = QStringLiteral("S-1-22-1-2");
+
+QString ownName()
+{
+    const passwd *entry = getpwuid(getuid());
+    return entry ? QString::fromLocal8Bit(entry->pw_name) : QString();
+}
+
+struct CliRegister : RegisterFixture
+{
+    QString file;
+    CliRegister() { file = create(); }
+    Result access(const QStringList &args) const { return cli(QStringList{"access", file} + args); }
+    // The list as stored: "SID=code" in row order.
+    QStringList stored() const
+    {
+        return scalar(file, "SELECT group_concat(SID || '=' || AccessRights, ' ') FROM tblAccessControl")
+            .toString()
+            .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    }
+};
+
+} // namespace
+
+class TestCliAccess : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(getpwnam("daemon") && getpwnam("bin") && getpwnam("daemon")->pw_uid == 1 &&
+                     getpwnam("bin")->pw_uid == 2,
+                 "the tests need the system accounts daemon (1) and bin (2)");
+        QVERIFY(!ownName().isEmpty());
+    }
+
+    void superUserManagesTheList()
+    {
+        CliRegister reg;
+        Result r = reg.access({"list"});
+        EXPECT_EXIT(r, 0);
+        QCOMPARE(r.out.trimmed(), AccessMessages::disabledState());
+
+        // Adding to an empty list would lock everybody out.
+        r = reg.access({"add", "daemon"});
+        EXPECT_EXIT(r, 1);
+        QCOMPARE(r.err.trimmed(), AccessMessages::addWhileOff());
+
+        r = reg.access({"on"});
+        EXPECT_EXIT(r, 0);
+        QCOMPARE(reg.stored(), QStringList{own + "=3"});
+        r = reg.access({"on"});
+        EXPECT_EXIT(r, 1);
+        QVERIFY2(r.err.contains(AccessMessages::alreadyEnabled()), qPrintable(r.err));
+        QCOMPARE(reg.stored().size(), 1);
+
+        // In order: the listed one is skipped, an unknown name stops the rest.
+        r = reg.access(
+            {"add", "daemon", "Unix User\\bin", ownName(), "no-such-user-here", "sys", "--rights", "read"});
+        EXPECT_EXIT(r, 1);
+        QVERIFY2(r.out.contains(ownName() + " (" + own + "): already on the list"), qPrintable(r.out));
+        QCOMPARE(r.err.trimmed(),
+                 QStringLiteral("LookupAccountName Failed : Error(1332) : Can't resolve SID"));
+        QCOMPARE(reg.stored(), (QStringList{own + "=3", daemonSid + "=1", binSid + "=1"}));
+
+        r = reg.access({"set", "bin", "--rights", "super"});
+        EXPECT_EXIT(r, 0);
+        r = reg.access({"set", daemonSid, "--rights", "change"}); // a SID as it stands
+        EXPECT_EXIT(r, 0);
+        QCOMPARE(reg.stored(), (QStringList{own + "=3", daemonSid + "=2", binSid + "=3"}));
+
+        r = reg.access({"list", "--json"});
+        EXPECT_EXIT(r, 0);
+        const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
+        QCOMPARE(o.value("enabled").toBool(), true);
+        const QJsonArray entries = o.value("entries").toArray();
+        QCOMPARE(entries.size(), 3);
+        QCOMPARE(entries.at(0).toObject().value("own").toBool(), true);
+        const QJsonObject bin = entries.at(2).toObject();
+        QCOMPARE(bin.value("domain").toString(), QStringLiteral("Unix User"));
+        QCOMPARE(bin.value("userName").toString(), QStringLiteral("bin"));
+        QCOMPARE(bin.value("access").toString(), QStringLiteral("Super-User"));
+        QCOMPARE(bin.value("sid").toString(), binSid);
+        r = reg.access({"list"});
+        QVERIFY2(r.out.contains(QRegularExpression("Unix User +daemon +Change +S-1-22-1-1\n")),
+                 qPrintable(r.out));
+
+        r = reg.access({"remove", "daemon"});
+        EXPECT_EXIT(r, 0);
+        QCOMPARE(reg.stored(), (QStringList{own + "=3", binSid + "=3"}));
+
+        r = reg.access({"off"});
+        EXPECT_EXIT(r, 0);
+        QVERIFY(reg.stored().isEmpty());
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<int>("rights"); // mine on the stored list
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("message");
+        const QString change = RightsRefusalText(2);
+        const QString readOnly = RightsRefusalText(1);
+        QTest::newRow("on as Change") << 2 << QStringList{"on"} << change;
+        QTest::newRow("off as Change") << 2 << QStringList{"off"} << change;
+        QTest::newRow("add as Change") << 2 << QStringList{"add", "bin"} << change;
+        QTest::newRow("set as Read-Only")
+            << 1 << QStringList{"set", "daemon", "--rights", "read"} << readOnly;
+        QTest::newRow("remove as Read-Only") << 1 << QStringList{"remove", "daemon"} << readOnly;
+        QTest::newRow("own rights") << 3 << QStringList{"set", ownName(), "--rights", "read"}
+                                    << AccessMessages::ownEntry();
+        QTest::newRow("own entry") << 3 << QStringList{"remove", own.toLower()} << AccessMessages::ownEntry();
+        QTest::newRow("not listed") << 3 << QStringList{"remove", "bin"} << AccessMessages::notListed(binSid);
+        QTest::newRow("unknown account") << 3 << QStringList{"set", "no-such-user-here", "--rights", "read"}
+                                         << "LookupAccountName Failed : Error(1332) : Can't resolve SID";
+    }
+    void refusals()
+    {
+        QFETCH(int, rights);
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        CliRegister reg;
+        RegisterFixture::exec(reg.file,
+                              {QString("INSERT INTO tblAccessControl VALUES ('%1', %2)").arg(own).arg(rights),
+                               QString("INSERT INTO tblAccessControl VALUES ('%1', 2)").arg(daemonSid)});
+        const QStringList before = reg.stored();
+        const Result r = reg.access(args);
+        EXPECT_EXIT(r, 1);
+        QCOMPARE(r.err.trimmed(), message);
+        QCOMPARE(reg.stored(), before);
+        EXPECT_EXIT(reg.access({"list"}), 0); // anyone who may open the register may read the list
+    }
+
+    void badUsage_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("no action") << QStringList{};
+        QTest::newRow("unknown action") << QStringList{"grant", "bin"};
+        QTest::newRow("list with an account") << QStringList{"list", "bin"};
+        QTest::newRow("add without account") << QStringList{"add"};
+        QTest::newRow("remove two") << QStringList{"remove", "bin", "daemon"};
+        QTest::newRow("set without rights") << QStringList{"set", "bin"};
+        QTest::newRow("bad rights value") << QStringList{"add", "bin", "--rights", "admin"};
+        QTest::newRow("rights on remove") << QStringList{"remove", "bin", "--rights", "read"};
+        QTest::newRow("json on add") << QStringList{"add", "bin", "--json"};
+    }
+    void badUsage()
+    {
+        QFETCH(QStringList, args);
+        CliRegister reg;
+        const Result r = reg.access(args);
+        EXPECT_EXIT(r, 2);
+        QVERIFY2(r.err.startsWith("pactora-cli access: "), qPrintable(r.err));
+        QVERIFY(reg.stored().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCliAccess)
+#include "tst_cli_access.moc"
