@@ -1,6 +1,7 @@
 #include "gui/app/GuiPrompter.h"
 
 #include "gui/app/Dialogs.h"
+#include "gui/app/ServerDialogs.h"
 #include "gui/app/uFrmProgress.h"
 
 #include "core/db/Messages.h"
@@ -53,6 +54,11 @@ void GuiPrompter::hideProgress()
 void GuiPrompter::setClipboardText(const QString &text)
 {
     QGuiApplication::clipboard()->setText(text);
+}
+
+std::optional<QString> GuiPrompter::askPassword(const QString &prompt)
+{
+    return PasswordDialog::ask(m_owner.data(), prompt);
 }
 
 bool GuiPrompter::lockWait(int waitedMs)

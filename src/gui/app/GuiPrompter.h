@@ -27,6 +27,7 @@ public:
     void hideProgress() override;
     bool showCancellableProgress(const QString &operation, const QString &detail, double position) override;
     void setClipboardText(const QString &text) override;
+    std::optional<QString> askPassword(const QString &prompt) override;
 
     // While the engine waits for another user's lock: a busy cursor at once,
     // after half a second the waiting window, whose Cancel ends the wait

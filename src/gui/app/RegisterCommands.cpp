@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "core/access/AccessList.h"
 #include "core/db/Messages.h"
+#include "core/db/RegisterAddress.h"
 #include "core/db/RegisterTemplate.h"
 #include "core/db/uDataModule.h"
 #include "core/prefs/UserRegistry.h"
@@ -131,7 +132,8 @@ bool RegisterCommands::OpenDatabaseFile(const QString &path)
     if (opened) {
         m_recent.moveToTop(path);
         m_recent.SaveRecentDatabases();
-        showOpenState(path);
+        // A password in a server address is never shown.
+        showOpenState(RegisterAddress::withoutPassword(path));
     } else if (!previous.isEmpty() && previous.compare(path, Qt::CaseSensitive) != 0 &&
                dm.OpenDatabase(previous)) {
         // The register that was open stays open.

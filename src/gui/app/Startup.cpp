@@ -59,6 +59,7 @@ PactoraForms::PactoraForms(const AppServices &services)
     frmDataModule.addRightsReceiver([this](quint8 code) { frmPartyEdit.ApplyAccessRights(code); });
     frmMain.contracts().setContractEditor(&frmEdit);
     AddPartiesCommand(frmMain, frmPartySelector, errorReporter);
+    new ServerCommands(frmMain, prompter);
 }
 
 void LaunchMainWindow(PactoraForms &forms, TfrmSplash *splash, const QString &startupFile)
