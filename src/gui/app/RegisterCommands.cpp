@@ -180,8 +180,13 @@ void RegisterCommands::OpenDBClick()
 {
     FileRequest request;
     request.caption = QStringLiteral("Open Database");
-    if (!m_recent.paths().isEmpty())
-        request.folder = QFileInfo(m_recent.paths().constFirst()).absolutePath();
+    // The folder of the latest file; a server address names no folder.
+    for (const QString &recent : m_recent.paths()) {
+        if (RegisterAddress::isFile(recent)) {
+            request.folder = QFileInfo(recent).absolutePath();
+            break;
+        }
+    }
     request.filter = QStringLiteral("Database (*.pctdb *.db)");
     const QString path = m_shell.dialogs().openFile(&m_shell, request);
     if (!path.isEmpty())
