@@ -1,6 +1,7 @@
 #include "core/db/Connection.h"
 
 #include "core/Error.h"
+#include "core/db/RegisterAddress.h"
 
 #include <QAtomicInt>
 #include <QSqlError>
@@ -109,6 +110,12 @@ void Connection::close()
     m_prepared.clear();
     m_lost = false;
     m_opened = false;
+    // A password serves the connection it was given for, and no longer.
+    m_password.fill(QChar());
+    m_password.clear();
+    m_location = RegisterAddress::withoutPassword(m_location);
+    if (m_db.isValid())
+        m_db.setPassword(QString());
     if (!m_db.isOpen()) {
         m_transactionDepth = 0;
         return;
