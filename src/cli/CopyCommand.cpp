@@ -2,6 +2,7 @@
 
 #include "cli/CliCommon.h"
 #include "core/Error.h"
+#include "core/db/Messages.h"
 #include "core/db/RegisterAddress.h"
 #include "core/db/RegisterCopy.h"
 #include "core/platform/Clock.h"
@@ -30,12 +31,11 @@ int copy(const ParsedArgs &args)
     try {
         const QList<CopiedTable> tables = CopyRegister(s.dm.ADOConnection, target, appDir());
         for (const CopiedTable &t : tables)
-            out(QStringLiteral("%1: %2 rows").arg(t.table).arg(t.targetRows));
+            out(DbMessages::copiedRows(t.table, t.targetRows));
         out(QStringLiteral("Copied %1 to %2").arg(s.dm.DatabasePath, shownTarget));
         return Success;
     } catch (const PctError &e) {
-        err(QStringLiteral("The register could not be copied to \"%1\".\nError : \"%2\"")
-                .arg(shownTarget, e.message()));
+        err(DbMessages::copyFailed(shownTarget, e.message()));
         return Failure;
     }
 }

@@ -1,6 +1,7 @@
 #include "core/db/Connection.h"
 
 #include "core/Error.h"
+#include "core/db/RegisterAddress.h"
 
 #include <QAtomicInt>
 #include <QSqlError>
@@ -46,17 +47,22 @@ void Connection::open(const QString &location, const QString &password)
         throw PctError(
             QStringLiteral("The database driver %1 is not available.").arg(m_dialect->driverName()),
             ErrorType::database());
+    m_dialect->setLockWaitHook(m_lockWaitHook);
+    openDatabase();
+}
+
+void Connection::openDatabase()
+{
     ++m_generation;
     m_prepared.clear();
-    m_dialect->setLockWaitHook(m_lockWaitHook);
-    m_dialect->configure(m_db, location, m_busyTimeoutMs);
+    m_dialect->configure(m_db, m_location, m_busyTimeoutMs);
     // Kept in memory for this connection alone, so it can connect again.
-    if (!password.isEmpty())
-        m_db.setPassword(password);
+    if (!m_password.isEmpty())
+        m_db.setPassword(m_password);
     if (!m_db.open()) {
         m_openNeedsPassword = m_dialect->needsPassword(m_db.lastError());
         // Whatever keeps a register from opening is the user's to mend, not a fault.
-        PctError error(m_dialect->openErrorText(location, m_db.lastError()), ErrorType::database());
+        PctError error(m_dialect->openErrorText(m_location, m_db.lastError()), ErrorType::database());
         error.setForeseen(true);
         m_db.close();
         throw error;
@@ -67,6 +73,29 @@ void Connection::open(const QString &location, const QString &password)
         m_db.close();
         throw;
     }
+    m_opened = true;
+}
+
+bool Connection::connectionGone()
+{
+    // The server's driver counts a connection the server ended as closed.
+    return m_lost || !m_db.isOpen() || m_dialect->connectionLost(m_db);
+}
+
+void Connection::ensureConnected()
+{
+    if (!m_opened || !connectionGone())
+        return;
+    m_lost = true;
+    if (m_transactionDepth > 0)
+        throw PctError(DbMessages::connectionLost(QStringLiteral("the server ended the connection")),
+                       ErrorType::database())
+            .setForeseen(true);
+    // Statements prepared on the lost connection are of no use on the new one.
+    m_prepared.clear();
+    m_db.close();
+    openDatabase();
+    m_lost = false;
 }
 
 void Connection::setBusyTimeout(int ms, const std::function<void(int)> &onWait)
@@ -79,14 +108,23 @@ void Connection::setBusyTimeout(int ms, const std::function<void(int)> &onWait)
 void Connection::close()
 {
     m_prepared.clear();
-    if (!m_db.isOpen())
+    m_lost = false;
+    m_opened = false;
+    // A password serves the connection it was given for, and no longer.
+    m_password.fill(QChar());
+    m_password.clear();
+    m_location = RegisterAddress::withoutPassword(m_location);
+    if (m_db.isValid())
+        m_db.setPassword(QString());
+    if (!m_db.isOpen()) {
+        m_transactionDepth = 0;
         return;
+    }
     m_rights = 255;
     m_readOnlyCause = DbMessages::ReadOnlyCause::None;
-    if (m_transactionDepth > 0) {
+    if (m_transactionDepth > 0 && !m_dialect->connectionLost(m_db))
         QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
-        m_transactionDepth = 0;
-    }
+    m_transactionDepth = 0;
     m_db.close();
 }
 
@@ -98,11 +136,12 @@ void Connection::setLockWaitHook(LockWaitHook hook)
 
 bool Connection::isOpen() const
 {
-    return m_db.isValid() && m_db.isOpen();
+    return m_opened;
 }
 
 void Connection::execRaw(const QString &sql)
 {
+    ensureConnected();
     if (!isOpen())
         throw PctError(QStringLiteral("The database is not open."), ErrorType::database()).setForeseen(true);
     QSqlQuery q(m_db);
@@ -116,6 +155,7 @@ void Connection::beginTransaction()
     if (m_transactionDepth == 0) {
         if (!isOpen())
             throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
+        ensureConnected();
         QSqlQuery q(m_db);
         // Waiting here is waiting for the write lock: whoever holds it is writing.
         if (!q.exec(m_dialect->beginTransactionSql()))
@@ -138,6 +178,11 @@ void Connection::rollback()
     if (m_transactionDepth == 0)
         return;
     m_transactionDepth = 0;
+    // A lost connection took the transaction with it; the server undid it.
+    if (m_opened && connectionGone()) {
+        m_lost = true;
+        return;
+    }
     execRaw(QStringLiteral("ROLLBACK"));
 }
 
@@ -167,6 +212,7 @@ QStringList Connection::tables()
 {
     if (!isOpen())
         throw PctError(QStringLiteral("The database is not open."), ErrorType::database()).setForeseen(true);
+    ensureConnected();
     return m_dialect->userTables(m_db);
 }
 
@@ -174,6 +220,7 @@ void Connection::copyTo(const QString &target, int waitMs, const std::function<v
 {
     if (!isOpen())
         throw PctError(QStringLiteral("The database is not open."), ErrorType::database()).setForeseen(true);
+    ensureConnected();
     m_dialect->copyDatabaseTo(m_db, target, waitMs, onWait);
 }
 
@@ -181,6 +228,7 @@ QStringList Connection::integrityProblems(bool quick)
 {
     if (!isOpen())
         throw PctError(QStringLiteral("The database is not open."), ErrorType::database()).setForeseen(true);
+    ensureConnected();
     return m_dialect->integrityProblems(m_db, quick);
 }
 
@@ -191,6 +239,7 @@ void Connection::beginSnapshot()
                        ErrorType::database());
     if (!isOpen())
         throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
+    ensureConnected();
     QSqlQuery q(m_db);
     if (!q.exec(m_dialect->beginSnapshotSql()))
         throw PctError(m_dialect->errorText(q.lastError()), ErrorType::database());
@@ -201,6 +250,7 @@ void Connection::afterKeysWritten(const QString &table)
 {
     if (!isOpen())
         throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
+    ensureConnected();
     m_dialect->afterKeysWritten(m_db, table);
 }
 
@@ -208,6 +258,7 @@ void Connection::lockForUpgrade()
 {
     if (!isOpen())
         throw PctError(QStringLiteral("The database is not open."), ErrorType::database());
+    ensureConnected();
     m_dialect->lockForUpgrade(m_db);
 }
 
@@ -215,5 +266,6 @@ void Connection::checkWritable()
 {
     if (!isOpen())
         throw PctError(QStringLiteral("The database is not open."), ErrorType::database()).setForeseen(true);
+    ensureConnected();
     m_dialect->checkWritable(m_db);
 }

@@ -45,7 +45,12 @@ public:
     // Whether the last failed open wanted a (right) password.
     bool openNeedsPassword() const { return m_openNeedsPassword; }
     void close();
+    // Open, or lost and to be opened again by the next statement.
     bool isOpen() const;
+    // A server connection found lost is opened again here with the same
+    // address and password, outside a transaction; inside one the transaction
+    // is gone, and PctError says so. Every statement passes through here.
+    void ensureConnected();
     QString location() const { return m_location; }
 
     void beginTransaction();
@@ -110,6 +115,8 @@ public:
 
 private:
     void execRaw(const QString &sql);
+    void openDatabase();
+    bool connectionGone();
 
     QString m_name;
     QString m_location;
@@ -121,6 +128,8 @@ private:
     quint64 m_generation = 0;
     quint8 m_rights = 255;
     bool m_openNeedsPassword = false;
+    bool m_opened = false; // from a successful open to close, lost or not
+    bool m_lost = false;   // the server went away; the next statement connects again
     QVariant m_lastIdentity;
     static constexpr int MaxPrepared = 16;
     std::map<QString, PreparedStatement> m_prepared;

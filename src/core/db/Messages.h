@@ -133,6 +133,72 @@ inline QString passwordPrompt(const QString &shown)
     return QStringLiteral("Password for %1: ").arg(shown);
 }
 
+inline QString passwordPromptAgain(const QString &shown)
+{
+    return QStringLiteral("The server refused the password. Password for %1: ").arg(shown);
+}
+
+// What a test of a server address found.
+inline QString testFoundRegister(const QString &shown, const QString &version)
+{
+    return QStringLiteral("The connection to \"%1\" works: the database holds a register of version %2.")
+        .arg(shown, version);
+}
+
+inline QString testFoundEmpty(const QString &shown)
+{
+    return QStringLiteral(
+               "The connection to \"%1\" works: the database is empty, so a register can be copied into it.")
+        .arg(shown);
+}
+
+inline QString testFoundOther(const QString &shown)
+{
+    return QStringLiteral("The connection to \"%1\" works, but the database holds tables of something "
+                          "other than a register.")
+        .arg(shown);
+}
+
+inline QString testFailed(const QString &engineText)
+{
+    return QStringLiteral("The connection failed: %1").arg(engineText);
+}
+
+// The status bar while a register on a server is open.
+inline QString serverStatus(const QString &server, const QString &database)
+{
+    return QStringLiteral("Server : %1   Database : %2").arg(server, database);
+}
+
+inline QString copyOperation()
+{
+    return QStringLiteral("Copy Register to Server");
+}
+
+inline QString copyingTable(const QString &table)
+{
+    return QStringLiteral("Copying : %1").arg(table);
+}
+
+inline QString copyFailed(const QString &shownTarget, const QString &text)
+{
+    return QStringLiteral("The register could not be copied to \"%1\".\nError : \"%2\"")
+        .arg(shownTarget, text);
+}
+
+// After a copy whose row counts matched: `counts` lists them, one table a line.
+inline QString copyDone(const QString &shownTarget, const QString &counts)
+{
+    return QStringLiteral("The register was copied to \"%1\"; every table of the copy holds as many rows as "
+                          "the register:\r\n\r\n%2\r\n\r\nOpen the register on the server now?")
+        .arg(shownTarget, counts);
+}
+
+inline QString copiedRows(const QString &table, qint64 rows)
+{
+    return QStringLiteral("%1: %2 rows").arg(table).arg(rows);
+}
+
 inline QString databaseDoesNotExist(const QString &shown, const QString &engineText)
 {
     return QStringLiteral("The database of \"%1\" does not exist on the server (%2).").arg(shown, engineText);

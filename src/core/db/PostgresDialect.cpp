@@ -51,6 +51,7 @@ bool isConnectionLoss(const QSqlError &error)
     return code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") ||
            code == QLatin1String("57P02") || code == QLatin1String("57P03") ||
            text.contains(QLatin1String("server closed the connection"), Qt::CaseInsensitive) ||
+           text.startsWith(QLatin1String("terminating connection"), Qt::CaseInsensitive) ||
            text.contains(QLatin1String("no connection to the server"), Qt::CaseInsensitive) ||
            text.contains(QLatin1String("connection to server was lost"), Qt::CaseInsensitive);
 }
@@ -242,6 +243,17 @@ QString PostgresDialect::errorText(const QSqlError &error, bool lockHeldByWriter
     return text;
 }
 
+bool PostgresDialect::isForeseen(const QSqlError &error) const
+{
+    // Busy, a lost connection, a read-only server, a missing grant: met in
+    // normal work and said plainly, never a fault to report.
+    const QString code = error.nativeErrorCode();
+    for (const char *c : {"55P03", "40P01", "40001", "25006", "42501"})
+        if (code == QLatin1String(c))
+            return true;
+    return isConnectionLoss(error);
+}
+
 void PostgresDialect::schemaChanged(QSqlDatabase &db) const
 {
     // Read here, never while a result is being read: a second statement then
@@ -281,6 +293,24 @@ bool PostgresDialect::canPrepare(const QString &sql) const
         if (head == QLatin1String(verb))
             return true;
     return false;
+}
+
+bool PostgresDialect::connectionLost(QSqlDatabase &db) const
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
+        return false;
+    PGconn *connection = *static_cast<PGconn *const *>(handle.constData());
+    if (!connection)
+        return false;
+    // A server that ended the connection meanwhile has said so on the socket:
+    // reading what is there (without waiting, and without parsing it, which
+    // stays with whoever reads the results) lets libpq mark it bad before a
+    // statement is sent into the void. The farewell and the end may take one
+    // read each.
+    for (int read = 0; read < 2 && PQstatus(connection) == CONNECTION_OK; ++read)
+        PQconsumeInput(connection);
+    return PQstatus(connection) == CONNECTION_BAD;
 }
 
 bool PostgresDialect::needsPassword(const QSqlError &error) const

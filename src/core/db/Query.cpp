@@ -119,6 +119,7 @@ void Query::run(Mode mode, const std::function<void(const RowView &)> *onRow)
     close();
     if (!m_connection.isOpen())
         throw PctError(QStringLiteral("The database is not open."), ErrorType::database()).setForeseen(true);
+    m_connection.ensureConnected();
     PreparedStatement &prepared = preparedStatement(mode != Mode::Stream);
     const QVariantList values = boundValues(prepared);
 

@@ -76,6 +76,18 @@ QString withoutPassword(const QString &location)
     return url.toString(QUrl::FullyEncoded);
 }
 
+QString withPassword(const QString &location, const QString &password)
+{
+    if (!isServer(location) || password.isEmpty())
+        return location;
+    // A query item, since a socket address has no authority to put it in.
+    QUrl url(withoutPassword(location), QUrl::StrictMode);
+    QUrlQuery query(url);
+    query.addQueryItem(QStringLiteral("password"), QString::fromLatin1(QUrl::toPercentEncoding(password)));
+    url.setQuery(query);
+    return url.toString(QUrl::FullyEncoded);
+}
+
 QString display(const QString &location)
 {
     return isServer(location) ? withoutPassword(location) : QFileInfo(location).absoluteFilePath();

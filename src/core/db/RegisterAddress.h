@@ -19,6 +19,10 @@ inline bool isFile(const QString &location)
 // The URI without its password; a file path as it stands.
 QString withoutPassword(const QString &location);
 
+// The address with `password` added, for one connection made now; never to be
+// shown or stored. A file path, or an empty password, leaves it as it stands.
+QString withPassword(const QString &location, const QString &password);
+
 // How a register is named to the user: the absolute path of a file, the
 // URI without its password.
 QString display(const QString &location);

@@ -31,7 +31,7 @@ QString findTable(const QStringList &tables, const QString &name)
 } // namespace
 
 QList<CopiedTable> CopyRegister(Connection &source, const QString &target, const QString &appDir,
-                                const std::function<void(const QString &table)> &onTable)
+                                const CopyProgress &onTable)
 {
     // A connection of its own for the snapshot, so the copy works while the
     // source connection is inside a transaction (the backup before an upgrade).
@@ -58,12 +58,13 @@ QList<CopiedTable> CopyRegister(Connection &source, const QString &target, const
     const QStringList targetTables = copy.tables();
 
     copy.beginTransaction();
+    int tablesDone = 0;
     for (const QString &table : targetTables) {
         const QString from = findTable(sourceTables, table);
         if (from.isEmpty())
             throw PctError(DbMessages::copyMissingTable(table), ErrorType::database());
         if (onTable)
-            onTable(table);
+            onTable(table, tablesDone++, int(targetTables.size()));
         // The new register's own rows (settings, the first template) give way to the source's.
         Query clear(copy);
         clear.setSql(QStringLiteral("DELETE FROM ") + table);

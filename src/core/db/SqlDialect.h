@@ -94,6 +94,14 @@ public:
         return true;
     }
 
+    // Whether the open connection is gone (the server ended it or went away);
+    // asked before every statement, so it must cost no round trip.
+    virtual bool connectionLost(QSqlDatabase &db) const
+    {
+        Q_UNUSED(db);
+        return false;
+    }
+
     // Whether opening failed for want of a (right) password, which the user may give.
     virtual bool needsPassword(const QSqlError &error) const
     {
@@ -228,6 +236,8 @@ public:
     QString errorText(const QSqlError &error, bool lockHeldByWriter) const override;
     QString openErrorText(const QString &location, const QSqlError &error) const override;
     bool needsPassword(const QSqlError &error) const override;
+    bool connectionLost(QSqlDatabase &db) const override;
+    bool isForeseen(const QSqlError &error) const override;
     bool canPrepare(const QString &sql) const override;
     QList<SqlColumn> columnsOf(const QSqlQuery &query) const override;
     void schemaChanged(QSqlDatabase &db) const override;

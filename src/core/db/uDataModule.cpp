@@ -102,8 +102,9 @@ void TfrmDataModule::openConnection(const QString &location)
         } catch (const PctError &) {
             if (!ADOConnection.openNeedsPassword() || attempt > attempts)
                 throw;
+            const QString shown = RegisterAddress::withoutPassword(location);
             const std::optional<QString> answer = m_prompter.askPassword(
-                DbMessages::passwordPrompt(RegisterAddress::withoutPassword(location)));
+                attempt == 1 ? DbMessages::passwordPrompt(shown) : DbMessages::passwordPromptAgain(shown));
             if (!answer)
                 throw;
             password = *answer;

@@ -1,5 +1,6 @@
 #include "core/prefs/RecentDatabases.h"
 
+#include "core/db/RegisterAddress.h"
 #include "core/prefs/UserRegistry.h"
 
 #include <QFileInfo>
@@ -19,14 +20,16 @@ void RecentDatabases::PruneRecentDatabases()
 {
     for (qsizetype i = m_paths.size() - 1; i >= 0; --i) {
         const QString &path = m_paths.at(i);
-        // A folder is not a database file.
-        if (path.trimmed().isEmpty() || !QFileInfo(path).isFile())
+        // A folder is not a database file; a server's database cannot be looked at from here.
+        if (path.trimmed().isEmpty() || (RegisterAddress::isFile(path) && !QFileInfo(path).isFile()))
             m_paths.removeAt(i);
     }
 }
 
-void RecentDatabases::moveToTop(const QString &path)
+void RecentDatabases::moveToTop(const QString &location)
 {
+    // A password in a server address is never remembered.
+    const QString path = RegisterAddress::withoutPassword(location);
     for (qsizetype i = 0; i < m_paths.size(); ++i) {
         if (m_paths.at(i).compare(path, Qt::CaseInsensitive) == 0) {
             m_paths.move(i, 0);

@@ -21,11 +21,12 @@ public:
     // for DBPaths or the store cannot be written.
     void SaveRecentDatabases();
     // From the last entry to the first: drops entries blank after trimming
-    // and entries whose file does not exist.
+    // and entries whose file does not exist (server addresses stay).
     void PruneRecentDatabases();
     // Puts path at the top: an entry equal to it ignoring case moves there
-    // with its stored spelling, otherwise path is inserted.
-    void moveToTop(const QString &path);
+    // with its stored spelling, otherwise path is inserted. A server address
+    // goes in without its password.
+    void moveToTop(const QString &location);
 
 private:
     UserRegistry &m_registry;

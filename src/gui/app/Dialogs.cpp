@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -132,16 +131,6 @@ QString WidgetDialogs::saveFile(QWidget *parent, const FileRequest &request)
 QString WidgetDialogs::chooseFolder(QWidget *parent, const QString &caption, const QString &folder)
 {
     return QFileDialog::getExistingDirectory(parent, caption, folder, QFileDialog::ShowDirsOnly);
-}
-
-std::optional<QString> WidgetDialogs::password(QWidget *parent, const QString &prompt)
-{
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, QApplication::applicationName(), prompt,
-                                               QLineEdit::Password, QString(), &ok);
-    if (!ok)
-        return std::nullopt;
-    return text;
 }
 
 void WidgetDialogs::crashReport(QWidget *parent, const CrashReport &report)

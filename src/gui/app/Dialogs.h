@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 #include "core/platform/Prompter.h"
 #include "gui/app/CrashReport.h"
 
@@ -52,14 +50,6 @@ public:
     }
     // The crash-report window, modal.
     virtual void crashReport(QWidget *parent, const CrashReport &report) = 0;
-    // A password typed without being shown; nothing when cancelled. Doubles
-    // that script no passwords cancel.
-    virtual std::optional<QString> password(QWidget *parent, const QString &prompt)
-    {
-        Q_UNUSED(parent)
-        Q_UNUSED(prompt)
-        return std::nullopt;
-    }
 };
 
 class Shell;
@@ -77,7 +67,6 @@ public:
     QString saveFile(QWidget *parent, const FileRequest &request) override;
     QString chooseFolder(QWidget *parent, const QString &caption, const QString &folder) override;
     void crashReport(QWidget *parent, const CrashReport &report) override;
-    std::optional<QString> password(QWidget *parent, const QString &prompt) override;
 
     // Caption of the box of a kind: "Warning", "Error", "Information", "Confirm".
     static QString kindCaption(Prompter::Kind kind);

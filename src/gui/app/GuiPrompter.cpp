@@ -1,6 +1,7 @@
 #include "gui/app/GuiPrompter.h"
 
 #include "gui/app/Dialogs.h"
+#include "gui/app/ServerDialogs.h"
 #include "gui/app/uFrmProgress.h"
 
 #include "core/db/Messages.h"
@@ -57,7 +58,7 @@ void GuiPrompter::setClipboardText(const QString &text)
 
 std::optional<QString> GuiPrompter::askPassword(const QString &prompt)
 {
-    return m_dialogs.password(m_owner, prompt);
+    return PasswordDialog::ask(m_owner.data(), prompt);
 }
 
 bool GuiPrompter::lockWait(int waitedMs)

@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "core/access/AccessList.h"
 #include "core/db/Messages.h"
+#include "core/db/RegisterAddress.h"
 #include "core/db/RegisterTemplate.h"
 #include "core/db/uDataModule.h"
 #include "core/prefs/UserRegistry.h"
@@ -131,7 +132,8 @@ bool RegisterCommands::OpenDatabaseFile(const QString &path)
     if (opened) {
         m_recent.moveToTop(path);
         m_recent.SaveRecentDatabases();
-        showOpenState(path);
+        // A password in a server address is never shown.
+        showOpenState(RegisterAddress::withoutPassword(path));
     } else if (!previous.isEmpty() && previous.compare(path, Qt::CaseSensitive) != 0 &&
                dm.OpenDatabase(previous)) {
         // The register that was open stays open.
@@ -178,8 +180,13 @@ void RegisterCommands::OpenDBClick()
 {
     FileRequest request;
     request.caption = QStringLiteral("Open Database");
-    if (!m_recent.paths().isEmpty())
-        request.folder = QFileInfo(m_recent.paths().constFirst()).absolutePath();
+    // The folder of the latest file; a server address names no folder.
+    for (const QString &recent : m_recent.paths()) {
+        if (RegisterAddress::isFile(recent)) {
+            request.folder = QFileInfo(recent).absolutePath();
+            break;
+        }
+    }
     request.filter = QStringLiteral("Database (*.pctdb *.db)");
     const QString path = m_shell.dialogs().openFile(&m_shell, request);
     if (!path.isEmpty())

@@ -63,6 +63,7 @@ PactoraForms::PactoraForms(const AppServices &services)
     frmMain.contracts().setContractEditor(&frmEdit);
     AddPartiesCommand(frmMain, frmPartySelector, errorReporter);
     frmSettings.accessPage().setUserPicker(&frmAddUser);
+    new ServerCommands(frmMain, prompter);
 }
 
 void LaunchMainWindow(PactoraForms &forms, TfrmSplash *splash, const QString &startupFile)

@@ -6,6 +6,7 @@
 #include "gui/access/ufrmAddUser.h"
 #include "gui/app/ErrorReporter.h"
 #include "gui/app/GuiPrompter.h"
+#include "gui/app/ServerCommands.h"
 #include "gui/app/uFrmAbout.h"
 #include "gui/app/uFrmProgress.h"
 #include "gui/app/ufrmMain.h"

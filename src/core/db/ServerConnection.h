@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// What the window asks of a server address before it uses it.
+namespace ServerConnection {
+
+struct TestResult
+{
+    bool works = false;
+    // The server wants a (right) password: the user may give one and try again.
+    bool needsPassword = false;
+    QString text; // for the user: what was found, or why it failed
+};
+
+// Connects to `location` (with `password` for this one connection) and looks
+// at what the database holds: a register, nothing, or something else.
+TestResult test(const QString &location, const QString &password = {});
+
+// "Server : host:port   Database : name" for a server address; empty for a file.
+QString statusText(const QString &location);
+
+} // namespace ServerConnection
