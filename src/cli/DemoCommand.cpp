@@ -3,6 +3,9 @@
 #include "cli/CliCommon.h"
 #include "core/Error.h"
 #include "core/dates/DateText.h"
+#include "core/db/Messages.h"
+#include "core/db/RegisterAddress.h"
+#include "core/db/uDataModule.h"
 #include "core/demo/DemoRegister.h"
 #include "core/platform/Clock.h"
 
@@ -76,8 +79,21 @@ int runDemoCommand(const QStringList &args)
                 QStringLiteral("--at takes a date YYYY-MM-DD, not \"%1\"").arg(parser.value(at)));
     }
 
-    if (!clearTarget(file, parser.isSet(force)) || !copyTemplate(file))
+    // A server register is made in an existing, empty database; a file from the template.
+    const bool onServer = RegisterAddress::isServer(file);
+    if (onServer && parser.isSet(force))
+        return usageError(DbMessages::forceOnlyForFiles());
+    if (onServer) {
+        try {
+            TfrmDataModule::CreateDatabaseAtVersion(file, TfrmDataModule::RequiredDBVersion, appDir());
+        } catch (const PctError &e) {
+            err(QStringLiteral("The database \"%1\" could not be created.\nError : \"%2\"")
+                    .arg(RegisterAddress::withoutPassword(file), e.message()));
+            return Failure;
+        }
+    } else if (!clearTarget(file, parser.isSet(force)) || !copyTemplate(file)) {
         return Failure;
+    }
 
     DemoSummary summary;
     {
@@ -96,13 +112,14 @@ int runDemoCommand(const QStringList &args)
         }
         if (!filled) {
             // Only a file this command made is removed.
-            QFile::remove(file);
+            if (!onServer)
+                QFile::remove(file);
             return Failure;
         }
     }
     std::fputs(QStringLiteral("%1: %2 contracts, %3 administrators, %4 parties, %5 local and %6 other party "
                               "links, %7 linked files, %8 new templates\n")
-                   .arg(file)
+                   .arg(RegisterAddress::withoutPassword(file))
                    .arg(summary.contracts)
                    .arg(summary.administrators)
                    .arg(summary.parties)
