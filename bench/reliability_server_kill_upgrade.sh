@@ -64,9 +64,18 @@ for v in "${steps[@]}"; do
     schema_of "$db" >"$work/ref/$v.schema"
 done
 
+# The 1.0 register bench_upgrade makes, moved table by table into a 1.0 server register.
 "$bin/bench_upgrade" --make "$work/master.pctdb" --contracts "$contracts" --admins "$admins" >/dev/null
 server_createdb master
-"$cli" copy "$work/master.pctdb" "$(server_uri master)" >/dev/null
+"$cli" create "$(server_uri master)" --at-version 1.0 >/dev/null
+server_psql master -c "DELETE FROM tblSettings"
+for t in $(sqlite3 "$work/master.pctdb" "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"); do
+    sqlite3 -csv -header "$work/master.pctdb" "SELECT * FROM $t" >"$work/$t.csv"
+    server_psql master -c "\\copy $t ($(head -1 "$work/$t.csv")) FROM '$work/$t.csv' WITH (FORMAT csv, HEADER true)"
+    if [[ $(q master "SELECT count(*) FROM information_schema.columns WHERE table_name = lower('$t') AND column_name = 'id' AND is_identity = 'YES'") == 1 ]]; then
+        q master "SELECT setval(pg_get_serial_sequence(lower('$t'), 'id'), COALESCE(MAX(ID), 0) + 1, false) FROM $t" >/dev/null
+    fi
+done
 master_contracts=$(q master "SELECT count(*) FROM tblContracts")
 
 # An upgrade never interrupted: its duration sets the window for the kills,
