@@ -2,9 +2,10 @@
 // platform): start to the first painted grid, Refresh, a search, grouping by
 // status, and the peak memory. Each step ends with the window painted.
 //
-//   bench_grid REGISTER [SCREENSHOT_FOLDER]
+//   bench_grid REGISTER [SCREENSHOT_FOLDER]   (a file or a postgresql:// address)
 #include "core/access/LocalDirectory.h"
 #include "core/access/UnixIdentity.h"
+#include "core/db/RegisterAddress.h"
 #include "core/db/uDataModule.h"
 #include "core/platform/Clock.h"
 #include "core/prefs/TdmSettings.h"
@@ -57,7 +58,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "usage: bench_grid REGISTER [SCREENSHOT_FOLDER]\n");
         return 2;
     }
-    const QString file = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
+    const QString given = QString::fromLocal8Bit(argv[1]);
+    const QString file = RegisterAddress::isServer(given) ? given : QFileInfo(given).absoluteFilePath();
     const QString shots = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     QTemporaryDir home;
     TdmSettings dmSettings(home.filePath(QStringLiteral("config")));
@@ -112,8 +114,10 @@ int main(int argc, char **argv)
     shot("grouped");
     const int shown = w.contracts().grid()->list().shownCount();
     std::printf("contracts shown        %d\n", shown);
-    std::printf("first painted grid     %lld ms (goal < 1000)\n", qint64(first));
-    std::printf("Refresh                %lld ms (goal < 500)\n", qint64(refresh));
+    // A server register is read over the network: its goals allow for that.
+    const bool server = RegisterAddress::isServer(file);
+    std::printf("first painted grid     %lld ms (goal < %d)\n", qint64(first), server ? 1500 : 1000);
+    std::printf("Refresh                %lld ms (goal < %d)\n", qint64(refresh), server ? 1000 : 500);
     std::printf("Refresh, cards shown   %lld ms\n", qint64(refreshWithCards));
     std::printf("search                 %lld ms (goal < 100)\n", qint64(search));
     std::printf("group by status        %lld ms (goal < 300)\n", qint64(group));

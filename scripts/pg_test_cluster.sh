@@ -80,10 +80,17 @@ local all all trust
 host all all 127.0.0.1/32 scram-sha-256
 EOF
   # Durability is not what these tests measure; fsync off keeps them quick on a busy machine.
-  as_owner "$(find_bin pg_ctl)" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-    -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$dir -c fsync=off \
+  # Another tree's cluster may take the free port first: then try another one.
+  for attempt in 1 2 3 4 5; do
+    if as_owner "$(find_bin pg_ctl)" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
+      -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories=$dir -c fsync=off \
 -c synchronous_commit=off -c full_page_writes=off -c max_connections=60 -c shared_buffers=32MB" \
-    start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
+      start >/dev/null; then
+      break
+    fi
+    [ "$attempt" -lt 5 ] || { cat "$dir/server.log" >&2; exit 1; }
+    port=$(free_port)
+  done
   "$(find_bin psql)" -q -h "$dir" -p "$port" -U pactora -d postgres -v ON_ERROR_STOP=1 \
     -c "CREATE ROLE pactora_pw LOGIN CREATEDB PASSWORD '$password'" >/dev/null
   mkdir -p "$(dirname "$state")"

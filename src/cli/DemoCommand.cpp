@@ -3,6 +3,9 @@
 #include "cli/CliCommon.h"
 #include "core/Error.h"
 #include "core/dates/DateText.h"
+#include "core/db/Messages.h"
+#include "core/db/RegisterAddress.h"
+#include "core/db/uDataModule.h"
 #include "core/demo/DemoRegister.h"
 #include "core/platform/Clock.h"
 
@@ -29,8 +32,21 @@ int demo(const ParsedArgs &args)
     SystemClock clock;
     options.today = args.isSet(QStringLiteral("at")) ? args.date(QStringLiteral("at")) : clock.now().date();
 
-    if (!clearTarget(file, args.isSet(QStringLiteral("force"))) || !copyTemplate(file))
+    // A server register is made in an existing, empty database; a file from the template.
+    const bool onServer = RegisterAddress::isServer(file);
+    if (onServer && args.isSet(QStringLiteral("force")))
+        return args.usageError(DbMessages::forceOnlyForFiles());
+    if (onServer) {
+        try {
+            TfrmDataModule::CreateDatabaseAtVersion(file, TfrmDataModule::RequiredDBVersion, appDir());
+        } catch (const PctError &e) {
+            err(QStringLiteral("The database \"%1\" could not be created.\nError : \"%2\"")
+                    .arg(RegisterAddress::withoutPassword(file), e.message()));
+            return Failure;
+        }
+    } else if (!clearTarget(file, args.isSet(QStringLiteral("force"))) || !copyTemplate(file)) {
         return Failure;
+    }
 
     DemoSummary summary;
     {
@@ -49,13 +65,14 @@ int demo(const ParsedArgs &args)
         }
         if (!filled) {
             // Only a file this command made is removed.
-            QFile::remove(file);
+            if (!onServer)
+                QFile::remove(file);
             return Failure;
         }
     }
     std::fputs(QStringLiteral("%1: %2 contracts, %3 administrators, %4 parties, %5 local and %6 other party "
                               "links, %7 linked files, %8 new templates\n")
-                   .arg(file)
+                   .arg(RegisterAddress::withoutPassword(file))
                    .arg(summary.contracts)
                    .arg(summary.administrators)
                    .arg(summary.parties)

@@ -1,5 +1,7 @@
 // pactora-cli as a user meets it: a real process, no terminal on stdin, the
 // answer read from the exit code, stdout, stderr and the files left behind.
+// Registers are of the run's backend; what is about the register file itself
+// (the template, backups beside the file, damaged files) runs on files.
 #include "RegisterFixture.h"
 
 #include <QDir>
@@ -95,11 +97,13 @@ void verifyNoQtNoise(const Result &r)
 void addContracts(const QString &file, int count)
 {
     RegisterFixture::exec(
-        file, {QStringLiteral(
-                   "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                   "INSERT INTO tblContracts (Name, Serial, Notes, CommencementDate) "
-                   "SELECT 'Contract ' || i, 'SN-' || i, hex(randomblob(80)), '2024-01-01 00:00:00' FROM n")
-                   .arg(count)});
+        file,
+        {QStringLiteral(
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+             "INSERT INTO tblContracts (Name, Serial, Notes, CommencementDate) "
+             "SELECT 'Contract ' || i, 'SN-' || i, 'Notes of contract ' || i || ' ' || (i * 7919 % 104729), "
+             "'2024-01-01 00:00:00' FROM n")
+             .arg(count)});
 }
 
 } // namespace
@@ -135,9 +139,16 @@ private slots:
     void undecodablePathIsRefused();
 
 private:
+    // A register of the run's backend made by `create`: a file `name` in the
+    // test's folder, or a new database on the server.
     QString makeRegister(const QString &name, const QString &version = QString());
+    QString makeFileRegister(const QString &name, const QString &version = QString());
+    // The backups the program made of the register at `location`.
+    QStringList backupsOf(const QString &location) const;
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    // The user's home for the program: a server register's backups go to its documents folder.
+    std::unique_ptr<QTemporaryDir> m_home;
 };
 
 void TestCli::initTestCase()
@@ -149,9 +160,27 @@ void TestCli::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
+    m_home = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_home->isValid());
+    qputenv("HOME", QFile::encodeName(m_home->path()));
 }
 
 QString TestCli::makeRegister(const QString &name, const QString &version)
+{
+    if (!TestServer::serverRun())
+        return makeFileRegister(name, version);
+    const QString location =
+        TestServer::cluster().address(TestServer::newDatabase(QFileInfo(name).completeBaseName()));
+    QStringList args{QStringLiteral("create"), location};
+    if (!version.isEmpty())
+        args << QStringLiteral("--at-version") << version;
+    const Result r = cli(args);
+    if (r.code != 0)
+        QTest::qFail(qPrintable(describe(r)), __FILE__, __LINE__);
+    return location;
+}
+
+QString TestCli::makeFileRegister(const QString &name, const QString &version)
 {
     const QString path = m_dir->filePath(name);
     QStringList args{QStringLiteral("create"), path};
@@ -161,6 +190,19 @@ QString TestCli::makeRegister(const QString &name, const QString &version)
     if (r.code != 0 || !QFileInfo::exists(path))
         QTest::qFail(qPrintable(describe(r)), __FILE__, __LINE__);
     return path;
+}
+
+QStringList TestCli::backupsOf(const QString &location) const
+{
+    const bool server = RegisterAddress::isServer(location);
+    const QDir folder(server ? QDir(m_home->path()).filePath(QStringLiteral("Documents")) : m_dir->path());
+    const QString name =
+        server ? RegisterAddress::parseServer(location).database : QFileInfo(location).completeBaseName();
+    QStringList paths;
+    for (const QString &f : folder.entryList({QStringLiteral("*-") + name + QStringLiteral(".pctdb")},
+                                             QDir::Files | QDir::Hidden))
+        paths << folder.filePath(f);
+    return paths;
 }
 
 void TestCli::badUsage_data()
@@ -319,6 +361,7 @@ void TestCli::createAtOlderVersion()
              version.toDouble());
 
     const auto before = snapshot(m_dir->path());
+    const QByteArray contents = RegisterFixture::contents(path);
     const Result r = cli({QStringLiteral("info"), path, QStringLiteral("--json")});
     verifyNoQtNoise(r);
     if (version == QLatin1String("1.9")) {
@@ -336,6 +379,7 @@ void TestCli::createAtOlderVersion()
             qPrintable(describe(r)));
     }
     QCOMPARE(snapshot(m_dir->path()), before);
+    QCOMPARE(RegisterFixture::contents(path), contents);
 }
 
 void TestCli::infoAndTables()
@@ -350,7 +394,7 @@ void TestCli::infoAndTables()
     QCOMPARE(QStringList(o.keys()),
              (QStringList{QStringLiteral("path"), QStringLiteral("rights"), QStringLiteral("tables"),
                           QStringLiteral("userSid"), QStringLiteral("version")}));
-    QCOMPARE(o.value(QStringLiteral("path")).toString(), QFileInfo(path).absoluteFilePath());
+    QCOMPARE(o.value(QStringLiteral("path")).toString(), RegisterAddress::display(path));
     QCOMPARE(o.value(QStringLiteral("version")).toString(), QStringLiteral("1.9"));
     // An empty access list lets everyone in as Super-User.
     QCOMPARE(o.value(QStringLiteral("rights")).toString(), QStringLiteral("Super-User"));
@@ -380,7 +424,7 @@ void TestCli::infoAndTables()
 
 void TestCli::backup()
 {
-    const QString path = makeRegister(QStringLiteral("reg.pctdb"));
+    const QString path = makeFileRegister(QStringLiteral("reg.pctdb"));
     addContracts(path, 50);
     const QByteArray before = RegisterFixture::bytes(path);
 
@@ -411,13 +455,16 @@ void TestCli::upgradeDeclined()
     const QString path = makeRegister(QStringLiteral("old.pctdb"), QStringLiteral("1.0"));
     addContracts(path, 20);
     const auto before = snapshot(m_dir->path());
+    const QByteArray contents = RegisterFixture::contents(path);
 
     const Result r = cli({QStringLiteral("upgrade"), path});
     VERIFY_EXIT(r, 1);
     QVERIFY2(r.err.contains(QStringLiteral("Upgrade the database now?")), qPrintable(describe(r)));
     QVERIFY2(r.err.contains(QStringLiteral("not compatible")), qPrintable(describe(r)));
-    // No backup, no step: nothing on disk changed.
+    // No backup, no step: nothing changed.
     QCOMPARE(snapshot(m_dir->path()), before);
+    QCOMPARE(RegisterFixture::contents(path), contents);
+    QVERIFY(backupsOf(path).isEmpty());
 }
 
 void TestCli::upgradeAccepted()
@@ -437,21 +484,16 @@ void TestCli::upgradeAccepted()
     VERIFY_EXIT(info, 0);
     QCOMPARE(QJsonDocument::fromJson(info.out.toUtf8()).object().value(QStringLiteral("version")).toString(),
              QStringLiteral("1.9"));
-    QCOMPARE(RegisterFixture::scalar(
-                 path, QStringLiteral("SELECT group_concat(AdministratorName, '|') FROM "
-                                      "(SELECT AdministratorName FROM tblAdministrators ORDER BY 1)"))
-                 .toString(),
-             QStringLiteral("Ann \"Q\" Lee|Bob"));
-    QCOMPARE(RegisterFixture::scalar(path, QStringLiteral("SELECT group_concat(PartyName, '|') FROM "
-                                                          "(SELECT PartyName FROM tblPartys ORDER BY ID)"))
-                 .toString(),
-             QStringLiteral("Acme|ACME(1)"));
+    QCOMPARE(RegisterFixture::column(
+                 path, QStringLiteral("SELECT AdministratorName FROM tblAdministrators ORDER BY 1")),
+             (QStringList{"Ann \"Q\" Lee", "Bob"}));
+    QCOMPARE(RegisterFixture::column(path, QStringLiteral("SELECT PartyName FROM tblPartys ORDER BY ID")),
+             (QStringList{"Acme", "ACME(1)"}));
 
-    // The backup made before the first step holds the register as it was.
-    const QStringList backups =
-        QDir(m_dir->path()).entryList({QStringLiteral("*-old.pctdb")}, QDir::Files | QDir::Hidden);
+    // The backup made before the first step, a register file, holds the register as it was.
+    const QStringList backups = backupsOf(path);
     QCOMPARE(backups.size(), 1);
-    const QString backupPath = m_dir->filePath(backups.first());
+    const QString backupPath = backups.first();
     QCOMPARE(
         RegisterFixture::scalar(backupPath, QStringLiteral("SELECT DBVersion FROM tblSettings")).toDouble(),
         1.0);
@@ -462,7 +504,7 @@ void TestCli::upgradeAccepted()
     const Result again = cli({QStringLiteral("upgrade"), path});
     VERIFY_EXIT(again, 0);
     QVERIFY2(!again.err.contains(QStringLiteral("Upgrade the database now?")), qPrintable(describe(again)));
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    QCOMPARE(backupsOf(path).size(), 1);
 }
 
 void TestCli::badInput_data()
@@ -507,7 +549,7 @@ void TestCli::badInput()
 
     const QString work = m_dir->filePath(QStringLiteral("work"));
     QVERIFY(QDir().mkpath(work));
-    const QString source = makeRegister(QStringLiteral("source.pctdb"));
+    const QString source = makeFileRegister(QStringLiteral("source.pctdb"));
     addContracts(source, 2000);
 
     QString path = QDir(work).filePath(QStringLiteral("reg.pctdb"));
@@ -586,35 +628,44 @@ void TestCli::check_data()
         "damage"); // SQL run on a sound register; "pages" damages tblContracts' pages
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QStringList>("report");
+    // Damage only a file can hold: text in a date column, broken pages.
+    QTest::addColumn<bool>("fileOnly");
 
     QTest::newRow("sound") << QStringList() << 0
                            << QStringList{QStringLiteral("Storage (the engine's integrity check): sound"),
                                           QStringLiteral("Links, dates and settings: sound"),
-                                          QStringLiteral("The register is sound.")};
-    QTest::newRow("links and dates")
+                                          QStringLiteral("The register is sound.")}
+                           << false;
+    QTest::newRow("links")
         << QStringList{QStringLiteral("UPDATE tblContracts SET AdministratorID = 77 WHERE ID = 3"),
-                       QStringLiteral(
-                           "UPDATE tblContracts SET TerminationDate = '2024-13-45 00:00:00' WHERE ID = 5"),
                        QStringLiteral("INSERT INTO tblPartys (PartyName) VALUES ('Acme')"),
                        QStringLiteral("INSERT INTO tblPartyLinks (ContractID, PartyID, LinkPartyType) VALUES "
                                       "(4, 1, 2), (4, 99, 2), (999, 1, 2)"),
                        QStringLiteral("INSERT INTO tblLinkedFiles (ContractID, FilePath) VALUES (888, '/a')")}
         << 1
-        << QStringList{
-               QStringLiteral("Storage (the engine's integrity check): sound"),
-               QStringLiteral("Links, dates and settings: 5 problem(s)"),
-               QStringLiteral("  Contract 5: TerminationDate does not read as a date."),
-               QStringLiteral("  Contract 3 names administrator 77, which does not exist."),
-               QStringLiteral("  A party link names contract 999 (party 1), which does not exist."),
-               QStringLiteral("  Contract 4 is linked to party 99, which does not exist."),
-               QStringLiteral("  A linked file names contract 888, which does not exist."),
-               QStringLiteral("The register is damaged. Restore a backup of it, or copy what can still be "
-                              "read.")};
+        << QStringList{QStringLiteral("Storage (the engine's integrity check): sound"),
+                       QStringLiteral("Links, dates and settings: 4 problem(s)"),
+                       QStringLiteral("  Contract 3 names administrator 77, which does not exist."),
+                       QStringLiteral("  A party link names contract 999 (party 1), which does not exist."),
+                       QStringLiteral("  Contract 4 is linked to party 99, which does not exist."),
+                       QStringLiteral("  A linked file names contract 888, which does not exist."),
+                       QStringLiteral(
+                           "The register is damaged. Restore a backup of it, or copy what can still be "
+                           "read.")}
+        << false;
+    QTest::newRow("a date that is none")
+        << QStringList{QStringLiteral(
+               "UPDATE tblContracts SET TerminationDate = '2024-13-45 00:00:00' WHERE ID = 5")}
+        << 1
+        << QStringList{QStringLiteral("Links, dates and settings: 1 problem(s)"),
+                       QStringLiteral("  Contract 5: TerminationDate does not read as a date.")}
+        << true;
     QTest::newRow("no settings row") << QStringList{QStringLiteral("DELETE FROM tblSettings")} << 1
-                                     << QStringList{
-                                            QStringLiteral("  The settings row (tblSettings) is missing.")};
+                                     << QStringList{QStringLiteral(
+                                            "  The settings row (tblSettings) is missing.")}
+                                     << false;
     QTest::newRow("damaged pages") << QStringList{QStringLiteral("pages")} << 1
-                                   << QStringList{QStringLiteral("The register is damaged.")};
+                                   << QStringList{QStringLiteral("The register is damaged.")} << true;
 }
 
 // `check` reads everything and says plainly what is wrong; exit 1 when anything is.
@@ -623,7 +674,9 @@ void TestCli::check()
     QFETCH(QStringList, damage);
     QFETCH(int, exitCode);
     QFETCH(QStringList, report);
-    const QString path = makeRegister(QStringLiteral("reg.pctdb"));
+    QFETCH(bool, fileOnly);
+    const QString path =
+        fileOnly ? makeFileRegister(QStringLiteral("reg.pctdb")) : makeRegister(QStringLiteral("reg.pctdb"));
     addContracts(path, 400);
     if (damage == QStringList{QStringLiteral("pages")}) {
         const int root =
@@ -642,7 +695,8 @@ void TestCli::check()
     const Result r = cli({QStringLiteral("check"), path});
     VERIFY_EXIT(r, exitCode);
     verifyNoQtNoise(r);
-    QCOMPARE(r.out.section(QLatin1Char('\n'), 0, 0), QStringLiteral("Register check of \"%1\"").arg(path));
+    QCOMPARE(r.out.section(QLatin1Char('\n'), 0, 0),
+             QStringLiteral("Register check of \"%1\"").arg(RegisterAddress::display(path)));
     for (const QString &line : report)
         QVERIFY2(r.out.contains(line),
                  qPrintable(QStringLiteral("missing \"%1\"\n").arg(line) + describe(r)));

@@ -75,7 +75,7 @@ private slots:
         file = fx.create();
         RegisterFixture::exec(file,
                               {
-                                  "UPDATE tblSettings SET DefContractLifeDays = 10, DefReminderState = 1, "
+                                  "UPDATE tblSettings SET DefContractLifeDays = 10, DefReminderState = '1', "
                                   "DefReminderTimeDays = 14",
                                   "INSERT INTO tblAdministrators (ID, AdministratorName, AdministratorEmail) "
                                   "VALUES (5, 'Ann', 'ann@x.org')",

@@ -136,14 +136,14 @@ private slots:
         const QString reg = EmailFixture::create(fx);
         if (rights)
             grant(reg, rights);
-        const QByteArray before = RegisterFixture::bytes(reg);
+        const QByteArray before = RegisterFixture::contents(reg);
         args.replaceInStrings(QStringLiteral("REG"), reg);
         const Result r = cli(args);
         EXPECT_EXIT(r, exitCode);
         QVERIFY(!r.err.isEmpty());
         if (rights == 1)
             QVERIFY2(r.err.contains(QStringLiteral("Read-Only")), qPrintable(r.err));
-        QCOMPARE(RegisterFixture::bytes(reg), before);
+        QCOMPARE(RegisterFixture::contents(reg), before);
     }
 
     void templatesAreAddedShownChangedAndDeleted()

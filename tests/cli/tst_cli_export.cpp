@@ -54,7 +54,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_file = m_dir.filePath(QStringLiteral("export.pctdb"));
+        m_file = TestServer::newRegisterLocation(m_dir, QStringLiteral("export"));
         TfrmDataModule::CreateDatabaseAtVersion(m_file, 1.9, RegisterFixture::appDir());
         RegisterFixture::exec(
             m_file,
@@ -143,9 +143,13 @@ private slots:
 
         QCOMPARE(cli({"report", m_file, "--contract", "x"}).code, 2);
         QCOMPARE(cli({"report", m_file, "--contract", "1", "--format", "pdf"}).code, 2);
-        // A folder that cannot take the file: a message and failure.
-        const Result blocked =
-            cli({"report", m_file, "--contract", "1", "--output", m_file + QStringLiteral("/r.html")}, env);
+        // A folder that cannot take the file (a file stands where it would be): a message and failure.
+        const QString notAFolder = m_dir.filePath(QStringLiteral("not-a-folder"));
+        QFile blocker(notAFolder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const Result blocked = cli(
+            {"report", m_file, "--contract", "1", "--output", notAFolder + QStringLiteral("/r.html")}, env);
         QCOMPARE(blocked.code, 1);
         QVERIFY(blocked.err.contains(QStringLiteral("could not be written")));
     }

@@ -101,36 +101,6 @@ QList<QStringList> parseCsv(const QString &text, bool *wellFormed)
     return records;
 }
 
-// Every table of a register, row by row, for comparing two files.
-QString dump(const QString &file)
-{
-    QString text;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("dump"));
-        db.setDatabaseName(file);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (db.open()) {
-            QSqlQuery tables(db);
-            tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name"));
-            while (tables.next()) {
-                const QString table = tables.value(0).toString();
-                text += QStringLiteral("== %1\n").arg(table);
-                QSqlQuery rows(db);
-                rows.exec(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table));
-                while (rows.next()) {
-                    for (int c = 0; c < rows.record().count(); ++c)
-                        text += (rows.isNull(c) ? QStringLiteral("<null>") : rows.value(c).toString()) +
-                                QLatin1Char('|');
-                    text += QLatin1Char('\n');
-                }
-            }
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("dump"));
-    return text;
-}
-
 } // namespace
 
 class TestCliList : public QObject
@@ -159,7 +129,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_file = m_dir.filePath(QStringLiteral("list.pctdb"));
+        m_file = TestServer::newRegisterLocation(m_dir, QStringLiteral("list"));
         TfrmDataModule::CreateDatabaseAtVersion(m_file, 1.9, RegisterFixture::appDir());
         RegisterFixture::exec(
             m_file,
@@ -169,13 +139,13 @@ private slots:
              QStringLiteral(
                  "INSERT INTO tblContracts (ID, Name, Serial, QTY, CommencementDate, TerminationDate, "
                  "ReviewReminder, ReminderDaysBefore, Category, AdministratorID) VALUES "
-                 "(1, 'banana lease', 'SN-1', 3, '2023-07-01 00:00:00', '2024-06-30 00:00:00', 1, 30, "
+                 "(1, 'banana lease', 'SN-1', 3, '2023-07-01 00:00:00', '2024-06-30 00:00:00', '1', 30, "
                  "'Leases', 1), "
-                 "(2, 'Apple, Inc. support', 'SN-22', 10, NULL, '2026-01-01 00:00:00', 0, 0, 'IT', NULL), "
-                 "(3, 'The \"Quoted\" deal', NULL, NULL, NULL, NULL, 1, 30, NULL, 1), "
-                 "(4, 'Two' || char(13, 10) || 'lines', 'SN-4', 1, NULL, '2020-01-01 00:00:00', 0, 0, "
+                 "(2, 'Apple, Inc. support', 'SN-22', 10, NULL, '2026-01-01 00:00:00', '0', 0, 'IT', NULL), "
+                 "(3, 'The \"Quoted\" deal', NULL, NULL, NULL, NULL, '1', 30, NULL, 1), "
+                 "(4, 'Two\r\nlines', 'SN-4', 1, NULL, '2020-01-01 00:00:00', '0', 0, "
                  "'Leases', NULL), "
-                 "(5, 'Überweisung €', 'SN-5', 2, NULL, '2024-07-10 00:00:00', 1, 60, ' Leases', 1)")});
+                 "(5, 'Überweisung €', 'SN-5', 2, NULL, '2024-07-10 00:00:00', '1', 60, ' Leases', 1)")});
     }
 
     void csvFollowsRfc4180()
@@ -213,7 +183,7 @@ private slots:
     {
         QFETCH(QString, language);
         QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("names.pctdb"));
+        const QString file = TestServer::newRegisterLocation(dir, QStringLiteral("names"));
         TfrmDataModule::CreateDatabaseAtVersion(file, 1.9, RegisterFixture::appDir());
         const QStringList names = {"Zander", "Öl 10", "item 9", "Ärger", "Öl 9", "Item 10", "apfel", "Oz"};
         QStringList inserts;
@@ -408,9 +378,9 @@ private slots:
 
     void demoIsDeterministic()
     {
-        const QString a = m_dir.filePath(QStringLiteral("a.pctdb")),
-                      b = m_dir.filePath(QStringLiteral("b.pctdb")),
-                      c = m_dir.filePath(QStringLiteral("c.pctdb"));
+        const QString a = TestServer::newRegisterLocation(m_dir, QStringLiteral("a")),
+                      b = TestServer::newRegisterLocation(m_dir, QStringLiteral("b")),
+                      c = TestServer::newRegisterLocation(m_dir, QStringLiteral("c"));
         for (const auto &[file, seed] : {std::pair{a, "9"}, std::pair{b, "9"}, std::pair{c, "10"}}) {
             const Result r = cli({QStringLiteral("demo"), file, QStringLiteral("--contracts"),
                                   QStringLiteral("400"), QStringLiteral("--seed"), QString::fromLatin1(seed),
@@ -418,10 +388,10 @@ private slots:
             QVERIFY2(r.code == 0, qPrintable(describe(r)));
             QVERIFY(r.out.contains(QStringLiteral("400 contracts")));
         }
-        const QString dumpA = dump(a);
-        QVERIFY(dumpA.contains(QStringLiteral("== tblContracts")));
-        QCOMPARE(dumpA, dump(b));
-        QVERIFY(dumpA != dump(c));
+        const QByteArray dumpA = RegisterFixture::dump(a);
+        QVERIFY(dumpA.contains("== tblContracts"));
+        QCOMPARE(dumpA, RegisterFixture::dump(b));
+        QVERIFY(dumpA != RegisterFixture::dump(c));
 
         // What makes it a realistic sample.
         auto count = [&](const char *sql) {
@@ -438,7 +408,7 @@ private slots:
         QVERIFY(count("SELECT COUNT(DISTINCT ReviewReminder) FROM tblContracts") == 2);
         QCOMPARE(
             count("SELECT COUNT(*) FROM (SELECT UPPER(AdministratorName) FROM tblAdministrators GROUP BY 1 "
-                  "HAVING COUNT(*) > 1)"),
+                  "HAVING COUNT(*) > 1) dup"),
             0);
         // Parties are linked only where their display code offers them.
         QCOMPARE(count("SELECT COUNT(*) FROM tblPartyLinks l JOIN tblPartys p ON p.ID = l.PartyID WHERE "

@@ -191,11 +191,11 @@ private slots:
         QFETCH(QString, message);
         CliRegister reg;
         args.replace(args.indexOf("@"), reg.file);
-        const QByteArray before = RegisterFixture::bytes(reg.file);
+        const QByteArray before = RegisterFixture::contents(reg.file);
         const Result r = cli(args);
         EXPECT_EXIT(r, 1);
         QVERIFY2(r.err.contains(message), qPrintable(describe(r)));
-        QCOMPARE(RegisterFixture::bytes(reg.file), before);
+        QCOMPARE(RegisterFixture::contents(reg.file), before);
     }
 
     void deleteAsksAboutLinks()
@@ -244,11 +244,11 @@ private slots:
         CliRegister reg;
         if (args.contains("@"))
             args.replace(args.indexOf("@"), reg.file);
-        const QByteArray before = RegisterFixture::bytes(reg.file);
+        const QByteArray before = RegisterFixture::contents(reg.file);
         const Result r = cli(args);
         EXPECT_EXIT(r, 2);
         QVERIFY(r.out.isEmpty());
-        QCOMPARE(RegisterFixture::bytes(reg.file), before);
+        QCOMPARE(RegisterFixture::contents(reg.file), before);
     }
 
     void readOnlyRightsAreRefusedByTheCore()
@@ -257,7 +257,7 @@ private slots:
         RegisterFixture::exec(reg.file, {QString("INSERT INTO tblAccessControl (SID, AccessRights) VALUES "
                                                  "('S-1-22-1-%1', 1)")
                                              .arg(getuid())});
-        const QByteArray before = RegisterFixture::bytes(reg.file);
+        const QByteArray before = RegisterFixture::contents(reg.file);
         const QString refusal = "Your access rights to this register are Read-Only: changes cannot be saved.";
         for (const QStringList &args : {QStringList{"party", "add", reg.file, "--name", "New"},
                                         QStringList{"party", "set", reg.file, "1", "--phone", "1"},
@@ -267,7 +267,7 @@ private slots:
             EXPECT_EXIT(r, 1);
             QVERIFY2(r.err.contains(refusal), qPrintable(describe(r)));
         }
-        QCOMPARE(RegisterFixture::bytes(reg.file), before);
+        QCOMPARE(RegisterFixture::contents(reg.file), before);
         const Result r = cli({"party", "show", reg.file, "1"});
         EXPECT_EXIT(r, 0);
         QVERIFY(r.out.contains("Use     : Local Parties"));

@@ -18,14 +18,14 @@ QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::LocalTime);
 }
 
+// Every value as quoted text, which each backend converts by the column
+// (a number fits a boolean column that way too).
 QString lit(const QVariant &v)
 {
     if (!v.isValid() || v.isNull())
         return QStringLiteral("NULL");
-    if (v.typeId() == QMetaType::QString)
-        return QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) +
-               QLatin1Char('\'');
-    return v.toString();
+    return QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) +
+           QLatin1Char('\'');
 }
 
 struct Contract
@@ -57,9 +57,14 @@ struct ListFixture : RegisterFixture
     QString file;
     ContractList list;
 
-    ListFixture()
+    enum Where
     {
-        file = create();
+        OnRunsBackend,
+        OnFile
+    };
+    explicit ListFixture(Where where = OnRunsBackend)
+    {
+        file = where == OnFile ? createFile() : create();
         if (!dm->OpenDatabase(file))
             qFatal("cannot open the test register");
     }
@@ -155,8 +160,6 @@ private slots:
                                                         << QVariant(1) << at(2024, 3, 30, 23, 30) << current;
         QTest::newRow("date without time")
             << QVariant("2024-06-30") << QVariant(1) << QVariant(30) << at(2024, 5, 31, 0, 0, 0, 1) << review;
-        QTest::newRow("unreadable date reads as Null")
-            << QVariant("30/06/2024") << QVariant(1) << QVariant(30) << at(2024, 6, 1) << none;
     }
 
     void listStatus()
@@ -178,6 +181,17 @@ private slots:
         f.load();
         QCOMPARE(f.list.rowCount(), 1);
         QCOMPARE(int(f.list.row(0).status), expected);
+    }
+
+    // Only a file can hold text that is no date in a date column.
+    void unreadableDateReadsAsNull()
+    {
+        ListFixture f(ListFixture::OnFile);
+        f.add({insert({1, "A", "30/06/2024", 1, 30, {}, {}, 1, {}})});
+        f.clock.set(at(2024, 6, 1));
+        f.load();
+        QCOMPARE(f.list.rowCount(), 1);
+        QCOMPARE(f.list.row(0).status, ContractStatus::None);
     }
 
     void presentIsReadAfreshPerRow()
@@ -646,17 +660,19 @@ private slots:
                QStringLiteral("INSERT INTO tblLinkedFiles (ContractID, FilePath) VALUES (1, '/a')"),
                QStringLiteral(
                    "INSERT INTO tblPartyLinks (ContractID, PartyID, LinkPartyType) VALUES (1, 1, 1)"),
-               QStringLiteral("CREATE TRIGGER refuse BEFORE DELETE ON tblContracts BEGIN SELECT "
-                              "RAISE(ABORT, 'contract is locked'); END")});
+               // The last of the three deletes fails after the first two ran.
+               QStringLiteral("ALTER TABLE tblContracts RENAME TO tblHeldBack")});
         try {
             DeleteContractRows(f.dm->ADOConnection, 1);
             QFAIL("the delete should have failed");
         } catch (const PctError &e) {
-            QVERIFY2(e.message().contains(QStringLiteral("contract is locked")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QStringLiteral("tblContracts"), Qt::CaseInsensitive),
+                     qPrintable(e.message()));
         }
         QVERIFY(!f.dm->ADOConnection.inTransaction());
         QCOMPARE(f.scalar(f.file, QStringLiteral("SELECT COUNT(*) FROM tblLinkedFiles")).toInt(), 1);
         QCOMPARE(f.scalar(f.file, QStringLiteral("SELECT COUNT(*) FROM tblPartyLinks")).toInt(), 1);
+        f.add({QStringLiteral("ALTER TABLE tblHeldBack RENAME TO tblContracts")});
         QCOMPARE(f.scalar(f.file, QStringLiteral("SELECT COUNT(*) FROM tblContracts")).toInt(), 1);
         // The connection is usable afterwards.
         f.load();

@@ -43,7 +43,8 @@ private slots:
         RegisterFixture::exec(
             file,
             {
-                "UPDATE tblSettings SET DefContractLifeDays = 365, DefReminderState = 1, DefReminderTimeDays "
+                "UPDATE tblSettings SET DefContractLifeDays = 365, DefReminderState = '1', "
+                "DefReminderTimeDays "
                 "= 30",
                 "INSERT INTO tblAdministrators (ID, AdministratorName, AdministratorPhone) VALUES (5, ' Ann "
                 "', ' 123 ')",
@@ -219,8 +220,9 @@ private slots:
                       "INSERT INTO tblContracts (ID, Name) VALUES (1, 'Alpha')",
                       "INSERT INTO tblPartyLinks VALUES (1, 12, 1), (1, 12, 2)",
                       "INSERT INTO tblLinkedFiles VALUES (1, '/old')",
-                      "CREATE TRIGGER refuseBolt BEFORE INSERT ON tblPartyLinks WHEN NEW.PartyID = 11 "
-                      "BEGIN SELECT RAISE(ABORT, 'no Bolt'); END",
+                      // Bolt is another contract's local party, and a party may be so only once.
+                      "INSERT INTO tblPartyLinks VALUES (2, 11, 1)",
+                      "CREATE UNIQUE INDEX oneLinkPerParty ON tblPartyLinks (PartyID, LinkPartyType)",
                   });
         ContractRecord r = LoadContract(conn(), 1, fx->dm->Settings, fx->clock).record;
         r.name = "Renamed";
@@ -231,14 +233,16 @@ private slots:
             SaveContract(conn(), r, today);
             QFAIL("no error");
         } catch (const ContractLinkError &e) {
-            QVERIFY2(e.message().contains("no Bolt"), qPrintable(e.message()));
+            QVERIFY2(e.message().contains("unique", Qt::CaseInsensitive), qPrintable(e.message()));
             QVERIFY(e.sql().startsWith("INSERT INTO tblPartyLinks (ContractID,PartyID,LinkPartyType)"));
             QCOMPARE(e.messageWithSql(), e.message() + "\r\n" + e.sql());
         }
         QCOMPARE(scalar("SELECT Name FROM tblContracts WHERE ID = 1").toString(), QString("Renamed"));
-        QCOMPARE(scalar("SELECT group_concat(PartyID || ':' || LinkPartyType) FROM tblPartyLinks").toString(),
-                 QString("12:1,12:2"));
-        QCOMPARE(scalar("SELECT group_concat(FilePath) FROM tblLinkedFiles").toString(), QString("/old"));
+        QCOMPARE(RegisterFixture::column(file,
+                                         "SELECT ContractID || ':' || PartyID || ':' || LinkPartyType FROM "
+                                         "tblPartyLinks ORDER BY 1"),
+                 (QStringList{"1:12:1", "1:12:2", "2:11:1"}));
+        QCOMPARE(RegisterFixture::column(file, "SELECT FilePath FROM tblLinkedFiles"), QStringList{"/old"});
         QVERIFY(!conn().inTransaction());
     }
 

@@ -1,4 +1,6 @@
 // Opening, refusing, closing and backing up registers through the data module.
+// What is about the register file itself (damaged files, locks, backups beside
+// the file, journals, permissions) runs on files; the rest on the run's backend.
 #include "RegisterFixture.h"
 #include "core/Error.h"
 
@@ -67,7 +69,7 @@ private slots:
         } else if (kind == QLatin1String("empty")) {
             write({});
         } else if (kind == QLatin1String("truncated")) {
-            const QString full = fx.create(QStringLiteral("full.pctdb"));
+            const QString full = fx.createFile(QStringLiteral("full.pctdb"));
             QStringList inserts;
             for (int i = 0; i < 300; ++i)
                 inserts << QStringLiteral("INSERT INTO tblContracts (Name, Notes) VALUES ('c%1', '%2')")
@@ -84,7 +86,7 @@ private slots:
         }
         QProcess holder;
         if (kind == QLatin1String("locked")) {
-            path = fx.create(QStringLiteral("locked.pctdb"));
+            path = fx.createFile(QStringLiteral("locked.pctdb"));
             // Another user in the middle of a write holds the file until we give up.
             holder.start(QStringLiteral("sqlite3"), {path});
             QVERIFY(holder.waitForStarted());
@@ -149,7 +151,7 @@ private slots:
             RegisterFixture::exec(path, {settings});
         if (messages.value(0) == QLatin1String("?"))
             fx.prompter.answers << Prompter::Answer::No;
-        const QByteArray before = RegisterFixture::bytes(path);
+        const QByteArray before = RegisterFixture::contents(path);
         QCOMPARE(fx.dm->OpenDatabase(path), opens);
         QStringList texts = fx.prompter.texts();
         if (messages.value(0) == QLatin1String("?")) {
@@ -159,9 +161,9 @@ private slots:
         QCOMPARE(texts, messages);
         QCOMPARE(fx.prompter.hides, 1);
         if (!opens)
-            QCOMPARE(RegisterFixture::bytes(path), before);
-        // No backup beside the file unless an upgrade ran.
-        QCOMPARE(QDir(fx.dir.path()).entryList(QDir::Files).size(), 1);
+            QCOMPARE(RegisterFixture::contents(path), before);
+        // No backup unless an upgrade ran.
+        QCOMPARE(QDir(fx.dir.path()).entryList({QStringLiteral("2*-*.pctdb")}, QDir::Files), QStringList());
     }
 
     // Settings with two rows: every update changes both, reading takes the first.
@@ -170,8 +172,9 @@ private slots:
         RegisterFixture fx;
         const QString path = fx.create();
         RegisterFixture::exec(path,
-                              {QStringLiteral("INSERT INTO tblSettings SELECT * FROM tblSettings"),
-                               QStringLiteral("UPDATE tblSettings SET DefContractLifeDays = rowid * 100")});
+                              {QStringLiteral("UPDATE tblSettings SET DefContractLifeDays = 100"),
+                               QStringLiteral("INSERT INTO tblSettings (DBVersion, DefContractLifeDays) "
+                                              "VALUES (1.9, 200)")});
         QVERIFY(fx.dm->OpenDatabase(path));
         QCOMPARE(fx.dm->Settings.DefContractLifeDays, 100);
         fx.dm->Settings.DefReminderTimeDays = 12;
@@ -206,7 +209,7 @@ private slots:
     void backupNamesCopyAndRefusesSecondInSameSecond()
     {
         RegisterFixture fx;
-        const QString path = fx.create(QStringLiteral("Contracts.pctdb"));
+        const QString path = fx.createFile(QStringLiteral("Contracts.pctdb"));
         RegisterFixture::exec(path, {QStringLiteral("INSERT INTO tblContracts (Name) VALUES ('Lease')")});
         QVERIFY(fx.dm->OpenDatabase(path));
         const QString backup = fx.dm->BackupDatabase();
@@ -254,7 +257,7 @@ private slots:
     {
         QFETCH(bool, atOpen);
         RegisterFixture fx;
-        const QString path = fx.create(QStringLiteral("reg.pctdb"));
+        const QString path = fx.createFile(QStringLiteral("reg.pctdb"));
         auto hidden = [&](const QString &name) {
             const QString p = fx.path(name);
             QFile f(p);
@@ -299,7 +302,7 @@ private slots:
         RegisterFixture fx;
         QVERIFY(QDir(fx.dir.path()).mkdir(QStringLiteral("shared")));
         const QString folder = fx.path(QStringLiteral("shared"));
-        const QString path = fx.create(QStringLiteral("shared/reg.pctdb"));
+        const QString path = fx.createFile(QStringLiteral("shared/reg.pctdb"));
         QVERIFY(fx.dm->OpenDatabase(path));
         if (!RegisterFixture::makeReadOnly(folder))
             QSKIP("cannot make a folder read-only here");
@@ -323,7 +326,7 @@ private slots:
     void backupWaitsForAnotherUsersWrite()
     {
         RegisterFixture fx;
-        const QString path = fx.create();
+        const QString path = fx.createFile();
         QVERIFY(fx.dm->OpenDatabase(path));
         fx.dm->ADOConnection.setBusyTimeout(200);
         fx.prompter.clear();
@@ -379,7 +382,7 @@ private slots:
     void leftoverJournalIsRolledBack()
     {
         RegisterFixture fx;
-        const QString path = fx.create();
+        const QString path = fx.createFile();
         RegisterFixture::exec(path, {QStringLiteral("INSERT INTO tblContracts (Name) VALUES ('kept')")});
         QProcess writer;
         // A child process that starts a big write and dies before committing.
@@ -403,7 +406,7 @@ private slots:
     void readOnlyFileOpensForReading()
     {
         RegisterFixture fx;
-        const QString path = fx.create();
+        const QString path = fx.createFile();
         QFile::setPermissions(path, QFileDevice::ReadOwner);
         // Root writes through permission bits; an immutable file stops it too.
         const bool immutable = ::geteuid() == 0;
@@ -430,7 +433,7 @@ private slots:
     {
         RegisterFixture fx;
         QVERIFY(QDir(fx.dir.path()).mkdir(QStringLiteral("Ordner é #1")));
-        const QString path = fx.create(QStringLiteral("Ordner é #1/Verträge ü%20.pctdb"));
+        const QString path = fx.createFile(QStringLiteral("Ordner é #1/Verträge ü%20.pctdb"));
         QVERIFY(fx.dm->OpenDatabase(path));
         const QString backup = fx.dm->BackupDatabase();
         QVERIFY(backup.endsWith(QStringLiteral("-Verträge ü%20.pctdb")));

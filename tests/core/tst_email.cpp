@@ -183,12 +183,11 @@ private slots:
         RegisterFixture::exec(
             path,
             {QStringLiteral(
-                "INSERT INTO tblEmailTemplates (ID, Name, Subject, Body, MailToParty) VALUES (20, 'T', ' ' "
-                "|| char(9), "
+                "INSERT INTO tblEmailTemplates (ID, Name, Subject, Body, MailToParty) VALUES (20, 'T', ' "
+                "\t', "
                 "'<ContractName>|<Category>|<SerialNumber>|<IDNumber>|<AdminPhone>|<AdminMobile>|<AdminFAX>|"
                 "<AdminAddress>|<CommencementDate>', 0)")});
-        RegisterFixture::exec(path,
-                              {QStringLiteral("UPDATE tblContracts SET Name = char(1) || ' ' WHERE ID = 3")});
+        RegisterFixture::exec(path, {QStringLiteral("UPDATE tblContracts SET Name = '\x01 ' WHERE ID = 3")});
         QVERIFY(fx.dm->OpenDatabase(path));
         Mail mail = decode(BuildEmailTexts(fx.dm->ADOConnection, 20, 1, usLocale).constFirst());
         QCOMPARE(mail.subject, QStringLiteral("[Subject Not Defined]"));

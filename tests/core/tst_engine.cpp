@@ -1,5 +1,6 @@
-// The query object and connection on a real register file: what every form
-// relies on from the engine.
+// The query object and connection on a real register of the run's backend:
+// what every form relies on from the engine. Locks, day numbers and the
+// integrity check are the file engine's own and run on a register file.
 #include "RegisterFixture.h"
 #include "core/Error.h"
 #include "core/dates/DateText.h"
@@ -14,23 +15,27 @@ class TestEngine : public QObject
     Q_OBJECT
 
     RegisterFixture fx;
-    QString file;
+    QString file;       // the run's backend
+    QString sqliteFile; // always a file
 
 private slots:
     void initTestCase()
     {
         QVERIFY(fx.dir.isValid());
         file = fx.create();
-        RegisterFixture::exec(
-            file,
-            {
-                QStringLiteral("INSERT INTO tblAdministrators (AdministratorName, AdministratorPhone) VALUES "
-                               "('Ann', '555')"),
-                QStringLiteral(
-                    "INSERT INTO tblContracts (Name, QTY, AdministratorID, TerminationDate, ReviewReminder) "
-                    "VALUES ('Lease', 3, 1, '2024-06-30 00:00:00', 1)"),
-                QStringLiteral("INSERT INTO tblContracts (Name, QTY) VALUES ('Ölwartung', NULL)"),
-            });
+        sqliteFile = fx.createFile(QStringLiteral("file.pctdb"));
+        for (const QString &target : {file, sqliteFile})
+            RegisterFixture::exec(
+                target,
+                {
+                    QStringLiteral(
+                        "INSERT INTO tblAdministrators (AdministratorName, AdministratorPhone) VALUES "
+                        "('Ann', '555')"),
+                    QStringLiteral("INSERT INTO tblContracts (Name, QTY, AdministratorID, TerminationDate, "
+                                   "ReviewReminder) "
+                                   "VALUES ('Lease', 3, 1, '2024-06-30 00:00:00', '1')"),
+                    QStringLiteral("INSERT INTO tblContracts (Name, QTY) VALUES ('Ölwartung', NULL)"),
+                });
     }
 
     void joinFieldsByQualifiedAndBareName()
@@ -129,16 +134,21 @@ private slots:
         q.setSql(QStringLiteral("UPDATE tblContracts SET CommencementDate = :D WHERE ID = 1;"));
         q.setParam(QStringLiteral("D"), value);
         q.execSql();
-        q.setSql(QStringLiteral("SELECT CommencementDate, julianday(CommencementDate) - 2415018.5 AS Days "
-                                "FROM tblContracts WHERE ID = 1;"));
+        q.setSql(QStringLiteral("SELECT CommencementDate FROM tblContracts WHERE ID = 1;"));
         q.open();
         QCOMPARE(q.field(QStringLiteral("CommencementDate")).asDateTime(), value);
         QCOMPARE(q.field(QStringLiteral("CommencementDate")).asString(), DateText::toStorage(value));
-        // Day numbers since 1899-12-30 agree between the engine and Qt.
-        const double days = q.field(QStringLiteral("Days")).asFloat();
-        const QDateTime origin(QDate(1899, 12, 30), QTime(0, 0));
-        QCOMPARE(days, double(origin.msecsTo(value)) / 86400000.0);
         c.rollback();
+
+        // Day numbers since 1899-12-30 agree between the file engine and Qt.
+        Connection f;
+        f.open(sqliteFile);
+        Query days(f);
+        days.setSql(QStringLiteral("SELECT julianday(:D) - 2415018.5 AS Days;"));
+        days.setParam(QStringLiteral("D"), value);
+        days.open();
+        const QDateTime origin(QDate(1899, 12, 30), QTime(0, 0));
+        QCOMPARE(days.field(QStringLiteral("Days")).asFloat(), double(origin.msecsTo(value)) / 86400000.0);
     }
 
     // Text written by another program with a zone names an instant: it is read
@@ -215,7 +225,7 @@ private slots:
             q.open();
             QFAIL("no error");
         } catch (const PctError &e) {
-            QVERIFY2(e.message().contains(QLatin1String("no such table: tblNothing")),
+            QVERIFY2(e.message().contains(QLatin1String("tblNothing"), Qt::CaseInsensitive),
                      qPrintable(e.message()));
         }
         QVERIFY(!q.isOpen());
@@ -239,9 +249,9 @@ private slots:
         QFETCH(bool, holderWrites);
         QFETCH(QString, expected);
         Connection first, second;
-        first.open(file);
+        first.open(sqliteFile);
         second.setBusyTimeout(300);
-        second.open(file);
+        second.open(sqliteFile);
         QSqlQuery hold(first.database());
         if (holderWrites) {
             first.beginTransaction();
@@ -279,7 +289,7 @@ private slots:
     void integrityCheckOfAFile()
     {
         const QString copy = fx.path(QStringLiteral("copy.pctdb"));
-        QVERIFY(QFile::copy(file, copy));
+        QVERIFY(QFile::copy(sqliteFile, copy));
         QCOMPARE(SqliteDialect::checkFile(copy, false), QStringList());
         const int root =
             RegisterFixture::scalar(copy, QStringLiteral("SELECT rootpage FROM sqlite_master WHERE "

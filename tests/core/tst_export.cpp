@@ -88,20 +88,21 @@ struct ExportFixture : RegisterFixture
     ExportFixture()
     {
         file = create();
-        exec(file,
-             {QStringLiteral(
-                  "INSERT INTO tblAdministrators (ID, AdministratorName) VALUES (1, 'Ann <&> \"O''Neil\"')"),
-              QStringLiteral(
-                  "INSERT INTO tblContracts (ID, Name, Serial, QTY, CommencementDate, TerminationDate, "
-                  "ReviewReminder, ReminderDaysBefore, Category, AdministratorID, Notes) VALUES "
-                  "(1, 'Alpha <b>&amp;</b> \"quoted\"', 'S,1', 3, '2023-07-01 00:00:00', '2024-06-30 "
-                  "00:00:00', 1, "
-                  "0, 'Leases', 1, NULL), "
-                  "(2, 'Beta' || char(1) || char(13, 10) || 'two lines', NULL, 10, NULL, '2026-01-01 "
-                  "14:30:00', 0, "
-                  "0, 'IT', NULL, NULL), "
-                  "(3, 'Gamma عقد 📄', 'S3', NULL, NULL, NULL, 0, 0, 'IT', NULL, NULL), "
-                  "(4, 'Zed out of sight', 'S4', 1, NULL, '2020-01-01 00:00:00', 0, 0, 'IT', NULL, NULL)")});
+        exec(
+            file,
+            {QStringLiteral(
+                 "INSERT INTO tblAdministrators (ID, AdministratorName) VALUES (1, 'Ann <&> \"O''Neil\"')"),
+             QStringLiteral(
+                 "INSERT INTO tblContracts (ID, Name, Serial, QTY, CommencementDate, TerminationDate, "
+                 "ReviewReminder, ReminderDaysBefore, Category, AdministratorID, Notes) VALUES "
+                 "(1, 'Alpha <b>&amp;</b> \"quoted\"', 'S,1', 3, '2023-07-01 00:00:00', '2024-06-30 "
+                 "00:00:00', '1', "
+                 "0, 'Leases', 1, NULL), "
+                 "(2, 'Beta\x01\r\ntwo lines', NULL, 10, NULL, '2026-01-01 "
+                 "14:30:00', '0', "
+                 "0, 'IT', NULL, NULL), "
+                 "(3, 'Gamma عقد 📄', 'S3', NULL, NULL, NULL, '0', 0, 'IT', NULL, NULL), "
+                 "(4, 'Zed out of sight', 'S4', 1, NULL, '2020-01-01 00:00:00', '0', 0, 'IT', NULL, NULL)")});
         if (!dm->OpenDatabase(file))
             qFatal("cannot open the test register");
         QCollator collator{QLocale::c()};
@@ -316,8 +317,9 @@ private slots:
              // A name holding markup and a later marker; notes of 100,000 characters.
              QStringLiteral(
                  "INSERT INTO tblContracts (ID, Name, QTY, TerminationDate, ReviewReminder, Notes) "
-                 "VALUES (7, '<script>x</script> & <!--Category-->', 5, '2024-06-30 00:00:00', 1, "
-                 "'line1' || char(10) || printf('%.100000c', 'n'))")});
+                 "VALUES (7, '<script>x</script> & <!--Category-->', 5, '2024-06-30 00:00:00', '1', "
+                 "'line1\n") +
+                 QString(100000, u'n') + QStringLiteral("')")});
         QVERIFY(r.dm->OpenDatabase(file));
         const QString templateFile = QStringLiteral(PACTORA_BIN_DIR "/Reports/Contract.html");
         const QString page = BuildContractReportPage(r.dm->ADOConnection, 7, templateFile, r.clock);

@@ -220,14 +220,14 @@ private slots:
         PartyFixture f;
         f.add({"INSERT INTO tblPartys (ID, PartyName, PartyDisplay) VALUES (1, 'Kept', 3)",
                "INSERT INTO tblAdministrators (ID, AdministratorName) VALUES (1, 'Kept')"});
-        const QByteArray before = RegisterFixture::bytes(f.file);
+        const QByteArray before = RegisterFixture::contents(f.file);
         try {
             SavePartyRecord(f.db(), RecordKind(kind), id, party(name));
             QFAIL("the save should have been refused");
         } catch (const PctError &e) {
             QCOMPARE(e.message(), message);
         }
-        QCOMPARE(RegisterFixture::bytes(f.file), before);
+        QCOMPARE(RegisterFixture::contents(f.file), before);
     }
 
     void renamingToAnExistingNameIsAccepted()
@@ -258,9 +258,10 @@ private slots:
         QCOMPARE(fields.display.has_value(), stored != "NULL");
         fields.phone = "123";
         SavePartyRecord(f.db(), RecordKind::Party, 1, fields);
-        QCOMPARE(
-            f.scalar(f.file, "SELECT COALESCE(PartyDisplay, 'NULL') FROM tblPartys WHERE ID = 1").toString(),
-            stored);
+        QCOMPARE(f.scalar(f.file,
+                          "SELECT COALESCE(CAST(PartyDisplay AS TEXT), 'NULL') FROM tblPartys WHERE ID = 1")
+                     .toString(),
+                 stored);
         QCOMPARE(f.scalar(f.file, "SELECT PartyPhone FROM tblPartys WHERE ID = 1").toString(),
                  QStringLiteral("123"));
     }
@@ -322,10 +323,11 @@ private slots:
         PartyFixture f;
         f.add({"INSERT INTO tblPartys (ID, PartyName) VALUES (1, 'Guarded')",
                "INSERT INTO tblPartyLinks (ContractID, PartyID, LinkPartyType) VALUES (1, 1, 1)",
-               "CREATE TRIGGER refuse BEFORE DELETE ON tblPartys BEGIN SELECT RAISE(ABORT, 'party is "
-               "locked'); END"});
+               // The party's own delete fails after its links' ran.
+               "ALTER TABLE tblPartys RENAME TO tblHeldBack"});
         QVERIFY_THROWS_EXCEPTION(PctError, DeletePartyRows(f.db(), 1));
         QCOMPARE(f.count("SELECT COUNT(*) FROM tblPartyLinks"), 1);
+        f.add({"ALTER TABLE tblHeldBack RENAME TO tblPartys"});
         QCOMPARE(f.count("SELECT COUNT(*) FROM tblPartys"), 1);
         QVERIFY(!f.db().inTransaction());
     }
@@ -344,7 +346,7 @@ private slots:
         f.add({"INSERT INTO tblPartys (ID, PartyName) VALUES (1, 'Kept')",
                "INSERT INTO tblPartyLinks (ContractID, PartyID, LinkPartyType) VALUES (1, 1, 1)"});
         f.db().setRights(quint8(code));
-        const QByteArray before = RegisterFixture::bytes(f.file);
+        const QByteArray before = RegisterFixture::contents(f.file);
         const QString refusal = RightsRefusalText(code);
         if (code == 1)
             QCOMPARE(refusal,
@@ -362,7 +364,7 @@ private slots:
         QVERIFY(refused([&] { SavePartyRecord(f.db(), RecordKind::Party, 1, party("Renamed")); }));
         QVERIFY(refused([&] { SavePartyRecord(f.db(), RecordKind::Administrator, -1, party("New")); }));
         QVERIFY(refused([&] { DeletePartyRows(f.db(), 1); }));
-        QCOMPARE(RegisterFixture::bytes(f.file), before);
+        QCOMPARE(RegisterFixture::contents(f.file), before);
         // Reading stays possible.
         QCOMPARE(f.names(3), QStringList{"Kept"});
         QCOMPARE(PartyLinkCount(f.db(), 1), 1);

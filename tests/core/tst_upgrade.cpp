@@ -1,7 +1,10 @@
 // Bringing older registers up to date: the question, the backup, the steps
-// with their data moves, and what a failure leaves behind.
+// with their data moves, and what a failure leaves behind. The schema of the
+// file engine, damaged pages and read-only files are about register files;
+// the rest runs on the run's backend.
 #include "RegisterFixture.h"
 #include "core/Error.h"
+#include "core/db/SqlDialect.h"
 
 #include <QScopeGuard>
 #include <QSqlRecord>
@@ -52,9 +55,37 @@ public:
     }
 };
 
+// The progress of the steps alone, without that of a backup before them.
+QStringList upgradeProgress(const ScriptedPrompter &prompter)
+{
+    QStringList steps;
+    for (const QString &p : prompter.progress)
+        if (p.startsWith(QLatin1String("Upgrade")))
+            steps << p;
+    return steps;
+}
+
 QStringList backupsIn(const QString &folder)
 {
     return QDir(folder).entryList({QStringLiteral("2*-*.pctdb")}, QDir::Files);
+}
+
+// The scripts' folder for the register at `location` (upgrade/<engine>).
+QString scriptFolder(const QString &location)
+{
+    return QStringLiteral("upgrade/") + dialectForLocation(location)->name();
+}
+
+// A copy of the program's scripts and template in `dest`, to be spoilt by a test.
+void copyApp(const QString &dest)
+{
+    const QDir from(RegisterFixture::appDir());
+    for (const QString &folder :
+         {QStringLiteral("upgrade/sqlite"), QStringLiteral("upgrade/postgresql"), QStringLiteral("DB")}) {
+        QVERIFY(QDir().mkpath(dest + u'/' + folder));
+        for (const QString &f : QDir(from.filePath(folder)).entryList(QDir::Files))
+            QVERIFY(QFile::copy(from.filePath(folder + u'/' + f), dest + u'/' + folder + u'/' + f));
+    }
 }
 
 // Makes the page of a table unreadable, leaving the rest of the file as it was.
@@ -81,7 +112,7 @@ private slots:
     void newAndUpgradedRegistersHaveTheSameSchema()
     {
         RegisterFixture fx;
-        const QString old = fx.create(QStringLiteral("old.pctdb"), 1.0);
+        const QString old = fx.createFile(QStringLiteral("old.pctdb"), 1.0);
         fx.prompter.answers << Prompter::Answer::Yes;
         QVERIFY(fx.dm->OpenDatabase(old));
         fx.dm->CloseDatabase();
@@ -112,20 +143,27 @@ private slots:
                            "Exclusive access to the database is required to perform the upgrade (No other "
                            "users can be connected).\r\n\r\nCurrent Database Version   : 1.2\r\n"
                            "Required Database Version : 1.9\r\n\r\nUpgrade the database now?"));
-        QVERIFY(QFileInfo::exists(fx.path(QStringLiteral("20240601-093015-r.pctdb"))));
-        QCOMPARE(RegisterFixture::scalar(fx.path(QStringLiteral("20240601-093015-r.pctdb")),
+        // A register file either way, named after the register.
+        const QStringList backups = backupsIn(fx.dir.path());
+        QCOMPARE(backups.size(), 1);
+        QVERIFY2(backups.first().startsWith(QStringLiteral("20240601-093015-")) &&
+                     backups.first().endsWith(QStringLiteral("r.pctdb")),
+                 qPrintable(backups.first()));
+        QCOMPARE(RegisterFixture::scalar(fx.path(backups.first()),
                                          QStringLiteral("SELECT DBVersion FROM tblSettings"))
                      .toDouble(),
                  1.2);
+        // The steps in order (a server register's backup shows progress of its own first).
         QStringList operations;
         for (const QString &p : fx.prompter.progress)
-            if (!operations.contains(p.section(QLatin1Char('|'), 0, 0)))
+            if (p.startsWith(QLatin1String("Upgrade")) &&
+                !operations.contains(p.section(QLatin1Char('|'), 0, 0)))
                 operations << p.section(QLatin1Char('|'), 0, 0);
         QCOMPARE(operations,
                  (QStringList{"Upgrade to Version 1.3", "Upgrade to Version 1.4", "Upgrade to Version 1.5",
                               "Upgrade to Version 1.6", "Upgrade to Version 1.7", "Upgrade to Version 1.8",
                               "Upgrade to Version 1.9"}));
-        QCOMPARE(fx.prompter.progress.first(),
+        QCOMPARE(upgradeProgress(fx.prompter).value(0),
                  QStringLiteral("Upgrade to Version 1.3|Processing : 1.3.sql|0"));
         QCOMPARE(fx.dm->Settings.DBVersion, 1.9);
         QCOMPARE(fx.prompter.hides, 1);
@@ -157,22 +195,21 @@ private slots:
         QVERIFY(fx.dm->OpenDatabase(path));
 
         auto q = [&](const QString &sql) { return RegisterFixture::scalar(path, sql).toString(); };
-        QCOMPARE(
-            q(QStringLiteral("SELECT group_concat(AdministratorName || '/' || AdministratorPhone || '/' || "
-                             "AdministratorEmail, '|') FROM (SELECT * FROM tblAdministrators ORDER BY ID)")),
-            QStringLiteral("Lee//|O\"Brien/555/ob@x"));
+        auto rows = [&](const QString &sql) { return RegisterFixture::column(path, sql).join(u','); };
+        QCOMPARE(rows(QStringLiteral("SELECT AdministratorName || '/' || AdministratorPhone || '/' || "
+                                     "AdministratorEmail FROM tblAdministrators ORDER BY ID")),
+                 QStringLiteral("Lee//,O\"Brien/555/ob@x"));
         // Every contract with an administrator name points at its administrator.
-        QCOMPARE(q(QStringLiteral(
-                     "SELECT group_concat(c.Name || '=' || ifnull(a.AdministratorName, '-'), ',') FROM "
-                     "(SELECT * FROM tblContracts ORDER BY ID) c LEFT JOIN tblAdministrators a "
-                     "ON a.ID = c.AdministratorID")),
+        QCOMPARE(rows(QStringLiteral("SELECT c.Name || '=' || COALESCE(a.AdministratorName, '-') FROM "
+                                     "tblContracts c LEFT JOIN tblAdministrators a "
+                                     "ON a.ID = c.AdministratorID ORDER BY c.ID")),
                  QStringLiteral("c1=O\"Brien,c2=Lee,c3=-,c4=O\"Brien,c5=-,c6=-"));
         // One party per contract with other-party data, names made unique case-blind.
         QCOMPARE(
-            q(QStringLiteral(
-                "SELECT group_concat(c.Name || '=' || p.PartyName || '/' || l.LinkPartyType || '/' || "
-                "p.PartyDisplay, ',') FROM (SELECT * FROM tblPartyLinks ORDER BY ContractID) l "
-                "JOIN tblContracts c ON c.ID = l.ContractID JOIN tblPartys p ON p.ID = l.PartyID")),
+            rows(QStringLiteral("SELECT c.Name || '=' || p.PartyName || '/' || l.LinkPartyType || '/' || "
+                                "p.PartyDisplay FROM tblPartyLinks l "
+                                "JOIN tblContracts c ON c.ID = l.ContractID JOIN tblPartys p ON p.ID = "
+                                "l.PartyID ORDER BY l.ContractID")),
             QStringLiteral("c1=Acme/2/2,c2=ACME(1)/2/2,c4=No Name/2/2,c5=Acme(1)(1)/2/2,c6=acme(2)/2/2"));
         QCOMPARE(q(QStringLiteral("SELECT PartyPhone FROM tblPartys WHERE PartyName = 'No Name'")),
                  QStringLiteral("777"));
@@ -184,28 +221,29 @@ private slots:
     void failingStepIsReportedAndRolledBack()
     {
         RegisterFixture fx;
+        const QString path = fx.create(QStringLiteral("r.pctdb"), 1.2);
         // A copy of the scripts where 1.6 fails half-way.
         const QString appDir = fx.path(QStringLiteral("app"));
-        QVERIFY(QDir().mkpath(appDir + QStringLiteral("/upgrade/sqlite")));
-        for (const QString &f :
-             QDir(RegisterFixture::appDir() + QStringLiteral("/upgrade/sqlite")).entryList(QDir::Files))
-            QVERIFY(QFile::copy(RegisterFixture::appDir() + QStringLiteral("/upgrade/sqlite/") + f,
-                                appDir + QStringLiteral("/upgrade/sqlite/") + f));
-        QFile bad(appDir + QStringLiteral("/upgrade/sqlite/1.6.sql"));
+        copyApp(appDir);
+        QFile bad(appDir + u'/' + scriptFolder(path) + QStringLiteral("/1.6.sql"));
         QVERIFY(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
         bad.write("CREATE TABLE tblHalfWay (X INTEGER)\nPROCESS;\nSELECT nonsense\nFROM nowhere\nPROCESS;\n");
         bad.close();
 
-        const QString path = fx.create(QStringLiteral("r.pctdb"), 1.2);
         TfrmDataModule dm(fx.prompter, fx.identity, fx.clock, appDir);
+        dm.BackupFolder = fx.dir.path();
         fx.prompter.answers << Prompter::Answer::Yes;
         QVERIFY(!dm.OpenDatabase(path));
-        const QString report =
-            QStringLiteral("An error occured while updating the database to version 1.6.\r\n\r\n"
-                           "Exception Type: EDatabaseError\r\n"
-                           "Error Message: \"no such table: nowhere\r\nSQL:\"SELECT nonsense\n"
-                           "FROM nowhere\"\"");
-        QCOMPARE(fx.prompter.clipboard, report);
+        // The engine's own words about the missing table, then the statement.
+        const QString report = fx.prompter.clipboard;
+        QVERIFY2(report.startsWith(
+                     QStringLiteral("An error occured while updating the database to version 1.6.\r\n\r\n"
+                                    "Exception Type: EDatabaseError\r\n"
+                                    "Error Message: \"")),
+                 qPrintable(report));
+        QVERIFY2(report.contains(QStringLiteral("nowhere")), qPrintable(report));
+        QVERIFY2(report.endsWith(QStringLiteral("\r\nSQL:\"SELECT nonsense\nFROM nowhere\"\"")),
+                 qPrintable(report));
         QCOMPARE(fx.prompter.texts().mid(1),
                  (QStringList{
                      QStringLiteral("The following information has been copied to the clipboard:\r\n\r\n") +
@@ -215,13 +253,12 @@ private slots:
         QCOMPARE(
             RegisterFixture::scalar(path, QStringLiteral("SELECT DBVersion FROM tblSettings")).toDouble(),
             1.5);
-        QCOMPARE(
-            RegisterFixture::scalar(path, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = "
-                                                         "'tblHalfWay'"))
-                .toInt(),
-            0);
-        QCOMPARE(RegisterFixture::scalar(path, QStringLiteral("PRAGMA integrity_check")).toString(),
-                 QStringLiteral("ok"));
+        {
+            Connection c;
+            c.open(path);
+            QVERIFY(!c.tables().contains(QStringLiteral("tblHalfWay"), Qt::CaseInsensitive));
+            QCOMPARE(c.integrityProblems(false), QStringList());
+        }
 
         // The next open offers the upgrade again, from there.
         fx.prompter.clear();
@@ -230,7 +267,7 @@ private slots:
         QVERIFY(fx.dm->OpenDatabase(path));
         QVERIFY(
             fx.prompter.messages.first().text.contains(QLatin1String("Current Database Version   : 1.5")));
-        QCOMPARE(fx.prompter.progress.first(),
+        QCOMPARE(upgradeProgress(fx.prompter).value(0),
                  QStringLiteral("Upgrade to Version 1.6|Processing : 1.6.sql|0"));
     }
 
@@ -254,7 +291,7 @@ private slots:
         QFETCH(double, otherReaches);
         QFETCH(int, backups);
         RegisterFixture fx;
-        const QString path = fx.create(QStringLiteral("r.pctdb"), start);
+        const QString path = fx.createFile(QStringLiteral("r.pctdb"), start);
         RegisterFixture::exec(path, {QStringLiteral("INSERT INTO tblContracts (Name) VALUES ('Lease')")});
         const QString alone = fx.path(QStringLiteral("alone.pctdb"));
         QVERIFY(QFile::copy(path, alone));
@@ -298,7 +335,7 @@ private slots:
     void damagedRegisterIsNotUpgraded()
     {
         RegisterFixture fx;
-        const QString path = fx.create(QStringLiteral("r.pctdb"), 1.7);
+        const QString path = fx.createFile(QStringLiteral("r.pctdb"), 1.7);
         RegisterFixture::exec(
             path,
             {QStringLiteral(
@@ -338,7 +375,7 @@ private slots:
         RegisterFixture fx;
         QVERIFY(QDir(fx.dir.path()).mkdir(QStringLiteral("shared")));
         const QString dir = fx.path(QStringLiteral("shared"));
-        const QString path = fx.create(QStringLiteral("shared/r.pctdb"), 1.7);
+        const QString path = fx.createFile(QStringLiteral("shared/r.pctdb"), 1.7);
         const QString locked = folder ? dir : path;
         if (!RegisterFixture::makeReadOnly(locked))
             QSKIP("cannot make a file read-only here");
@@ -364,17 +401,19 @@ private slots:
     void missingScriptIsReported()
     {
         RegisterFixture fx;
-        const QString emptyApp = fx.path(QStringLiteral("empty-app"));
-        QVERIFY(QDir().mkpath(emptyApp));
         const QString path = fx.create(QStringLiteral("r.pctdb"), 1.8);
+        const QString emptyApp = fx.path(QStringLiteral("app"));
+        copyApp(emptyApp);
+        QVERIFY(QFile::remove(emptyApp + u'/' + scriptFolder(path) + QStringLiteral("/1.9.sql")));
         TfrmDataModule dm(fx.prompter, fx.identity, fx.clock, emptyApp);
+        dm.BackupFolder = fx.dir.path();
         fx.prompter.answers << Prompter::Answer::Yes;
         QVERIFY(!dm.OpenDatabase(path));
         QCOMPARE(
             fx.prompter.clipboard,
             QStringLiteral("An error occured while updating the database to version 1.9.\r\n\r\n"
                            "Exception Type: Exception\r\nError Message: \"The database upgrade file:\r\n\"") +
-                emptyApp + QStringLiteral("/upgrade/sqlite/1.9.sql\"\r\ncould not be found.\""));
+                emptyApp + u'/' + scriptFolder(path) + QStringLiteral("/1.9.sql\"\r\ncould not be found.\""));
         QCOMPARE(
             RegisterFixture::scalar(path, QStringLiteral("SELECT DBVersion FROM tblSettings")).toDouble(),
             1.8);
@@ -384,14 +423,14 @@ private slots:
     {
         RegisterFixture fx;
         const QString path = fx.create(QStringLiteral("r.pctdb"), 1.4);
-        const QByteArray before = RegisterFixture::bytes(path);
+        const QByteArray before = RegisterFixture::contents(path);
         fx.prompter.answers << Prompter::Answer::No;
         QVERIFY(!fx.dm->OpenDatabase(path));
         QCOMPARE(fx.prompter.texts().last(),
                  QStringLiteral("The database is not compatible with this version of Pactora."));
         QCOMPARE(fx.prompter.messages.size(), 2);
-        QCOMPARE(RegisterFixture::bytes(path), before);
-        QCOMPARE(QDir(fx.dir.path()).entryList(QDir::Files).size(), 1);
+        QCOMPARE(RegisterFixture::contents(path), before);
+        QCOMPARE(backupsIn(fx.dir.path()), QStringList());
     }
 
     // Empty settings: every step runs, yet the version stays 0 and the open fails.

@@ -2,7 +2,7 @@
 
 #include "RegisterFixture.h"
 
-// A register with e-mail templates, contracts, an administrator with and one
+// A register of this run's backend with e-mail templates, contracts, an administrator with and one
 // without e-mail, and parties linked as local and other parties.
 //
 // Contract 1 "Alpha & Omega": administrator 1 (Ann), other parties 1, 2 (no
@@ -27,12 +27,12 @@ inline void seed(const QString &path)
         path,
         {
             QStringLiteral("DELETE FROM tblEmailTemplates"),
-            QStringLiteral("INSERT INTO tblAdministrators (ID, AdministratorName, AdministratorEmail, "
-                           "AdministratorPhone, "
-                           "AdministratorMobilePhone, AdministratorFAX, AdministratorAddress) VALUES "
-                           "(1, '  Ann Admin ', 'ann@admin.example', '111', '222', '333', '1 Admin St' || "
-                           "char(13, 10) || 'Town'), "
-                           "(2, 'Bob NoMail', NULL, NULL, NULL, NULL, NULL)"),
+            QStringLiteral(
+                "INSERT INTO tblAdministrators (ID, AdministratorName, AdministratorEmail, "
+                "AdministratorPhone, "
+                "AdministratorMobilePhone, AdministratorFAX, AdministratorAddress) VALUES "
+                "(1, '  Ann Admin ', 'ann@admin.example', '111', '222', '333', '1 Admin St\r\nTown'), "
+                "(2, 'Bob NoMail', NULL, NULL, NULL, NULL, NULL)"),
             QStringLiteral(
                 "INSERT INTO tblContracts (ID, Name, Category, QTY, Serial, CommencementDate, "
                 "TerminationDate, "
@@ -50,9 +50,9 @@ inline void seed(const QString &path)
                            "(1, 1, 2), (1, 2, 2), (1, 3, 2), (1, 4, 1)"),
             QStringLiteral("INSERT INTO tblEmailTemplates (ID, Name, Subject, Body, MailToParty) VALUES "
                            "(10, 'To Admin', '<ContractName> for <AdminName>', "
-                           "'Dear <AdminName>,' || char(13, 10) || '[<PartyName>|<QTY>|<ExpiryDate>]', 0), "
+                           "'Dear <AdminName>,\r\n[<PartyName>|<QTY>|<ExpiryDate>]', 0), "
                            "(11, 'To Other', '<PartyName>: <ContractName>', "
-                           "'Hello <PartyContact>,' || char(13, 10) || 'Admin <AdminEmail>', 2), "
+                           "'Hello <PartyContact>,\r\nAdmin <AdminEmail>', 2), "
                            "(12, 'To Local', 'Local <PartyName>', 'Body', 1), "
                            "(13, 'Null To', 'S', 'B', NULL), "
                            "(14, 'Bad To', 'S', 'B', 3)"),

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -96,17 +97,26 @@ inline bool adminExec(const QString &sql, const QString &database = QStringLiter
     return ok;
 }
 
-// A new, empty database on the cluster; its name is unique in the run.
-inline QString newDatabase(const QString &stem = QStringLiteral("reg"))
+// A new database on the cluster, empty or a copy of `copyOf`; its name is
+// unique in the run.
+inline QString newDatabase(const QString &stem = QStringLiteral("reg"), const QString &copyOf = QString())
 {
     static QAtomicInt counter;
-    const QString name = QStringLiteral("t%1_%2_%3")
-                             .arg(QCoreApplication::applicationPid())
-                             .arg(counter.fetchAndAddRelaxed(1))
-                             .arg(stem.toLower());
-    if (!adminExec(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(name, cluster().passwordUser)))
+    QString name = QStringLiteral("t%1_%2_%3")
+                       .arg(QCoreApplication::applicationPid())
+                       .arg(counter.fetchAndAddRelaxed(1))
+                       .arg(stem.toLower());
+    name.replace(QRegularExpression(QStringLiteral("[^a-z0-9_]")), QStringLiteral("_"));
+    const QString copy = copyOf.isEmpty() ? QString() : QStringLiteral(" TEMPLATE %1").arg(copyOf);
+    if (!adminExec(QStringLiteral("CREATE DATABASE %1 OWNER %2%3").arg(name, cluster().passwordUser, copy)))
         qFatal("could not create a test database");
     return name;
+}
+
+// Drops a database made by newDatabase, ending whatever connections remain.
+inline void dropDatabase(const QString &name)
+{
+    adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
 }
 
 // Where a new register of this run lies: a file in `dir`, or an empty database.

@@ -56,7 +56,10 @@ void MigrateAdministrators(Query &query, Prompter &prompter)
     };
     QList<Name> names;
     query.close();
-    query.setSql(QStringLiteral("SELECT DISTINCT AdministratorName FROM tblContracts;"));
+    // In name order, so administrators are numbered alike on every backend
+    // (a server hands DISTINCT rows back in no particular order).
+    query.setSql(
+        QStringLiteral("SELECT DISTINCT AdministratorName FROM tblContracts ORDER BY AdministratorName;"));
     query.open();
     for (query.first(); !query.eof(); query.next()) {
         const QString stored = query.field(QStringLiteral("AdministratorName")).asString();
@@ -73,9 +76,11 @@ void MigrateAdministrators(Query &query, Prompter &prompter)
         // A stored name with blanks around it is found under its stored spelling.
         auto selectByName = [&](const QString &value) {
             query.close();
-            // Only the first contract's details are used.
-            query.setSql(QStringLiteral(
-                "SELECT * FROM tblContracts WHERE AdministratorName = :AdministratorName LIMIT 1;"));
+            // Only the first contract's details are used: the first by key,
+            // whatever order the backend reads rows in.
+            query.setSql(
+                QStringLiteral("SELECT * FROM tblContracts WHERE AdministratorName = :AdministratorName "
+                               "ORDER BY ID LIMIT 1;"));
             query.setParam(QStringLiteral("AdministratorName"), value);
             query.open();
         };
@@ -138,8 +143,9 @@ void MigrateOtherParties(Query &contracts, Query &inserts, Prompter &prompter)
     auto text = [](const Query::RowView &r, int column) { return trimmed(r.value(column).toString()); };
 
     // The contracts stream past once instead of being held in memory; the
-    // inserts go to other tables, which the open read does not mind.
-    contracts.setSql(QStringLiteral("SELECT * FROM tblContracts;"));
+    // inserts go to other tables, which the open read does not mind. By key:
+    // the suffixes of equal names go by contract order on every backend.
+    contracts.setSql(QStringLiteral("SELECT * FROM tblContracts ORDER BY ID;"));
     contracts.forEachRow([&](const Query::RowView &r) {
         ++row;
         if (idColumn < 0) {

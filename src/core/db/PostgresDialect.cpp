@@ -272,6 +272,15 @@ QList<SqlColumn> PostgresDialect::columnsOf(const QSqlQuery &query) const
 {
     // Qt's driver leaves the table of a column empty; libpq knows it by oid.
     QList<SqlColumn> columns = SqlDialect::columnsOf(query);
+    // The server folds the names it hands back to lower case; a name the
+    // statement spells is given back as spelt there, as on a file (the
+    // headings of a report's tables show them).
+    QHash<QString, QString> spelt;
+    for (const SqlToken &t : tokenizeSql(query.lastQuery()))
+        if (t.kind == SqlToken::Word && !spelt.contains(t.text.toString().toLower()))
+            spelt.insert(t.text.toString().toLower(), t.text.toString());
+    for (SqlColumn &column : columns)
+        column.name = spelt.value(column.name, column.name);
     const QVariant handle = query.result() ? query.result()->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_result*") != 0)
         return columns;

@@ -168,10 +168,18 @@ void Query::run(Mode mode, const std::function<void(const RowView &)> *onRow)
         }
         m_isOpen = true;
     }
-    const int affected = mode == Mode::Exec ? statement.numRowsAffected() : 0;
-    // An INSERT that hands back the new row's key (where @@IDENTITY is read so).
-    if (mode == Mode::Exec && statement.isSelect() && statement.next())
-        m_connection.setLastIdentity(statement.value(0));
+    int affected = 0;
+    if (mode == Mode::Exec && statement.isSelect()) {
+        // An INSERT that hands back the new rows' keys (where @@IDENTITY is
+        // read so): one row per row written, the last one's key is the identity.
+        // The count of a statement read row by row is only known by reading it.
+        while (statement.next()) {
+            m_connection.setLastIdentity(statement.value(0));
+            ++affected;
+        }
+    } else if (mode == Mode::Exec) {
+        affected = statement.numRowsAffected();
+    }
     statement.finish();
     m_lastAffected = affected;
 }

@@ -311,6 +311,16 @@ bool isPlainName(QStringView inner)
     return true;
 }
 
+// Whether the token at k follows AS: an alias of a result column, which keeps
+// its spelling, as it is shown (the headings of a report's tables).
+bool namesAlias(const QList<SqlToken> &tokens, qsizetype k)
+{
+    for (qsizetype j = k - 1; j >= 0; --j)
+        if (isSignificant(tokens[j]))
+            return isWord(tokens[j], "AS");
+    return false;
+}
+
 } // namespace
 
 QString translateSql(QStringView sql, const SqlTranslationRules &rules)
@@ -349,7 +359,7 @@ QString translateSql(QStringView sql, const SqlTranslationRules &rules)
         case SqlToken::Bracketed:
             if (!t.unterminated) {
                 const QStringView inner = t.text.sliced(1, t.text.size() - 2);
-                replacement = rules.bareBracketedNames && isPlainName(inner)
+                replacement = rules.bareBracketedNames && isPlainName(inner) && !namesAlias(tokens, k)
                                   ? inner.toString()
                                   : bracketedToQuoted(t.text, rules.identifierQuote);
                 changed = true;

@@ -55,7 +55,8 @@ struct SqlTranslationRules
     // -> backend name. Empty for SQLite, which gets UCASE registered instead.
     QHash<QString, QString> functionRenames;
     // [Name] with only letters, digits and "_" inside is written bare, so it
-    // folds to the case the backend keeps its names in like any other name.
+    // folds to the case the backend keeps its names in like any other name;
+    // an alias after AS keeps its spelling, since it is shown.
     bool bareBracketedNames = false;
     // "INSERT INTO t ..." for a table t of this set (lower case) gets
     // returningClause appended: the backend hands back the new row's key.
