@@ -110,9 +110,10 @@ void tst_CliUsers::failures_data()
                                                  QStringLiteral("nowhere.test")}
                                   << true << 1 << "\" Returned Error : \"No such object\"\n";
     QTest::newRow("a FILE") << QStringList{QStringLiteral("users"), QStringLiteral("reg.pctdb")} << true << 2
-                            << "Try \"pactora-cli --help\".\n";
-    QTest::newRow("empty domain") << QStringList{QStringLiteral("users"), QStringLiteral("--domain=")} << true
-                                  << 2 << "Try \"pactora-cli --help\".\n";
+                            << "users takes no further arguments\nTry \"pactora-cli help users\".\n";
+    QTest::newRow("empty domain")
+        << QStringList{QStringLiteral("users"), QStringLiteral("--domain=")} << true << 2
+        << "--domain takes a domain name, not \"\"\nTry \"pactora-cli help users\".\n";
 }
 
 void tst_CliUsers::failures()

@@ -192,10 +192,16 @@ private slots:
         for (const auto &write : writes)
             QCOMPARE(failure(write), RightsRefusalText(rights));
         QVERIFY(fx.prompter.texts().isEmpty()); // refused before the "already enabled" check
-        QCOMPARE(RegisterFixture::scalar(path, "SELECT group_concat(SID || '=' || AccessRights, ' ') "
-                                               "FROM tblAccessControl")
-                     .toString(),
-                 QStringLiteral("%1=%2 %3=2").arg(me).arg(rights).arg(other));
+        QCOMPARE(listed(path), QStringLiteral("%1=%2 %3=2").arg(me).arg(rights).arg(other));
+    }
+
+    // The stored list as "SID=code SID=code", in key order.
+    static QString listed(const QString &path)
+    {
+        return RegisterFixture::column(
+                   path, QStringLiteral("SELECT SID || '=' || AccessRights FROM tblAccessControl "
+                                        "ORDER BY SID"))
+            .join(QLatin1Char(' '));
     }
 
     void superUserManagesOthersButNeverTheirOwnEntry()
@@ -221,10 +227,7 @@ private slots:
         QVERIFY(!AccessControl::addUser(c, list, QStringLiteral("S-1-22-1-1002"), 2)); // the list keeps count
         AccessControl::setUserRights(c, me, QStringLiteral("S-1-22-1-1002"), 3);
         AccessControl::removeUser(c, me, other);
-        QCOMPARE(RegisterFixture::scalar(path, "SELECT group_concat(SID || '=' || AccessRights, ' ') "
-                                               "FROM tblAccessControl")
-                     .toString(),
-                 QStringLiteral("%1=3 S-1-22-1-1002=3").arg(me));
+        QCOMPARE(listed(path), QStringLiteral("%1=3 S-1-22-1-1002=3").arg(me));
 
         // Adding to an empty list would lock everyone out, the adder included.
         fx.dm->ClearAccessList();

@@ -28,6 +28,53 @@ QString findTable(const QStringList &tables, const QString &name)
     return {};
 }
 
+// Rows go over in statements of many rows each: on a server one statement per
+// row would cost a round trip per row.
+constexpr int ParametersPerStatement = 2000;
+
+QString insertStatement(const QString &table, const QStringList &columns, int rows)
+{
+    QStringList tuples;
+    for (int r = 0; r < rows; ++r) {
+        QStringList params;
+        for (int c = 0; c < columns.size(); ++c)
+            params << QStringLiteral(":r%1c%2").arg(r).arg(c);
+        tuples << QLatin1Char('(') + params.join(QLatin1Char(',')) + QLatin1Char(')');
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+        .arg(table, columns.join(QLatin1Char(',')), tuples.join(QLatin1Char(',')));
+}
+
+void copyRows(Connection &snapshot, const QString &from, Connection &copy, const QString &table)
+{
+    Query read(snapshot);
+    Query write(copy);
+    read.setSql(QStringLiteral("SELECT * FROM ") + from);
+    QStringList columns;
+    int batch = 0;
+    QList<QVariant> pending; // row after row, column after column
+    const auto flush = [&](int rows) {
+        write.setSql(insertStatement(table, columns, rows));
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns.size(); ++c)
+                write.setParam(QStringLiteral("r%1c%2").arg(r).arg(c), pending.at(r * columns.size() + c));
+        write.execSql();
+        pending.clear();
+    };
+    read.forEachRow([&](const Query::RowView &row) {
+        if (columns.isEmpty()) {
+            columns = read.fieldNames();
+            batch = qMax(1, ParametersPerStatement / int(qMax<qsizetype>(1, columns.size())));
+        }
+        for (int c = 0; c < columns.size(); ++c)
+            pending << (row.isNull(c) ? QVariant() : row.value(c));
+        if (pending.size() == batch * columns.size())
+            flush(batch);
+    });
+    if (!pending.isEmpty())
+        flush(int(pending.size() / columns.size()));
+}
+
 } // namespace
 
 QList<CopiedTable> CopyRegister(Connection &source, const QString &target, const QString &appDir,
@@ -70,24 +117,7 @@ QList<CopiedTable> CopyRegister(Connection &source, const QString &target, const
         clear.setSql(QStringLiteral("DELETE FROM ") + table);
         clear.execSql();
 
-        Query read(snapshot);
-        Query write(copy);
-        read.setSql(QStringLiteral("SELECT * FROM ") + from);
-        read.forEachRow([&](const Query::RowView &row) {
-            if (write.sql().isEmpty()) {
-                QStringList columns, params;
-                const QStringList names = read.fieldNames();
-                for (int c = 0; c < names.size(); ++c) {
-                    columns << names.at(c);
-                    params << QStringLiteral(":p%1").arg(c);
-                }
-                write.setSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                 .arg(table, columns.join(QLatin1Char(',')), params.join(QLatin1Char(','))));
-            }
-            for (int c = 0; c < read.columnCount(); ++c)
-                write.setParam(QStringLiteral("p%1").arg(c), row.isNull(c) ? QVariant() : row.value(c));
-            write.execSql();
-        });
+        copyRows(snapshot, from, copy, table);
         copy.afterKeysWritten(table);
     }
     copy.commit();
