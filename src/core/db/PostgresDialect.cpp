@@ -94,6 +94,10 @@ void PostgresDialect::configure(QSqlDatabase &db, const QString &location, int b
     // An unreachable server is reported within seconds, never waited on for minutes.
     if (!timeoutGiven)
         options << QStringLiteral("connect_timeout=%1").arg(ConnectTimeoutSeconds);
+    // A network that drops without a word is noticed within about a minute,
+    // not after the system's two hours of TCP silence.
+    options << QStringLiteral("keepalives=1") << QStringLiteral("keepalives_idle=30")
+            << QStringLiteral("keepalives_interval=10") << QStringLiteral("keepalives_count=3");
     options << QStringLiteral("application_name=Pactora");
     db.setConnectOptions(options.join(QLatin1Char(';')));
     m_lockTimeoutMs = busyTimeoutMs;
