@@ -1,6 +1,7 @@
 // pactora-cli access as a script meets it: a real process on a real register
 // with this machine's own accounts, the answer read from the exit code,
 // stdout and stderr, the list read back from the file.
+#include "CliProcess.h"
 #include "RegisterFixture.h"
 #include "core/access/Messages.h"
 #include "core/access/Rights.h"
@@ -9,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QtTest>
 
 #include <pwd.h>
@@ -17,39 +17,7 @@
 
 namespace {
 
-struct Result
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Result cli(const QStringList &args)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    p.setProcessEnvironment(env);
-    p.start(QDir(QStringLiteral(PACTORA_BIN_DIR)).filePath(QStringLiteral("pactora-cli")), args);
-    Result r;
-    if (!p.waitForStarted())
-        return r;
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-QString describe(const Result &r)
-{
-    return QStringLiteral("exit %1\nstdout: %2\nstderr: %3").arg(r.code).arg(r.out, r.err);
-}
+using Result = CliResult;
 
 #define EXPECT_EXIT(result, expected) QVERIFY2((result).code == (expected), qPrintable(describe(result)))
 
@@ -68,7 +36,7 @@ struct CliRegister : RegisterFixture
 {
     QString file;
     CliRegister() { file = create(); }
-    Result access(const QStringList &args) const { return cli(QStringList{"access", file} + args); }
+    Result access(const QStringList &args) const { return runCli(QStringList{"access", file} + args); }
     // The list as stored: "SID=code" in row order.
     QStringList stored() const
     {

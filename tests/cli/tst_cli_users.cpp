@@ -1,51 +1,28 @@
 // pactora-cli users against the test slapd: the directory as ldap.conf's
 // environment variables name it, another domain, the local accounts, and
 // what a script reads when the directory fails.
+#include "CliProcess.h"
 #include "LoopbackPort.h"
 #include "TestDirectoryServer.h"
 #include "core/access/LocalDirectory.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-struct Result
-{
-    int code = -1;
-    QStringList lines;
-    QString err;
-};
+using Result = CliResult;
 
 // Runs pactora-cli with the directory given as LDAPURI/LDAPBASE and a home of
 // its own, so neither the machine's ldap.conf choices in ~/.ldaprc nor the
 // user's preferences take part.
 Result cli(const QStringList &args, const QString &uri, const QString &home)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
-    env.insert(QStringLiteral("LDAPURI"), uri);
-    env.insert(QStringLiteral("LDAPBASE"), TestDirectoryServer::server().base);
-    p.setProcessEnvironment(env);
-    p.start(QDir(QStringLiteral(PACTORA_BIN_DIR)).filePath(QStringLiteral("pactora-cli")), args);
-    Result r;
-    if (!p.waitForStarted())
-        return r;
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return runCli(args, {{QStringLiteral("HOME"), home},
+                         {QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config")},
+                         {QStringLiteral("LDAPURI"), uri},
+                         {QStringLiteral("LDAPBASE"), TestDirectoryServer::server().base}});
 }
 
 } // namespace
@@ -87,15 +64,15 @@ void tst_CliUsers::lists()
     const Result r = cli(args, TestDirectoryServer::server().uri, m_home.path());
     QCOMPARE(r.code, 0);
     QCOMPARE(r.err, QString());
-    QCOMPARE(r.lines.size(), count);
-    QCOMPARE(r.lines.first(), first);
-    QCOMPARE(r.lines.last(), last);
+    QCOMPARE(r.lines().size(), count);
+    QCOMPARE(r.lines().first(), first);
+    QCOMPARE(r.lines().last(), last);
 
     const Result local =
         cli({QStringLiteral("users"), QStringLiteral("--domain"), QStringLiteral("Unix User")},
             TestDirectoryServer::server().uri, m_home.path());
     QCOMPARE(local.code, 0);
-    QCOMPARE(local.lines, LocalDirectory().QueryDirectoryNames(QStringLiteral("Unix User")));
+    QCOMPARE(local.lines(), LocalDirectory().QueryDirectoryNames(QStringLiteral("Unix User")));
 }
 
 void tst_CliUsers::failures_data()
@@ -127,7 +104,7 @@ void tst_CliUsers::failures()
         uri = QStringLiteral("ldap://127.0.0.1:%1").arg(LoopbackPort(false).port());
     const Result r = cli(args, uri, m_home.path());
     QCOMPARE(r.code, code);
-    QVERIFY(r.lines.isEmpty());
+    QVERIFY(r.lines().isEmpty());
     QVERIFY2(r.err.endsWith(err), qPrintable(r.err));
     if (code == 1)
         QVERIFY2(r.err.startsWith(QStringLiteral("The following ADO ADSI query failed \"") + uri +
