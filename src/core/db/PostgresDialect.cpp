@@ -68,6 +68,88 @@ private:
     const PostgresDialect &m_dialect;
 };
 
+const PGresult *resultOf(const QSqlQuery &query)
+{
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_result*") != 0)
+        return nullptr;
+    return *static_cast<PGresult *const *>(handle.constData());
+}
+
+// The server's own type numbers (pg_type) of the columns a register has.
+enum : Oid
+{
+    BoolOid = 16,
+    Int8Oid = 20,
+    Int2Oid = 21,
+    Int4Oid = 23,
+    TextOid = 25,
+    BpcharOid = 1042,
+    VarcharOid = 1043,
+    TimestampOid = 1114,
+};
+
+// Rows of a whole result read straight from libpq's text: a large list reads
+// millions of values, and Qt's driver turns each date into a QDateTime that
+// the register then turns back into its stored text. Values come out as
+// ConvertingRow gives them (whole numbers and flags as qlonglong, dates in
+// the stored form); anything else, or a date in another shape, goes through it.
+class RawRow : public SqlRow
+{
+public:
+    RawRow(const QSqlQuery &q, const PGresult *result, const PostgresDialect &dialect)
+        : m_converting(q, dialect), m_q(q), m_result(result)
+    {
+        const int n = PQnfields(result);
+        m_types.reserve(n);
+        for (int c = 0; c < n; ++c)
+            m_types.append(PQftype(result, c));
+    }
+    QVariant value(int column) const override
+    {
+        const int row = m_q.at();
+        if (column < 0 || column >= m_types.size() || PQgetisnull(m_result, row, column))
+            return m_converting.value(column);
+        const char *text = PQgetvalue(m_result, row, column);
+        const int length = PQgetlength(m_result, row, column);
+        switch (m_types.at(column)) {
+        case BoolOid:
+            return QVariant(qlonglong(text[0] == 't'));
+        case Int2Oid:
+        case Int4Oid:
+        case Int8Oid: {
+            bool ok = false;
+            const qlonglong n = QByteArrayView(text, length).toLongLong(&ok);
+            return ok ? QVariant(n) : m_converting.value(column);
+        }
+        case TextOid:
+        case BpcharOid:
+        case VarcharOid:
+            return QVariant(QString::fromUtf8(text, length));
+        case TimestampOid:
+            // "yyyy-MM-dd HH:mm:ss" is the stored form already; fractions of a
+            // second, years past 9999 and the like take the long way.
+            if (length == 19)
+                return QVariant(QString::fromLatin1(text, length));
+            return m_converting.value(column);
+        default:
+            return m_converting.value(column);
+        }
+    }
+    bool isNull(int column) const override
+    {
+        if (column < 0 || column >= m_types.size())
+            return m_q.isNull(column);
+        return PQgetisnull(m_result, m_q.at(), column);
+    }
+
+private:
+    ConvertingRow m_converting;
+    const QSqlQuery &m_q;
+    const PGresult *m_result;
+    QList<Oid> m_types;
+};
+
 } // namespace
 
 QString PostgresDialect::translate(const QString &sql) const
@@ -285,10 +367,7 @@ QList<SqlColumn> PostgresDialect::columnsOf(const QSqlQuery &query) const
             spelt.insert(t.text.toString().toLower(), t.text.toString());
     for (SqlColumn &column : columns)
         column.name = spelt.value(column.name, column.name);
-    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_result*") != 0)
-        return columns;
-    const PGresult *result = *static_cast<PGresult *const *>(handle.constData());
+    const PGresult *result = resultOf(query);
     if (!result)
         return columns;
     for (int c = 0; c < columns.size(); ++c) {
@@ -363,9 +442,17 @@ void PostgresDialect::streamRows(QSqlDatabase &db, const QString &sql, const QVa
     if (!q.exec())
         throw PctError(errorText(q.lastError()), ErrorType::database());
     onColumns(columnsOf(q));
-    const ConvertingRow row(q, *this);
-    while (q.next())
-        onRow(row);
+    // The whole result is one of libpq's, its rows numbered as the query's.
+    const PGresult *result = resultOf(q);
+    if (result && PQntuples(result) == q.size()) {
+        const RawRow row(q, result, *this);
+        while (q.next())
+            onRow(row);
+    } else {
+        const ConvertingRow row(q, *this);
+        while (q.next())
+            onRow(row);
+    }
     if (q.lastError().isValid())
         throw PctError(errorText(q.lastError()), ErrorType::database());
 }
