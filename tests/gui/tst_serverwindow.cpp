@@ -16,7 +16,11 @@
 #include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +82,31 @@ void answerPasswords(QStringList passwords, QStringList *prompts = nullptr)
         answerPasswords(passwords, prompts);
     });
 }
+
+// A loopback port that takes connections (the system completes them) and
+// never says a word.
+class SilentServer
+{
+public:
+    SilentServer()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_socket, reinterpret_cast<sockaddr *>(&address), length) == 0 &&
+            ::listen(m_socket, 8) == 0 &&
+            ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+            m_port = ntohs(address.sin_port);
+    }
+    ~SilentServer() { ::close(m_socket); }
+    int port() const { return m_port; }
+
+private:
+    int m_socket = -1;
+    int m_port = 0;
+};
 
 qint64 serverScalar(const QString &database, const QString &sql)
 {
@@ -205,6 +234,56 @@ private slots:
         QVERIFY2(fx.dialogs.texts().join("\n").contains("cannot be reached"),
                  qPrintable(fx.dialogs.texts().join("\n")));
         QCOMPARE(fx.label("lblDatabase"), QString("Not Connected"));
+    }
+
+    void silentServerLeavesTheWindowPainted()
+    {
+        // A server that takes the connection and never answers.
+        const SilentServer silent;
+        QVERIFY(silent.port() > 0);
+        const QString address =
+            QString("postgresql://x@127.0.0.1:%1/db?connect_timeout=2").arg(silent.port());
+        GuiFixture fx;
+        TfrmMain &w = fx.start();
+        // Counts while the window waits: a frozen window counts once at most.
+        int ticks = 0;
+        QTimer ticker;
+        ticker.setInterval(50);
+        connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+        ticker.start();
+        QStringList waits;
+        auto watchWait = [&] {
+            whenModal("frmServerWait", [&](QWidget *window) {
+                waits << child<QLabel>(window, "lblServerWait")->text();
+                screenshot(window, "server-wait");
+            });
+        };
+
+        watchWait();
+        QString tested;
+        whenModal("frmServerRegister", [&](QWidget *dialog) {
+            type(dialog, "edtServerUri", address);
+            child<QPushButton>(dialog, "btnTestConnection")->click();
+            tested = child<QLabel>(dialog, "lblTestResult")->text();
+            child<QPushButton>(dialog, "btnServerCancel")->click();
+        });
+        fx.trigger("menOpenServerRegister");
+        QVERIFY2(tested.contains("cannot be reached") && tested.contains("timeout"), qPrintable(tested));
+        QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+        QCOMPARE(waits.size(), 1);
+        QVERIFY2(waits.at(0).startsWith("Connecting to \"postgresql://x@127.0.0.1:"),
+                 qPrintable(waits.at(0)));
+
+        // Opening it (as from the recent list) waits alike and says why it failed.
+        ticks = 0;
+        watchWait();
+        QVERIFY(!w.OpenDatabaseFile(address));
+        QVERIFY2(ticks >= 5, qPrintable(QString::number(ticks)));
+        QCOMPARE(waits.size(), 2);
+        const QString said = fx.dialogs.texts().join("\n");
+        QVERIFY2(said.contains("cannot be reached") && said.contains("timeout"), qPrintable(said));
+        QVERIFY(!fx.dm().isOpen());
+        QVERIFY(!QApplication::overrideCursor());
     }
 
     void copyFileRegisterToServer()

@@ -4,6 +4,7 @@
 #include "core/db/RegisterAddress.h"
 
 #include <QAtomicInt>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -51,8 +52,40 @@ void Connection::open(const QString &location, const QString &password)
     openDatabase();
 }
 
+void Connection::reachServer()
+{
+    if (!m_connectWaitHook || !RegisterAddress::isServer(m_location))
+        return;
+    // Statements run meanwhile (a timer of the window's) find the connection
+    // still being made, and fail as on a lost one.
+    if (m_reaching)
+        throw PctError(DbMessages::connectionLost(QStringLiteral("the connection is being made")),
+                       ErrorType::database())
+            .setForeseen(true);
+    m_reaching = true;
+    const auto reached = qScopeGuard([this] { m_reaching = false; });
+    const QString location = m_location;
+    const QString password = m_password;
+    bool needsPassword = false;
+    try {
+        m_connectWaitHook(RegisterAddress::withoutPassword(location), [location, password, &needsPassword] {
+            Connection trial;
+            try {
+                trial.open(location, password);
+            } catch (const PctError &) {
+                needsPassword = trial.openNeedsPassword();
+                throw;
+            }
+        });
+    } catch (...) {
+        m_openNeedsPassword = needsPassword;
+        throw;
+    }
+}
+
 void Connection::openDatabase()
 {
+    reachServer();
     ++m_generation;
     m_prepared.clear();
     m_dialect->configure(m_db, m_location, m_busyTimeoutMs);

@@ -86,6 +86,15 @@ public:
     using LockWaitHook = std::function<bool(int waitedMs)>;
     void setLockWaitHook(LockWaitHook hook);
 
+    // Heard before a server is connected to (at open and when the next
+    // statement connects again): `reach` makes a trial connection of its own,
+    // touching nothing of this one, and raises what the real one would. Whoever
+    // faces the user may run it off their thread so that windows stay painted
+    // while an unreachable server times out; this connection is then opened
+    // once the server has answered.
+    using ConnectWaitHook = std::function<void(const QString &shown, const std::function<void()> &reach)>;
+    void setConnectWaitHook(ConnectWaitHook hook) { m_connectWaitHook = std::move(hook); }
+
     QSqlDatabase &database() { return m_db; }
     // Changes at every open, so statements prepared before know they are stale.
     quint64 generation() const { return m_generation; }
@@ -116,6 +125,7 @@ public:
 private:
     void execRaw(const QString &sql);
     void openDatabase();
+    void reachServer();
     bool connectionGone();
 
     QString m_name;
@@ -135,4 +145,6 @@ private:
     std::map<QString, PreparedStatement> m_prepared;
     DbMessages::ReadOnlyCause m_readOnlyCause = DbMessages::ReadOnlyCause::None;
     std::shared_ptr<LockWaitHook> m_lockWaitHook = std::make_shared<LockWaitHook>();
+    ConnectWaitHook m_connectWaitHook;
+    bool m_reaching = false;
 };

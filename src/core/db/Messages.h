@@ -369,6 +369,11 @@ inline QString folderNotWritable(const QString &folder)
 }
 
 // Shown while the engine waits for another user's lock.
+inline QString connectingTo(const QString &shown)
+{
+    return QStringLiteral("Connecting to \"%1\"\u2026").arg(shown);
+}
+
 inline QString waitingForOtherUser()
 {
     return QStringLiteral("Waiting for another user of this register\u2026");

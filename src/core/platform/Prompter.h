@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 // What the core needs from whoever faces the user: questions, messages, the
@@ -49,6 +50,16 @@ public:
     {
         Q_UNUSED(prompt);
         return std::nullopt;
+    }
+
+    // Runs `work`, which shares nothing with the caller's thread but what it
+    // is handed, while the user waits for `text` (a server to answer). The
+    // desktop runs it on a thread of its own and keeps its windows painted;
+    // by default it runs here. What `work` raises is raised here.
+    virtual void waitFor(const QString &text, const std::function<void()> &work)
+    {
+        Q_UNUSED(text);
+        work();
     }
 
     // Shorthands for the message kinds with a single OK button.

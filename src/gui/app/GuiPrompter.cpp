@@ -11,8 +11,11 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <atomic>
+#include <thread>
 
 GuiPrompter::GuiPrompter(Dialogs &dialogs) : m_dialogs(dialogs)
 {
@@ -59,6 +62,62 @@ void GuiPrompter::setClipboardText(const QString &text)
 std::optional<QString> GuiPrompter::askPassword(const QString &prompt)
 {
     return PasswordDialog::ask(m_owner.data(), prompt);
+}
+
+void GuiPrompter::waitFor(const QString &text, const std::function<void()> &work)
+{
+    std::atomic<bool> done = false;
+    std::exception_ptr failure;
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done = true;
+        // Wakes the loop below.
+        QMetaObject::invokeMethod(
+            qApp, [] {}, Qt::QueuedConnection);
+    });
+    if (!m_workWindow) {
+        m_workWindow =
+            new QDialog(m_owner.data(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        m_workWindow->setObjectName(QStringLiteral("frmServerWait"));
+        m_workWindow->setWindowTitle(QStringLiteral("Pactora"));
+        m_workWindow->setWindowModality(Qt::ApplicationModal);
+        auto *layout = new QVBoxLayout(m_workWindow);
+        auto *label = new QLabel(m_workWindow);
+        label->setObjectName(QStringLiteral("lblServerWait"));
+        label->setTextFormat(Qt::PlainText);
+        layout->addWidget(label);
+        // Moving while the server is awaited: the window is alive.
+        auto *busy = new QProgressBar(m_workWindow);
+        busy->setRange(0, 0);
+        busy->setTextVisible(false);
+        layout->addWidget(busy);
+    }
+    m_workWindow->findChild<QLabel *>(QStringLiteral("lblServerWait"))->setText(text);
+    // A server that answers at once shows no window.
+    QTimer showWindow;
+    showWindow.setSingleShot(true);
+    QObject::connect(&showWindow, &QTimer::timeout, m_workWindow, [this] { m_workWindow->show(); });
+    showWindow.start(400);
+    while (!done) {
+        // The user's clicks and keys wait while no (modal) window shows that
+        // the program is busy, so no command starts in the middle of this one.
+        const bool windowUp = m_workWindow && m_workWindow->isVisible();
+        QCoreApplication::processEvents(windowUp ? QEventLoop::WaitForMoreEvents
+                                                 : QEventLoop::WaitForMoreEvents |
+                                                       QEventLoop::ExcludeUserInputEvents);
+    }
+    worker.join();
+    showWindow.stop();
+    if (m_workWindow)
+        m_workWindow->hide();
+    QApplication::restoreOverrideCursor();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 bool GuiPrompter::lockWait(int waitedMs)

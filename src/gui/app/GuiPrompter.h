@@ -28,6 +28,11 @@ public:
     bool showCancellableProgress(const QString &operation, const QString &detail, double position) override;
     void setClipboardText(const QString &text) override;
     std::optional<QString> askPassword(const QString &prompt) override;
+    // `work` runs on a thread of its own; a busy cursor at once, after a
+    // moment a window saying what is awaited. Until it shows, the user's
+    // input waits; the windows keep repainting throughout.
+    void waitFor(const QString &text, const std::function<void()> &work) override;
+    QDialog *waitForWindow() const { return m_workWindow; }
 
     // While the engine waits for another user's lock: a busy cursor at once,
     // after half a second the waiting window, whose Cancel ends the wait
@@ -43,6 +48,7 @@ private:
     QPointer<QWidget> m_owner;
     QPointer<TfrmProgress> m_progress;
     QPointer<QDialog> m_waitWindow;
+    QPointer<QDialog> m_workWindow;
     QTimer m_waitEnded;
     bool m_waiting = false;
     bool m_waitCancelled = false;

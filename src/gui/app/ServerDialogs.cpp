@@ -68,9 +68,11 @@ ServerConnectionAttempt connectAskingPassword(Prompter &prompter, const QString 
     ServerConnectionAttempt attempt;
     const QString shown = RegisterAddress::withoutPassword(location);
     for (int asked = 0;; ++asked) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        const ServerConnection::TestResult result = ServerConnection::test(location, attempt.password);
-        QApplication::restoreOverrideCursor();
+        ServerConnection::TestResult result;
+        const QString password = attempt.password;
+        prompter.waitFor(DbMessages::connectingTo(shown), [&result, location, password] {
+            result = ServerConnection::test(location, password);
+        });
         attempt.works = result.works;
         attempt.text = result.text;
         if (result.works || !result.needsPassword || asked == PasswordAttempts)

@@ -1,8 +1,11 @@
 #include "gui/app/Startup.h"
+
 #include "core/app/DataDir.h"
+#include "core/db/Messages.h"
 
 #include "core/access/MachineDirectory.h"
 #include "core/app/AppInfo.h"
+#include "core/db/Messages.h"
 #include "core/platform/Clock.h"
 #include "core/prefs/LdapPreferences.h"
 #include "core/prefs/TdmSettings.h"
@@ -51,6 +54,10 @@ PactoraForms::PactoraForms(const AppServices &services)
     prompter.setOwner(&frmMain);
     prompter.setProgressWindow(&frmProgress);
     frmDataModule.ADOConnection.setLockWaitHook([this](int waitedMs) { return prompter.lockWait(waitedMs); });
+    frmDataModule.ADOConnection.setConnectWaitHook(
+        [this](const QString &shown, const std::function<void()> &reach) {
+            prompter.waitFor(DbMessages::connectingTo(shown), reach);
+        });
     frmMenuBuilder.setHelpHandler([this](int context) { frmMain.ShowHelp(context); });
     frmMain.setCustomMenuBuild([this] { customMenu.LoadAndBuild(); });
     // Rights are announced to the main window first; the other forms join
