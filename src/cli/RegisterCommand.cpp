@@ -81,7 +81,9 @@ int info(const ParsedArgs &args)
         } else {
             out(QStringLiteral("Path     : ") + path);
             out(QStringLiteral("Version  : ") + version);
-            out(QStringLiteral("Rights   : ") + rights);
+            // With the reason a register is read-only whatever its list says, as the status bar shows it.
+            out(QStringLiteral("Rights   : ") +
+                DbMessages::rightsStatus(s.dm.CurrentRights, s.dm.ReadOnlyCause()));
             out(QStringLiteral("User SID : ") + sid);
             out(QStringLiteral("Tables   : ") + tables.join(QStringLiteral(", ")));
         }

@@ -3,8 +3,11 @@
 // programs upgrading at once. Runs against the private test cluster.
 #include "RegisterFixture.h"
 #include "TestServer.h"
+#include "core/access/AccessList.h"
+#include "core/contracts/ContractRecord.h"
 #include "core/db/Query.h"
 #include "core/db/RegisterAddress.h"
+#include "core/db/uDataModule.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -19,6 +22,7 @@ private slots:
     void badAddressesRefused();
     void openErrorsNameTheCause();
     void overlappingUpgradesRunEachStepOnce();
+    void rolesWithoutWriteGrantsReadOnly();
 };
 
 void TestServerRegisters::passwordAskedAgainWhenWrongAndNeverKept()
@@ -168,6 +172,66 @@ void TestServerRegisters::overlappingUpgradesRunEachStepOnce()
     QCOMPARE(q.field("V").asFloat(), 1.9);
     // Only the program that started from 1.0 backed it up.
     QCOMPARE(QDir(home.filePath("Documents")).entryList({"*.pctdb"}, QDir::Files).size(), 1);
+}
+
+void TestServerRegisters::rolesWithoutWriteGrantsReadOnly()
+{
+    const TestServer::Cluster &cluster = TestServer::cluster();
+    const QString database = TestServer::newDatabase();
+    TfrmDataModule::CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
+    // Roles belong to the whole cluster: named after this test's database.
+    const QString reader = database + QStringLiteral("_reader");
+    const QString clerk = database + QStringLiteral("_clerk");
+    for (const QString &role : {reader, clerk})
+        QVERIFY(TestServer::adminExec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(role)));
+    QVERIFY(TestServer::adminExec(
+        QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO %1, %2").arg(reader, clerk),
+        database));
+    // The clerk may change contracts and settings, not parties.
+    QVERIFY(TestServer::adminExec(
+        QStringLiteral("GRANT INSERT, UPDATE, DELETE ON tblsettings, tblcontracts TO %1").arg(clerk),
+        database));
+    QVERIFY(TestServer::adminExec(
+        QStringLiteral("GRANT USAGE ON ALL SEQUENCES IN SCHEMA public TO %1").arg(clerk), database));
+    auto addressOf = [&](const QString &role) {
+        QString address = cluster.address(database);
+        return address.replace(QStringLiteral("user=") + cluster.user, QStringLiteral("user=") + role);
+    };
+
+    // A reader opens the register read-only, the status says why, a save is refused plainly.
+    RegisterFixture fx;
+    QVERIFY2(fx.dm->OpenDatabase(addressOf(reader)), qPrintable(fx.prompter.texts().join("\n")));
+    QCOMPARE(fx.dm->CurrentRights, quint8(ReadOnly));
+    QCOMPARE(DbMessages::rightsStatus(fx.dm->CurrentRights, fx.dm->ReadOnlyCause()),
+             QStringLiteral("Read-Only (no write grant on the server)"));
+    ContractRecord record = NewContractRecord(fx.dm->Settings);
+    record.name = QStringLiteral("Lease");
+    try {
+        SaveContract(fx.dm->ADOConnection, record, QDate(2026, 12, 13));
+        QFAIL("a reader saved a contract");
+    } catch (const PctError &e) {
+        QVERIFY2(e.message().contains("does not grant your role"), qPrintable(e.message()));
+    }
+
+    // A grant missing for one table is said in plain words, as a foreseen refusal.
+    RegisterFixture clerkFx;
+    QVERIFY2(clerkFx.dm->OpenDatabase(addressOf(clerk)), qPrintable(clerkFx.prompter.texts().join("\n")));
+    QCOMPARE(clerkFx.dm->CurrentRights, quint8(SuperUser));
+    Query q(clerkFx.dm->ADOConnection);
+    q.setSql(QStringLiteral("INSERT INTO tblPartys (PartyName) VALUES ('Brandt AG')"));
+    try {
+        q.execSql();
+        QFAIL("the clerk added a party");
+    } catch (const PctError &e) {
+        QVERIFY2(e.message().contains("refused this to your role") && e.message().contains("tblpartys"),
+                 qPrintable(e.message()));
+        QVERIFY(e.isForeseen());
+    }
+    fx.dm->CloseDatabase();
+    clerkFx.dm->CloseDatabase();
+    TestServer::dropDatabase(database);
+    for (const QString &role : {reader, clerk})
+        TestServer::adminExec(QStringLiteral("DROP ROLE %1").arg(role));
 }
 
 QTEST_GUILESS_MAIN(TestServerRegisters)

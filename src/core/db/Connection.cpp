@@ -295,6 +295,12 @@ void Connection::lockForUpgrade()
     m_dialect->lockForUpgrade(m_db);
 }
 
+DbMessages::ReadOnlyCause Connection::backendReadOnlyCause()
+{
+    ensureConnected();
+    return m_dialect->readOnlyCause(m_db);
+}
+
 void Connection::checkWritable()
 {
     if (!isOpen())

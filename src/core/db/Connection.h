@@ -69,6 +69,8 @@ public:
     QStringList copyProblems(const QString &copy) const { return m_dialect->copyProblems(copy); }
     // Raises PctError naming the cause when the register cannot take changes.
     void checkWritable();
+    // Why the backend lets this register be read only; None when it may be written.
+    DbMessages::ReadOnlyCause backendReadOnlyCause();
     // Inside a write transaction: a second upgrader waits until it ends.
     void lockForUpgrade();
 

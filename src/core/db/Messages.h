@@ -223,6 +223,13 @@ inline QString serverReadOnly(const QString &shown)
         .arg(shown);
 }
 
+inline QString serverRefused(const QString &shown, const QString &engineText)
+{
+    return QStringLiteral("The database server refused this to your role on \"%1\" (%2). The rights to "
+                          "read and change a register on a server are granted on the server.")
+        .arg(shown, engineText);
+}
+
 inline QString noWriteGrant(const QString &shown, const QString &role)
 {
     return QStringLiteral("The register \"%1\" cannot be changed: the role \"%2\" may not write to it.")
@@ -327,6 +334,8 @@ enum class ReadOnlyCause
     None,
     FileNotWritable,
     FolderNotWritable,
+    ServerReadOnly, // the server takes no writes
+    NoWriteGrant,   // the server's grants let this role only read
 };
 
 inline QString readOnlyCauseText(ReadOnlyCause cause)
@@ -336,6 +345,10 @@ inline QString readOnlyCauseText(ReadOnlyCause cause)
         return QStringLiteral("file not writable");
     case ReadOnlyCause::FolderNotWritable:
         return QStringLiteral("folder not writable");
+    case ReadOnlyCause::ServerReadOnly:
+        return QStringLiteral("server read-only");
+    case ReadOnlyCause::NoWriteGrant:
+        return QStringLiteral("no write grant on the server");
     case ReadOnlyCause::None:
         break;
     }
@@ -357,6 +370,14 @@ inline QString readOnlyRefusal(ReadOnlyCause cause)
         return QStringLiteral(
             "This register is read-only: the folder it lies in cannot be written, so changes "
             "cannot be saved.");
+    if (cause == ReadOnlyCause::ServerReadOnly)
+        return QStringLiteral(
+            "This register is read-only: its database server accepts only reading, so changes "
+            "cannot be saved.");
+    if (cause == ReadOnlyCause::NoWriteGrant)
+        return QStringLiteral(
+            "This register is read-only for you: the database server does not grant your role the "
+            "right to change it, so changes cannot be saved. Whoever keeps the server can grant it.");
     return QStringLiteral(
         "This register is read-only: its file cannot be written, so changes cannot be saved.");
 }

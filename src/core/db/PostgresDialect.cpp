@@ -294,17 +294,49 @@ QStringList PostgresDialect::copyProblems(const QString &copy) const
     return SqliteDialect::checkFile(copy, false);
 }
 
-void PostgresDialect::checkWritable(QSqlDatabase &db) const
+namespace {
+
+struct WriteState
+{
+    bool readOnly = false; // the server (a standby, a read-only default) takes no writes
+    bool granted = true;   // the role may change the register's rows
+    QString role;
+};
+
+WriteState writeState(QSqlDatabase &db, const PostgresDialect &dialect)
 {
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT current_setting('transaction_read_only'), "
-                               "has_table_privilege(current_user, 'tblsettings', 'UPDATE'), current_user")) ||
+                               "has_table_privilege('tblsettings', 'UPDATE') AND "
+                               "has_table_privilege('tblcontracts', 'INSERT') AND "
+                               "has_table_privilege('tblcontracts', 'UPDATE') AND "
+                               "has_table_privilege('tblcontracts', 'DELETE'), current_user")) ||
         !q.next())
-        throw PctError(errorText(q.lastError()), ErrorType::database());
-    if (q.value(0).toString() == QLatin1String("on"))
+        throw PctError(dialect.errorText(q.lastError()), ErrorType::database());
+    WriteState state;
+    state.readOnly = q.value(0).toString() == QLatin1String("on");
+    state.granted = q.value(1).toBool();
+    state.role = q.value(2).toString();
+    return state;
+}
+
+} // namespace
+
+void PostgresDialect::checkWritable(QSqlDatabase &db) const
+{
+    const WriteState state = writeState(db, *this);
+    if (state.readOnly)
         throw PctError(DbMessages::serverReadOnly(m_shown), ErrorType::database());
-    if (!q.value(1).toBool())
-        throw PctError(DbMessages::noWriteGrant(m_shown, q.value(2).toString()), ErrorType::database());
+    if (!state.granted)
+        throw PctError(DbMessages::noWriteGrant(m_shown, state.role), ErrorType::database());
+}
+
+DbMessages::ReadOnlyCause PostgresDialect::readOnlyCause(QSqlDatabase &db) const
+{
+    const WriteState state = writeState(db, *this);
+    return state.readOnly  ? DbMessages::ReadOnlyCause::ServerReadOnly
+           : state.granted ? DbMessages::ReadOnlyCause::None
+                           : DbMessages::ReadOnlyCause::NoWriteGrant;
 }
 
 void PostgresDialect::setBusyWait(QSqlDatabase &db, int ms, const std::function<void(int)> &) const
@@ -326,6 +358,8 @@ QString PostgresDialect::errorText(const QSqlError &error, bool lockHeldByWriter
         return DbMessages::notARegisterDatabase(m_shown, text);
     if (code == QLatin1String("25006"))
         return DbMessages::serverReadOnly(m_shown);
+    if (code == QLatin1String("42501"))
+        return DbMessages::serverRefused(m_shown, text);
     return text;
 }
 

@@ -61,6 +61,9 @@ bool TfrmDataModule::OpenDatabase(const QString &path)
         if (RegisterAddress::isFile(path))
             RemoveStaleBackupCopies(path);
         Settings.Load(ADOConnection);
+        // A server that takes no writes from this role: read-only, as a file nobody may write.
+        if (RegisterAddress::isServer(path))
+            ADOConnection.setReadOnlyCause(ADOConnection.backendReadOnlyCause());
         if (roundVersion(Settings.DBVersion) < RequiredDBVersion) {
             // The access list may not exist yet; whoever opens an old file may upgrade it.
             CurrentRights = capRights(SuperUser);
