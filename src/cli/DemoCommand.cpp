@@ -60,11 +60,12 @@ int demo(const ParsedArgs &args)
             } catch (const PctError &e) {
                 err(QStringLiteral("The sample register could not be filled.\nError : \"%1\"")
                         .arg(e.message()));
+                // What this command made goes: the file, or the tables in the server database.
+                dm.ADOConnection.discardMadeRegister();
             }
             dm.CloseDatabase();
         }
         if (!filled) {
-            // Only a file this command made is removed.
             if (!onServer)
                 QFile::remove(file);
             return Failure;

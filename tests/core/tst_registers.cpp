@@ -160,6 +160,18 @@ void TestRegisters::copyKeepsKeysAndContinuesThem()
     QCOMPARE(scalar(b, "SELECT @@IDENTITY AS ID").toInt(), 41);
     // A file copy never replaces a file.
     QVERIFY_THROWS_EXCEPTION(PctError, CopyRegister(c, file, fx.appDir()));
+
+    // A copy that fails half-way leaves nothing behind: no file, an empty database.
+    run(c, "DROP TABLE tblLinkedFiles");
+    const QString failed = TestServer::newRegisterLocation(fx.dir, "failed");
+    QVERIFY_THROWS_EXCEPTION(PctError, CopyRegister(c, failed, fx.appDir()));
+    if (RegisterAddress::isServer(failed)) {
+        Connection emptied;
+        emptied.open(failed);
+        QCOMPARE(emptied.tables(), QStringList());
+    } else {
+        QVERIFY(!QFileInfo::exists(failed));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRegisters)

@@ -161,6 +161,22 @@ void Connection::close()
     m_db.close();
 }
 
+void Connection::discardMadeRegister()
+{
+    const QString location = m_location;
+    if (isOpen()) {
+        try {
+            rollback();
+            ensureConnected();
+            m_dialect->discardMade(m_db);
+        } catch (const PctError &) {
+            // The caller reports why the register was not wanted; an empty one stays.
+        }
+    }
+    close();
+    m_dialect->discardNew(location);
+}
+
 void Connection::setLockWaitHook(LockWaitHook hook)
 {
     // Shared with the dialect, which may be replaced at the next open.

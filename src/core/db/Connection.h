@@ -45,6 +45,9 @@ public:
     // Whether the last failed open wanted a (right) password.
     bool openNeedsPassword() const { return m_openNeedsPassword; }
     void close();
+    // Closes, removing the register this connection made moments ago and no
+    // more (see SqlDialect::discardMade); what cannot be removed stays.
+    void discardMadeRegister();
     // Open, or lost and to be opened again by the next statement.
     bool isOpen() const;
     // A server connection found lost is opened again here with the same

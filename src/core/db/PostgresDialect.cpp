@@ -276,6 +276,27 @@ QStringList PostgresDialect::userTables(QSqlDatabase &db) const
     return names;
 }
 
+void PostgresDialect::discardMade(QSqlDatabase &db) const
+{
+    // One transaction: the database is empty again, or left as it was.
+    const QStringList tables = userTables(db);
+    QSqlQuery q(db);
+    auto run = [&](const QString &sql) {
+        if (!q.exec(sql))
+            throw PctError(errorText(q.lastError()), ErrorType::database());
+    };
+    run(QStringLiteral("BEGIN"));
+    try {
+        // The names come from the server's own catalogue.
+        for (const QString &table : tables)
+            run(QStringLiteral("DROP TABLE IF EXISTS %1 CASCADE").arg(table.toLower()));
+        run(QStringLiteral("COMMIT"));
+    } catch (const PctError &) {
+        q.exec(QStringLiteral("ROLLBACK"));
+        throw;
+    }
+}
+
 void PostgresDialect::copyDatabaseTo(QSqlDatabase &, const QString &, int,
                                      const std::function<void(int)> &) const
 {

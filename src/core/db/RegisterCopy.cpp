@@ -97,8 +97,10 @@ QList<CopiedTable> CopyRegister(Connection &source, const QString &target, const
     const auto removeUnlessDone = qScopeGuard([&] {
         if (done)
             return;
-        copy.close();
-        dialectForLocation(target)->discardNew(target);
+        if (copy.isOpen())
+            copy.discardMadeRegister();
+        else
+            dialectForLocation(target)->discardNew(target);
     });
     copy.open(target);
     const QStringList sourceTables = snapshot.tables();

@@ -19,8 +19,8 @@ struct CopiedTable
 // the same version, then every table's rows with their keys, read from one
 // consistent moment of the source, written in one transaction. New keys of
 // the copy continue past the highest copied. Raises PctError when the copy
-// fails (a file is removed; an empty register stays in a server database) or its row counts differ from the
-// source's. `onTable` hears each table as it is copied, with how many tables
+// fails (a file is removed, a server database is emptied again) or its row
+// counts differ from the source's. `onTable` hears each table as it is copied, with how many tables
 // came before it and how many there are.
 using CopyProgress = std::function<void(const QString &table, int done, int total)>;
 QList<CopiedTable> CopyRegister(Connection &source, const QString &target, const QString &appDir,

@@ -81,6 +81,10 @@ public:
     virtual void createEmpty(const QString &location) const { Q_UNUSED(location); }
     // Making the register at `location` failed: what createEmpty made goes.
     virtual void discardNew(const QString &location) const { Q_UNUSED(location); }
+    // A register made moments ago on this open connection is not wanted after
+    // all (a copy or a sample that failed half-way): a server database, empty
+    // before, loses the register's tables again. A file goes by discardNew.
+    virtual void discardMade(QSqlDatabase &db) const { Q_UNUSED(db); }
 
     // The columns of an executed statement's result, each with its table.
     virtual QList<SqlColumn> columnsOf(const QSqlQuery &query) const;
@@ -234,6 +238,7 @@ public:
     QVariant toStorage(const QVariant &value) const override;
     QVariant fromStorage(const QVariant &value) const override;
     void lockForUpgrade(QSqlDatabase &db) const override;
+    void discardMade(QSqlDatabase &db) const override;
     QStringList userTables(QSqlDatabase &db) const override;
     void copyDatabaseTo(QSqlDatabase &db, const QString &target, int waitMs,
                         const std::function<void(int)> &onWait) const override;
