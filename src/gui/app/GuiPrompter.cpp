@@ -17,6 +17,25 @@
 #include <atomic>
 #include <thread>
 
+namespace {
+
+// A small modal window that says what the program waits for, in the label `labelName`.
+QDialog *newWaitWindow(QWidget *owner, const QString &name, const QString &labelName)
+{
+    auto *window = new QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    window->setObjectName(name);
+    window->setWindowTitle(QStringLiteral("Pactora"));
+    window->setWindowModality(Qt::ApplicationModal);
+    auto *layout = new QVBoxLayout(window);
+    auto *label = new QLabel(window);
+    label->setObjectName(labelName);
+    label->setTextFormat(Qt::PlainText);
+    layout->addWidget(label);
+    return window;
+}
+
+} // namespace
+
 GuiPrompter::GuiPrompter(Dialogs &dialogs) : m_dialogs(dialogs)
 {
     // The engine asks every 20 ms or so while it waits; a pause longer than
@@ -82,20 +101,12 @@ void GuiPrompter::waitFor(const QString &text, const std::function<void()> &work
     });
     if (!m_workWindow) {
         m_workWindow =
-            new QDialog(m_owner.data(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-        m_workWindow->setObjectName(QStringLiteral("frmServerWait"));
-        m_workWindow->setWindowTitle(QStringLiteral("Pactora"));
-        m_workWindow->setWindowModality(Qt::ApplicationModal);
-        auto *layout = new QVBoxLayout(m_workWindow);
-        auto *label = new QLabel(m_workWindow);
-        label->setObjectName(QStringLiteral("lblServerWait"));
-        label->setTextFormat(Qt::PlainText);
-        layout->addWidget(label);
+            newWaitWindow(m_owner.data(), QStringLiteral("frmServerWait"), QStringLiteral("lblServerWait"));
         // Moving while the server is awaited: the window is alive.
         auto *busy = new QProgressBar(m_workWindow);
         busy->setRange(0, 0);
         busy->setTextVisible(false);
-        layout->addWidget(busy);
+        m_workWindow->layout()->addWidget(busy);
     }
     m_workWindow->findChild<QLabel *>(QStringLiteral("lblServerWait"))->setText(text);
     // A server that answers at once shows no window.
@@ -106,10 +117,10 @@ void GuiPrompter::waitFor(const QString &text, const std::function<void()> &work
     while (!done) {
         // The user's clicks and keys wait while no (modal) window shows that
         // the program is busy, so no command starts in the middle of this one.
-        const bool windowUp = m_workWindow && m_workWindow->isVisible();
-        QCoreApplication::processEvents(windowUp ? QEventLoop::WaitForMoreEvents
-                                                 : QEventLoop::WaitForMoreEvents |
-                                                       QEventLoop::ExcludeUserInputEvents);
+        QEventLoop::ProcessEventsFlags flags = QEventLoop::WaitForMoreEvents;
+        if (!m_workWindow || !m_workWindow->isVisible())
+            flags |= QEventLoop::ExcludeUserInputEvents;
+        QCoreApplication::processEvents(flags);
     }
     worker.join();
     showWindow.stop();
@@ -131,17 +142,12 @@ bool GuiPrompter::lockWait(int waitedMs)
     if (waitedMs >= 500 && !m_waitCancelled && !(m_waitWindow && m_waitWindow->isVisible())) {
         if (!m_waitWindow) {
             m_waitWindow =
-                new QDialog(m_owner.data(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-            m_waitWindow->setObjectName(QStringLiteral("frmLockWait"));
-            m_waitWindow->setWindowTitle(QStringLiteral("Pactora"));
-            m_waitWindow->setWindowModality(Qt::ApplicationModal);
-            auto *layout = new QVBoxLayout(m_waitWindow);
-            auto *text = new QLabel(DbMessages::waitingForOtherUser(), m_waitWindow);
-            text->setObjectName(QStringLiteral("lblLockWait"));
-            layout->addWidget(text);
+                newWaitWindow(m_owner.data(), QStringLiteral("frmLockWait"), QStringLiteral("lblLockWait"));
+            m_waitWindow->findChild<QLabel *>()->setText(DbMessages::waitingForOtherUser());
             auto *cancel = new QPushButton(QStringLiteral("Cancel"), m_waitWindow);
             cancel->setObjectName(QStringLiteral("btnLockWaitCancel"));
-            layout->addWidget(cancel, 0, Qt::AlignRight);
+            m_waitWindow->layout()->addWidget(cancel);
+            m_waitWindow->layout()->setAlignment(cancel, Qt::AlignRight);
             QObject::connect(cancel, &QPushButton::clicked, m_waitWindow, [this] {
                 m_waitCancelled = true;
                 m_waitWindow->hide();
