@@ -129,7 +129,7 @@ public:
         case TimestampOid:
             // "yyyy-MM-dd HH:mm:ss" is the stored form already; fractions of a
             // second, years past 9999 and the like take the long way.
-            if (length == 19)
+            if (length == 19 && text[4] == '-' && text[7] == '-' && text[10] == ' ' && text[13] == ':')
                 return QVariant(QString::fromLatin1(text, length));
             return m_converting.value(column);
         default:
