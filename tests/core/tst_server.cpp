@@ -18,6 +18,7 @@ class TestServerRegisters : public QObject
 private slots:
     void passwordAskedAgainWhenWrongAndNeverKept();
     void passwordInAddressServesOnlyThatConnection();
+    void credentialsFromTheUsersOwnFiles();
     void badAddressesRefused_data();
     void badAddressesRefused();
     void openErrorsNameTheCause();
@@ -73,6 +74,43 @@ void TestServerRegisters::passwordInAddressServesOnlyThatConnection()
     const QString backup = fx.dm->BackupDatabase();
     QVERIFY(backup.endsWith(QStringLiteral("-%1.pctdb").arg(database)));
     QCOMPARE(RegisterFixture::scalar(backup, "SELECT DBVersion FROM tblSettings").toDouble(), 1.9);
+}
+
+void TestServerRegisters::credentialsFromTheUsersOwnFiles()
+{
+    // libpq's password file and service file serve as they do for psql: no prompt.
+    const TestServer::Cluster &cluster = TestServer::cluster();
+    const QString database = TestServer::newDatabase();
+    TfrmDataModule::CreateDatabaseAtVersion(QStringLiteral("postgresql://%1:%2@127.0.0.1:%3/%4")
+                                                .arg(cluster.passwordUser, cluster.password)
+                                                .arg(cluster.port)
+                                                .arg(database),
+                                            1.9, RegisterFixture::appDir());
+    RegisterFixture fx;
+    auto write = [&](const QString &name, const QString &text) {
+        QFile file(fx.path(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text.toUtf8());
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    };
+    write(QStringLiteral("pgpass"), QStringLiteral("127.0.0.1:%1:*:%2:%3\n")
+                                        .arg(cluster.port)
+                                        .arg(cluster.passwordUser, cluster.password));
+    write(QStringLiteral("services"), QStringLiteral("[team]\nhost=127.0.0.1\nport=%1\nuser=%2\ndbname=%3\n")
+                                          .arg(cluster.port)
+                                          .arg(cluster.passwordUser, database));
+    qunsetenv("PGPASSWORD");
+    qputenv("PGPASSFILE", fx.path(QStringLiteral("pgpass")).toLocal8Bit());
+    qputenv("PGSERVICEFILE", fx.path(QStringLiteral("services")).toLocal8Bit());
+    for (const QString &address :
+         {cluster.tcpAddress(database), QStringLiteral("postgresql:///?service=team")}) {
+        QVERIFY2(fx.dm->OpenDatabase(address), qPrintable(fx.prompter.texts().join("\n")));
+        QCOMPARE(fx.prompter.passwordPrompts, QStringList());
+        QCOMPARE(fx.dm->Settings.DBVersion, 1.9);
+        fx.dm->CloseDatabase();
+    }
+    qputenv("PGPASSFILE", "/nonexistent");
+    qunsetenv("PGSERVICEFILE");
 }
 
 void TestServerRegisters::badAddressesRefused_data()
