@@ -2,6 +2,7 @@
 // answer read from the exit code, stdout, stderr and the files left behind.
 // Registers are of the run's backend; what is about the register file itself
 // (the template, backups beside the file, damaged files) runs on files.
+#include "CliProcess.h"
 #include "RegisterFixture.h"
 
 #include <QDir>
@@ -9,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -18,60 +18,7 @@
 
 namespace {
 
-struct Result
-{
-    QProcess::ExitStatus status = QProcess::CrashExit;
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-QString cliPath()
-{
-    return QDir(QStringLiteral(PACTORA_BIN_DIR)).filePath(QStringLiteral("pactora-cli"));
-}
-
-// Runs the CLI with stdin closed, so every question is answered No.
-Result cli(const QStringList &args, const QString &workDir = QString())
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    p.setProcessEnvironment(env);
-    if (!workDir.isEmpty())
-        p.setWorkingDirectory(workDir);
-    p.start(cliPath(), args);
-    Result r;
-    if (!p.waitForStarted()) {
-        r.err = p.errorString();
-        return r;
-    }
-    p.closeWriteChannel();
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        r.err = QStringLiteral("timed out");
-        return r;
-    }
-    r.status = p.exitStatus();
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-QString describe(const Result &r)
-{
-    return QStringLiteral("exit %1 (%2)\nstdout: %3\nstderr: %4")
-        .arg(r.code)
-        .arg(r.status == QProcess::NormalExit ? QStringLiteral("normal") : QStringLiteral("crash"), r.out,
-             r.err);
-}
-
-// A plain exit with the expected code; a signal (crash) is never acceptable.
-#define VERIFY_EXIT(result, expected)                                                                        \
-    QVERIFY2((result).status == QProcess::NormalExit && (result).code == (expected),                         \
-             qPrintable(describe(result)))
+using Result = CliResult;
 
 // Every file below a folder with its bytes, to prove a command left everything as it was.
 QMap<QString, QByteArray> snapshot(const QString &folder)
@@ -153,7 +100,7 @@ private:
 
 void TestCli::initTestCase()
 {
-    QVERIFY2(QFileInfo(cliPath()).isExecutable(), qPrintable(cliPath()));
+    QVERIFY2(QFileInfo(cliProgram()).isExecutable(), qPrintable(cliProgram()));
 }
 
 void TestCli::init()
@@ -174,7 +121,7 @@ QString TestCli::makeRegister(const QString &name, const QString &version)
     QStringList args{QStringLiteral("create"), location};
     if (!version.isEmpty())
         args << QStringLiteral("--at-version") << version;
-    const Result r = cli(args);
+    const Result r = runCli(args);
     if (r.code != 0)
         QTest::qFail(qPrintable(describe(r)), __FILE__, __LINE__);
     return location;
@@ -186,7 +133,7 @@ QString TestCli::makeFileRegister(const QString &name, const QString &version)
     QStringList args{QStringLiteral("create"), path};
     if (!version.isEmpty())
         args << QStringLiteral("--at-version") << version;
-    const Result r = cli(args);
+    const Result r = runCli(args);
     if (r.code != 0 || !QFileInfo::exists(path))
         QTest::qFail(qPrintable(describe(r)), __FILE__, __LINE__);
     return path;
@@ -237,8 +184,8 @@ void TestCli::badUsage()
     const QString target = m_dir->filePath(QStringLiteral("NEW"));
     args.replaceInStrings(QRegularExpression(QStringLiteral("^NEW$")), target);
 
-    const Result r = cli(args, m_dir->path());
-    VERIFY_EXIT(r, 2);
+    const Result r = runCli(args, {}, m_dir->path());
+    EXPECT_EXIT(r, 2);
     QVERIFY2(r.err.contains(message), qPrintable(describe(r)));
     QVERIFY2(r.out.isEmpty(), qPrintable(describe(r)));
     QVERIFY2(!QFileInfo::exists(target), "bad usage must not create the file");
@@ -248,7 +195,7 @@ void TestCli::badUsage()
 void TestCli::helpForEveryCommand_data()
 {
     QTest::addColumn<QStringList>("words");
-    const Result r = cli({QStringLiteral("--help")});
+    const Result r = runCli({QStringLiteral("--help")});
     QVERIFY2(r.code == 0 && r.err.isEmpty(), qPrintable(describe(r)));
     const QStringList lines = r.out.split(QLatin1Char('\n'));
     const qsizetype from = lines.indexOf(QStringLiteral("Commands:"));
@@ -269,8 +216,8 @@ void TestCli::helpForEveryCommand_data()
 void TestCli::helpForEveryCommand()
 {
     QFETCH(QStringList, words);
-    const Result help = cli(QStringList{QStringLiteral("help")} + words);
-    VERIFY_EXIT(help, 0);
+    const Result help = runCli(QStringList{QStringLiteral("help")} + words);
+    EXPECT_EXIT(help, 0);
     const QString usage =
         QStringLiteral("Usage: pactora-cli ") + words.join(QLatin1Char(' ')) + QLatin1Char(' ');
     QVERIFY2(help.out.startsWith(usage), qPrintable(describe(help)));
@@ -281,8 +228,8 @@ void TestCli::helpForEveryCommand()
     for (const QStringList &extra :
          {QStringList{QStringLiteral("--help")},
           QStringList{QStringLiteral("NEW"), QStringLiteral("--bogus"), QStringLiteral("-h")}}) {
-        const Result again = cli(words + extra, m_dir->path());
-        VERIFY_EXIT(again, 0);
+        const Result again = runCli(words + extra, {}, m_dir->path());
+        EXPECT_EXIT(again, 0);
         QCOMPARE(again.out, help.out);
     }
     QVERIFY(QDir(m_dir->path()).isEmpty());
@@ -300,14 +247,14 @@ void TestCli::helpForEveryCommand()
 
 void TestCli::helpOfNoCommand()
 {
-    Result r = cli({QStringLiteral("help"), QStringLiteral("frobnicate")});
-    VERIFY_EXIT(r, 2);
+    Result r = runCli({QStringLiteral("help"), QStringLiteral("frobnicate")});
+    EXPECT_EXIT(r, 2);
     QVERIFY2(r.err.contains(QStringLiteral("unknown command \"frobnicate\"")), qPrintable(describe(r)));
-    r = cli({QStringLiteral("help"), QStringLiteral("template"), QStringLiteral("rename")});
-    VERIFY_EXIT(r, 2);
+    r = runCli({QStringLiteral("help"), QStringLiteral("template"), QStringLiteral("rename")});
+    EXPECT_EXIT(r, 2);
     // A group's help lists its commands.
-    r = cli({QStringLiteral("help"), QStringLiteral("template")});
-    VERIFY_EXIT(r, 0);
+    r = runCli({QStringLiteral("help"), QStringLiteral("template")});
+    EXPECT_EXIT(r, 0);
     for (const char *sub : {"list", "show", "add", "set", "delete"})
         QVERIFY2(r.out.contains(QStringLiteral("  template %1 FILE").arg(QLatin1String(sub))),
                  qPrintable(r.out));
@@ -316,8 +263,8 @@ void TestCli::helpOfNoCommand()
 void TestCli::createFromTemplate()
 {
     const QString path = m_dir->filePath(QStringLiteral("new.pctdb"));
-    Result r = cli({QStringLiteral("create"), path});
-    VERIFY_EXIT(r, 0);
+    Result r = runCli({QStringLiteral("create"), path});
+    EXPECT_EXIT(r, 0);
     QCOMPARE(r.out.trimmed(), path);
     QCOMPARE(RegisterFixture::scalar(path, QStringLiteral("SELECT DBVersion FROM tblSettings")).toDouble(),
              1.9);
@@ -330,13 +277,13 @@ void TestCli::createFromTemplate()
     // An existing register is kept unless --force is given.
     addContracts(path, 3);
     const QByteArray withData = RegisterFixture::bytes(path);
-    r = cli({QStringLiteral("create"), path});
-    VERIFY_EXIT(r, 1);
+    r = runCli({QStringLiteral("create"), path});
+    EXPECT_EXIT(r, 1);
     QVERIFY2(r.err.contains(QStringLiteral("already exists")), qPrintable(describe(r)));
     QCOMPARE(RegisterFixture::bytes(path), withData);
 
-    r = cli({QStringLiteral("create"), path, QStringLiteral("--force")});
-    VERIFY_EXIT(r, 0);
+    r = runCli({QStringLiteral("create"), path, QStringLiteral("--force")});
+    EXPECT_EXIT(r, 0);
     QCOMPARE(RegisterFixture::scalar(path, QStringLiteral("SELECT count(*) FROM tblContracts")).toInt(), 0);
     QCOMPARE(RegisterFixture::bytes(templatePath), templateBytes);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("new.pctdb")});
@@ -362,14 +309,14 @@ void TestCli::createAtOlderVersion()
 
     const auto before = snapshot(m_dir->path());
     const QByteArray contents = RegisterFixture::contents(path);
-    const Result r = cli({QStringLiteral("info"), path, QStringLiteral("--json")});
+    const Result r = runCli({QStringLiteral("info"), path, QStringLiteral("--json")});
     verifyNoQtNoise(r);
     if (version == QLatin1String("1.9")) {
-        VERIFY_EXIT(r, 0);
+        EXPECT_EXIT(r, 0);
         QCOMPARE(QJsonDocument::fromJson(r.out.toUtf8()).object().value(QStringLiteral("version")).toString(),
                  version);
     } else {
-        VERIFY_EXIT(r, 1);
+        EXPECT_EXIT(r, 1);
         QVERIFY2(r.out.isEmpty(), qPrintable(describe(r)));
         QVERIFY2(r.err.contains(QStringLiteral("Current Database Version   : ") +
                                 QString::number(version.toDouble())),
@@ -385,8 +332,8 @@ void TestCli::createAtOlderVersion()
 void TestCli::infoAndTables()
 {
     const QString path = makeRegister(QStringLiteral("reg.pctdb"));
-    Result r = cli({QStringLiteral("info"), path, QStringLiteral("--json")});
-    VERIFY_EXIT(r, 0);
+    Result r = runCli({QStringLiteral("info"), path, QStringLiteral("--json")});
+    EXPECT_EXIT(r, 0);
     verifyNoQtNoise(r);
     QJsonParseError parseError;
     const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8(), &parseError).object();
@@ -411,13 +358,13 @@ void TestCli::infoAndTables()
     QCOMPARE(sorted, expected);
 
     // `tables` lists the same names in the same order, one per line.
-    r = cli({QStringLiteral("tables"), path});
-    VERIFY_EXIT(r, 0);
+    r = runCli({QStringLiteral("tables"), path});
+    EXPECT_EXIT(r, 0);
     QCOMPARE(r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts), tables);
 
     // The plain form carries the same facts.
-    r = cli({QStringLiteral("info"), path});
-    VERIFY_EXIT(r, 0);
+    r = runCli({QStringLiteral("info"), path});
+    EXPECT_EXIT(r, 0);
     QVERIFY2(r.out.contains(QStringLiteral("Version  : 1.9")), qPrintable(r.out));
     QVERIFY2(r.out.contains(QStringLiteral("Rights   : Super-User")), qPrintable(r.out));
 }
@@ -428,8 +375,8 @@ void TestCli::backup()
     addContracts(path, 50);
     const QByteArray before = RegisterFixture::bytes(path);
 
-    const Result r = cli({QStringLiteral("backup"), path});
-    VERIFY_EXIT(r, 0);
+    const Result r = runCli({QStringLiteral("backup"), path});
+    EXPECT_EXIT(r, 0);
     const QString backupPath = r.out.trimmed();
     const QFileInfo backup(backupPath);
     QVERIFY2(backup.isFile(), qPrintable(backupPath));
@@ -442,8 +389,8 @@ void TestCli::backup()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 
     // The copy is a register of its own that opens and holds the data.
-    const Result info = cli({QStringLiteral("info"), backupPath, QStringLiteral("--json")});
-    VERIFY_EXIT(info, 0);
+    const Result info = runCli({QStringLiteral("info"), backupPath, QStringLiteral("--json")});
+    EXPECT_EXIT(info, 0);
     QCOMPARE(RegisterFixture::scalar(backupPath, QStringLiteral("SELECT count(*) FROM tblContracts")).toInt(),
              50);
     QCOMPARE(RegisterFixture::scalar(backupPath, QStringLiteral("PRAGMA integrity_check")).toString(),
@@ -457,8 +404,8 @@ void TestCli::upgradeDeclined()
     const auto before = snapshot(m_dir->path());
     const QByteArray contents = RegisterFixture::contents(path);
 
-    const Result r = cli({QStringLiteral("upgrade"), path});
-    VERIFY_EXIT(r, 1);
+    const Result r = runCli({QStringLiteral("upgrade"), path});
+    EXPECT_EXIT(r, 1);
     QVERIFY2(r.err.contains(QStringLiteral("Upgrade the database now?")), qPrintable(describe(r)));
     QVERIFY2(r.err.contains(QStringLiteral("not compatible")), qPrintable(describe(r)));
     // No backup, no step: nothing changed.
@@ -475,13 +422,13 @@ void TestCli::upgradeAccepted()
                               "VALUES ('A', 'Ann \"Q\" Lee', 'Acme'), ('B', 'Ann \"Q\" Lee', "
                               "'ACME'), ('C', 'Bob', '')")});
 
-    const Result r = cli({QStringLiteral("upgrade"), path, QStringLiteral("--yes")});
-    VERIFY_EXIT(r, 0);
+    const Result r = runCli({QStringLiteral("upgrade"), path, QStringLiteral("--yes")});
+    EXPECT_EXIT(r, 0);
     verifyNoQtNoise(r);
     QVERIFY2(r.out.contains(QStringLiteral("version 1.9")), qPrintable(describe(r)));
 
-    const Result info = cli({QStringLiteral("info"), path, QStringLiteral("--json")});
-    VERIFY_EXIT(info, 0);
+    const Result info = runCli({QStringLiteral("info"), path, QStringLiteral("--json")});
+    EXPECT_EXIT(info, 0);
     QCOMPARE(QJsonDocument::fromJson(info.out.toUtf8()).object().value(QStringLiteral("version")).toString(),
              QStringLiteral("1.9"));
     QCOMPARE(RegisterFixture::column(
@@ -501,8 +448,8 @@ void TestCli::upgradeAccepted()
              3);
 
     // Up to date now: a second upgrade asks nothing and makes no backup.
-    const Result again = cli({QStringLiteral("upgrade"), path});
-    VERIFY_EXIT(again, 0);
+    const Result again = runCli({QStringLiteral("upgrade"), path});
+    EXPECT_EXIT(again, 0);
     QVERIFY2(!again.err.contains(QStringLiteral("Upgrade the database now?")), qPrintable(describe(again)));
     QCOMPARE(backupsOf(path).size(), 1);
 }
@@ -603,9 +550,9 @@ void TestCli::badInput()
             m = m.arg(path);
 
     const auto before = snapshot(work);
-    const Result r = cli({QStringLiteral("info"), path, QStringLiteral("--json")}, work);
+    const Result r = runCli({QStringLiteral("info"), path, QStringLiteral("--json")}, {}, work);
 
-    VERIFY_EXIT(r, exitCode);
+    EXPECT_EXIT(r, exitCode);
     verifyNoQtNoise(r);
     QCOMPARE(snapshot(work), before);
     if (exitCode == 0) {
@@ -692,8 +639,8 @@ void TestCli::check()
         RegisterFixture::exec(path, damage);
     }
     const auto before = snapshot(m_dir->path());
-    const Result r = cli({QStringLiteral("check"), path});
-    VERIFY_EXIT(r, exitCode);
+    const Result r = runCli({QStringLiteral("check"), path});
+    EXPECT_EXIT(r, exitCode);
     verifyNoQtNoise(r);
     QCOMPARE(r.out.section(QLatin1Char('\n'), 0, 0),
              QStringLiteral("Register check of \"%1\"").arg(RegisterAddress::display(path)));
@@ -715,17 +662,14 @@ void TestCli::undecodablePathIsRefused_data()
 void TestCli::undecodablePathIsRefused()
 {
     QFETCH(QString, command);
-    QProcess p;
-    p.setWorkingDirectory(m_dir->path());
-    p.start(QStringLiteral("/bin/sh"),
-            {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$1\" \"$(printf 'bad\\376\\3762.pctdb')\""),
-             cliPath(), command});
-    QVERIFY(p.waitForFinished(60000));
-    const QString err = QString::fromUtf8(p.readAllStandardError());
-    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(p.exitCode(), 2);
-    QVERIFY2(err.contains(QStringLiteral("The path \"bad\\xFE\\xFE2.pctdb\" is not valid text (UTF-8)")),
-             qPrintable(err));
+    const Result r = runProcess(QStringLiteral("/bin/sh"),
+                                {QStringLiteral("-c"),
+                                 QStringLiteral("exec \"$0\" \"$1\" \"$(printf 'bad\\376\\3762.pctdb')\""),
+                                 cliProgram(), command},
+                                {}, m_dir->path());
+    EXPECT_EXIT(r, 2);
+    QVERIFY2(r.err.contains(QStringLiteral("The path \"bad\\xFE\\xFE2.pctdb\" is not valid text (UTF-8)")),
+             qPrintable(describe(r)));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
 }

@@ -19,8 +19,6 @@ namespace {
 
 using Result = CliResult;
 
-#define EXPECT_EXIT(result, expected) QVERIFY2((result).code == (expected), qPrintable(describe(result)))
-
 // Who runs the tests, and two system accounts every Debian machine has.
 const QString own = QStringLiteral("S-1-22-1-%1").arg(getuid());
 const QString daemonSid = QStringLiteral("S-1-22-1-1");

@@ -1,55 +1,18 @@
 // pactora-cli contract as a user meets it: a real process on a real register,
 // stdin closed so every question is answered No.
+#include "CliProcess.h"
 #include "RegisterFixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QtTest>
 
 #include <unistd.h>
 
 namespace {
 
-struct Result
-{
-    QProcess::ExitStatus status = QProcess::CrashExit;
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Result cli(const QStringList &args)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("LC_ALL", "C.UTF-8");
-    p.setProcessEnvironment(env);
-    p.start(QDir(PACTORA_BIN_DIR).filePath("pactora-cli"), args);
-    Result r;
-    if (!p.waitForStarted())
-        return r;
-    p.closeWriteChannel();
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.status = p.exitStatus();
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-// Runs the command once and checks for a plain exit with the expected code.
-#define VERIFY_EXIT(command, expected)                                                                       \
-    do {                                                                                                     \
-        const Result r_ = (command);                                                                         \
-        QVERIFY2(r_.status == QProcess::NormalExit && r_.code == (expected),                                 \
-                 qPrintable(QString("exit %1\nstdout: %2\nstderr: %3").arg(r_.code).arg(r_.out, r_.err)));   \
-    } while (false)
+using Result = CliResult;
 
 } // namespace
 
@@ -63,7 +26,7 @@ class TestCliContract : public QObject
     QVariant scalar(const QString &sql) { return RegisterFixture::scalar(file, sql); }
     QJsonObject show(int id)
     {
-        const Result r = cli({"contract", "show", file, QString::number(id), "--json"});
+        const Result r = runCli({"contract", "show", file, QString::number(id), "--json"});
         if (r.code != 0)
             return {};
         return QJsonDocument::fromJson(r.out.toUtf8()).object();
@@ -85,36 +48,36 @@ private slots:
 
     void addThenShow()
     {
-        const Result add = cli({"contract",
-                                "add",
-                                file,
-                                "--name",
-                                QString::fromUtf8("Çontract"),
-                                "--serial",
-                                "S-1",
-                                "--qty",
-                                "3",
-                                "--category",
-                                "Cars",
-                                "--notes",
-                                "a\nb",
-                                "--commence",
-                                "12-5-3",
-                                "--admin",
-                                "5",
-                                "--local-party",
-                                "11",
-                                "--local-party",
-                                "10",
-                                "--local-party",
-                                "11",
-                                "--other-party",
-                                "10",
-                                "--file",
-                                "C:\\docs\\a.pdf",
-                                "--file",
-                                "/tmp/b.txt"});
-        VERIFY_EXIT(add, 0);
+        const Result add = runCli({"contract",
+                                   "add",
+                                   file,
+                                   "--name",
+                                   QString::fromUtf8("Çontract"),
+                                   "--serial",
+                                   "S-1",
+                                   "--qty",
+                                   "3",
+                                   "--category",
+                                   "Cars",
+                                   "--notes",
+                                   "a\nb",
+                                   "--commence",
+                                   "12-5-3",
+                                   "--admin",
+                                   "5",
+                                   "--local-party",
+                                   "11",
+                                   "--local-party",
+                                   "10",
+                                   "--local-party",
+                                   "11",
+                                   "--other-party",
+                                   "10",
+                                   "--file",
+                                   "C:\\docs\\a.pdf",
+                                   "--file",
+                                   "/tmp/b.txt"});
+        EXPECT_EXIT(add, 0);
         const int id = add.out.trimmed().toInt();
         QVERIFY(id > 0);
         const QJsonObject o = show(id);
@@ -133,20 +96,20 @@ private slots:
         QCOMPARE(o["otherParties"].toArray()[0].toObject()["id"].toInt(), 10);
         QCOMPARE(o["files"].toArray()[0].toObject()["fileName"].toString(), QString("a.pdf"));
 
-        const Result text = cli({"contract", "show", file, QString::number(id)});
-        VERIFY_EXIT(text, 0);
+        const Result text = runCli({"contract", "show", file, QString::number(id)});
+        EXPECT_EXIT(text, 0);
         QVERIFY(text.out.contains("Administrator       : Ann (ID 5)"));
         QVERIFY(text.out.contains("Linked File         : /tmp/b.txt"));
     }
 
     void setChangesOnlyWhatIsGiven()
     {
-        const Result add = cli({"contract", "add", file, "--name", "A", "--qty", "4", "--local-party", "10",
-                                "--file", "/x", "--reminder", "off"});
-        VERIFY_EXIT(add, 0);
+        const Result add = runCli({"contract", "add", file, "--name", "A", "--qty", "4", "--local-party",
+                                   "10", "--file", "/x", "--reminder", "off"});
+        EXPECT_EXIT(add, 0);
         const QString id = add.out.trimmed();
-        VERIFY_EXIT(cli({"contract", "set", file, id, "--other-party", "11", "--terminate", "2030-1-2",
-                         "--admin", "5"}),
+        EXPECT_EXIT(runCli({"contract", "set", file, id, "--other-party", "11", "--terminate", "2030-1-2",
+                            "--admin", "5"}),
                     0);
         QJsonObject o = show(id.toInt());
         QCOMPARE(o["qty"].toInt(), 4);
@@ -156,8 +119,9 @@ private slots:
         QCOMPARE(o["otherParties"].toArray().size(), 1);
         QCOMPARE(o["files"].toArray().size(), 1);
         // A list given replaces that list; an empty date clears it; -2 is no administrator.
-        VERIFY_EXIT(
-            cli({"contract", "set", file, id, "--local-party", "11", "--terminate", "", "--admin", "-2"}), 0);
+        EXPECT_EXIT(
+            runCli({"contract", "set", file, id, "--local-party", "11", "--terminate", "", "--admin", "-2"}),
+            0);
         o = show(id.toInt());
         QCOMPARE(o["localParties"].toArray()[0].toObject()["id"].toInt(), 11);
         QCOMPARE(o["localParties"].toArray().size(), 1);
@@ -203,8 +167,8 @@ private slots:
         QFETCH(QString, message);
         RegisterFixture::exec(file, {"INSERT INTO tblContracts (Name) VALUES ('EXISTING')"});
         args.replaceInStrings("@", file);
-        const Result r = cli(QStringList{"contract"} + args);
-        VERIFY_EXIT(r, code);
+        const Result r = runCli(QStringList{"contract"} + args);
+        EXPECT_EXIT(r, code);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QCOMPARE(scalar("SELECT COUNT(*) FROM tblContracts").toInt(), 1);
     }
@@ -215,7 +179,7 @@ private slots:
                                      "INSERT INTO tblPartyLinks VALUES (3, 10, 1)",
                                      "INSERT INTO tblLinkedFiles VALUES (3, '/f')"});
         // No terminal: the question is answered No.
-        VERIFY_EXIT(cli({"contract", "delete", file, "3"}), 1);
+        EXPECT_EXIT(runCli({"contract", "delete", file, "3"}), 1);
         QCOMPARE(scalar("SELECT COUNT(*) FROM tblContracts").toInt(), 1);
 
         RegisterFixture::exec(
@@ -223,14 +187,14 @@ private slots:
         for (const QStringList &args :
              {QStringList{"delete", file, "3", "--yes"}, QStringList{"set", file, "3", "--qty", "9"},
               QStringList{"add", file, "--name", "New"}}) {
-            const Result r = cli(QStringList{"contract"} + args);
-            VERIFY_EXIT(r, 1);
+            const Result r = runCli(QStringList{"contract"} + args);
+            EXPECT_EXIT(r, 1);
             QVERIFY2(r.err.contains("Read-Only"), qPrintable(r.err));
         }
-        VERIFY_EXIT(cli({"contract", "show", file, "3"}), 0);
+        EXPECT_EXIT(runCli({"contract", "show", file, "3"}), 0);
 
         RegisterFixture::exec(file, {"DELETE FROM tblAccessControl"});
-        VERIFY_EXIT(cli({"contract", "delete", file, "3", "--yes"}), 0);
+        EXPECT_EXIT(runCli({"contract", "delete", file, "3", "--yes"}), 0);
         QCOMPARE(scalar("SELECT (SELECT COUNT(*) FROM tblContracts) + (SELECT COUNT(*) FROM tblPartyLinks) + "
                         "(SELECT COUNT(*) FROM tblLinkedFiles)")
                      .toInt(),

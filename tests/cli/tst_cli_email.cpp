@@ -1,12 +1,12 @@
 // pactora-cli settings, template and mailto as a script meets them: a real
 // process on a real register, the answer read from the exit code and output.
+#include "CliProcess.h"
 #include "EmailFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QUrl>
 #include <QUrlQuery>
 #include <QtTest>
@@ -15,43 +15,7 @@
 
 namespace {
 
-struct Result
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Result cli(const QStringList &args, const QProcessEnvironment &extra = {})
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    for (const QString &key : extra.keys())
-        env.insert(key, extra.value(key));
-    p.setProcessEnvironment(env);
-    p.start(QDir(QStringLiteral(PACTORA_BIN_DIR)).filePath(QStringLiteral("pactora-cli")), args);
-    Result r;
-    if (!p.waitForStarted())
-        return r;
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-QString describe(const Result &r)
-{
-    return QStringLiteral("exit %1\nstdout: %2\nstderr: %3").arg(r.code).arg(r.out, r.err);
-}
-
-#define EXPECT_EXIT(result, expected) QVERIFY2((result).code == (expected), qPrintable(describe(result)))
+using Result = CliResult;
 
 // Read-Only (or other) rights for the user running the tests.
 void grant(const QString &reg, int rights)
@@ -73,14 +37,14 @@ private slots:
     {
         RegisterFixture fx;
         const QString reg = fx.create();
-        Result r = cli({QStringLiteral("settings"), reg});
+        Result r = runCli({QStringLiteral("settings"), reg});
         EXPECT_EXIT(r, 0);
         QVERIFY(r.out.contains(QStringLiteral("DB Version                     : 1.90\n")));
         QVERIFY(r.out.contains(QStringLiteral("Default Contract Period (Days) : 365\n")));
 
-        r = cli({QStringLiteral("settings"), reg, QStringLiteral("--contract-days"), QStringLiteral("-3"),
-                 QStringLiteral("--reminder"), QStringLiteral("off"), QStringLiteral("--reminder-days"),
-                 QStringLiteral("14"), QStringLiteral("--json")});
+        r = runCli({QStringLiteral("settings"), reg, QStringLiteral("--contract-days"), QStringLiteral("-3"),
+                    QStringLiteral("--reminder"), QStringLiteral("off"), QStringLiteral("--reminder-days"),
+                    QStringLiteral("14"), QStringLiteral("--json")});
         EXPECT_EXIT(r, 0);
         const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
         QCOMPARE(o.value(QStringLiteral("contractDays")).toInt(), -3);
@@ -138,7 +102,7 @@ private slots:
             grant(reg, rights);
         const QByteArray before = RegisterFixture::contents(reg);
         args.replaceInStrings(QStringLiteral("REG"), reg);
-        const Result r = cli(args);
+        const Result r = runCli(args);
         EXPECT_EXIT(r, exitCode);
         QVERIFY(!r.err.isEmpty());
         if (rights == 1)
@@ -156,16 +120,16 @@ private slots:
         f.write(QStringLiteral("Dear <PartyContact>,\r\n\r\nsee <ContractName> — ok\r\n").toUtf8());
         f.close();
 
-        Result r = cli({QStringLiteral("template"), QStringLiteral("add"), reg, QStringLiteral("--name"),
-                        QStringLiteral(" Renewal "), QStringLiteral("--to"), QStringLiteral("local"),
-                        QStringLiteral("--subject"), QStringLiteral("Renew <ContractName>"),
-                        QStringLiteral("--body-file"), bodyFile});
+        Result r = runCli({QStringLiteral("template"), QStringLiteral("add"), reg, QStringLiteral("--name"),
+                           QStringLiteral(" Renewal "), QStringLiteral("--to"), QStringLiteral("local"),
+                           QStringLiteral("--subject"), QStringLiteral("Renew <ContractName>"),
+                           QStringLiteral("--body-file"), bodyFile});
         EXPECT_EXIT(r, 0);
         const QString id = r.out.trimmed();
         QVERIFY(id.toInt() > 14);
 
-        r = cli({QStringLiteral("template"), QStringLiteral("show"), reg, QStringLiteral("--id"), id,
-                 QStringLiteral("--json")});
+        r = runCli({QStringLiteral("template"), QStringLiteral("show"), reg, QStringLiteral("--id"), id,
+                    QStringLiteral("--json")});
         EXPECT_EXIT(r, 0);
         QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
         QCOMPARE(o.value(QStringLiteral("name")).toString(), QStringLiteral("Renewal"));
@@ -173,26 +137,26 @@ private slots:
         QCOMPARE(o.value(QStringLiteral("body")).toString(),
                  QStringLiteral("Dear <PartyContact>,\r\n\r\nsee <ContractName> — ok\r\n"));
 
-        r = cli({QStringLiteral("template"), QStringLiteral("set"), reg, QStringLiteral("--id"), id,
-                 QStringLiteral("--to"), QStringLiteral("other"), QStringLiteral("--body"),
-                 QStringLiteral("B2")});
+        r = runCli({QStringLiteral("template"), QStringLiteral("set"), reg, QStringLiteral("--id"), id,
+                    QStringLiteral("--to"), QStringLiteral("other"), QStringLiteral("--body"),
+                    QStringLiteral("B2")});
         EXPECT_EXIT(r, 0);
-        r = cli({QStringLiteral("template"), QStringLiteral("show"), reg, QStringLiteral("--id"), id});
+        r = runCli({QStringLiteral("template"), QStringLiteral("show"), reg, QStringLiteral("--id"), id});
         EXPECT_EXIT(r, 0);
         QVERIFY(r.out.contains(QStringLiteral("To      : other\n")));
         QVERIFY(r.out.contains(QStringLiteral("Subject : Renew <ContractName>\n"))); // kept
         QVERIFY(r.out.endsWith(QStringLiteral("Body    :\nB2\n")));
 
-        r = cli({QStringLiteral("template"), QStringLiteral("add"), reg, QStringLiteral("--name"),
-                 QStringLiteral("Renewal")});
+        r = runCli({QStringLiteral("template"), QStringLiteral("add"), reg, QStringLiteral("--name"),
+                    QStringLiteral("Renewal")});
         EXPECT_EXIT(r, 0);
-        r = cli({QStringLiteral("template"), QStringLiteral("list"), reg});
+        r = runCli({QStringLiteral("template"), QStringLiteral("list"), reg});
         EXPECT_EXIT(r, 0);
         QCOMPARE(r.out.count(QStringLiteral("\tRenewal\n")), 2);
         QVERIFY(r.out.contains(QStringLiteral("10\tTo Admin\n")));
 
-        r = cli({QStringLiteral("template"), QStringLiteral("delete"), reg, QStringLiteral("--name"),
-                 QStringLiteral("Renewal")});
+        r = runCli({QStringLiteral("template"), QStringLiteral("delete"), reg, QStringLiteral("--name"),
+                    QStringLiteral("Renewal")});
         EXPECT_EXIT(r, 0);
         QVERIFY(r.out.contains(QStringLiteral("Deleted 2 template(s)")));
         QCOMPARE(
@@ -204,9 +168,9 @@ private slots:
     {
         RegisterFixture fx;
         const QString reg = EmailFixture::create(fx);
-        Result r =
-            cli({QStringLiteral("mailto"), reg, QStringLiteral("--template"),
-                 QString::number(EmailFixture::ToOther), QStringLiteral("--contract"), QStringLiteral("1")});
+        Result r = runCli({QStringLiteral("mailto"), reg, QStringLiteral("--template"),
+                           QString::number(EmailFixture::ToOther), QStringLiteral("--contract"),
+                           QStringLiteral("1")});
         EXPECT_EXIT(r, 0);
         const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
@@ -219,12 +183,12 @@ private slots:
         QCOMPARE(query.queryItemValue(QStringLiteral("body"), QUrl::FullyDecoded),
                  QStringLiteral("Hello Carl,\r\nAdmin ann@admin.example"));
 
-        r = cli({QStringLiteral("mailto"), reg, QStringLiteral("--template"), QStringLiteral("99"),
-                 QStringLiteral("--contract"), QStringLiteral("1")});
+        r = runCli({QStringLiteral("mailto"), reg, QStringLiteral("--template"), QStringLiteral("99"),
+                    QStringLiteral("--contract"), QStringLiteral("1")});
         EXPECT_EXIT(r, 1);
         QVERIFY(r.err.contains(QStringLiteral("The email template could not be found.")));
-        r = cli({QStringLiteral("mailto"), reg, QStringLiteral("--template"),
-                 QString::number(EmailFixture::BadTo), QStringLiteral("--contract"), QStringLiteral("1")});
+        r = runCli({QStringLiteral("mailto"), reg, QStringLiteral("--template"),
+                    QString::number(EmailFixture::BadTo), QStringLiteral("--contract"), QStringLiteral("1")});
         EXPECT_EXIT(r, 1);
         QVERIFY(r.err.contains(QStringLiteral("\"Invalid or no To Party\" in email template.")));
     }
@@ -243,12 +207,11 @@ private slots:
             QStringLiteral("#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '%1'\n").arg(log).toUtf8());
         script.close();
         script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
-        QProcessEnvironment env;
-        env.insert(QStringLiteral("PATH"), bin + QStringLiteral(":/usr/bin:/bin"));
-        const Result r = cli({QStringLiteral("mailto"), reg, QStringLiteral("--template"),
-                              QString::number(EmailFixture::ToOther), QStringLiteral("--contract"),
-                              QStringLiteral("1"), QStringLiteral("--open")},
-                             env);
+        const QMap<QString, QString> env{{QStringLiteral("PATH"), bin + QStringLiteral(":/usr/bin:/bin")}};
+        const Result r = runCli({QStringLiteral("mailto"), reg, QStringLiteral("--template"),
+                                 QString::number(EmailFixture::ToOther), QStringLiteral("--contract"),
+                                 QStringLiteral("1"), QStringLiteral("--open")},
+                                env);
         EXPECT_EXIT(r, 0);
         const QStringList printed = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QStringList expected;

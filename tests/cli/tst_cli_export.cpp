@@ -1,45 +1,14 @@
 // pactora-cli export and report as a script meets them: a real process,
 // the files it writes read back by xmllint, openpyxl and pdftotext.
+#include "CliProcess.h"
 #include "RegisterFixture.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QtTest>
 
 namespace {
 
-struct Result
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Result run(const QString &program, const QStringList &args, const QProcessEnvironment &env = {})
-{
-    QProcess p;
-    QProcessEnvironment e = env.isEmpty() ? QProcessEnvironment::systemEnvironment() : env;
-    e.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    p.setProcessEnvironment(e);
-    p.start(program, args);
-    Result r;
-    if (!p.waitForStarted() || !p.waitForFinished(120000))
-        return r;
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-Result cli(const QStringList &args, const QProcessEnvironment &env = {})
-{
-    return run(QDir(QStringLiteral(PACTORA_BIN_DIR)).filePath(QStringLiteral("pactora-cli")), args, env);
-}
-
-QString describe(const Result &r)
-{
-    return QStringLiteral("exit %1\nstdout: %2\nstderr: %3").arg(r.code).arg(r.out.left(2000), r.err);
-}
+using Result = CliResult;
 
 } // namespace
 
@@ -84,7 +53,7 @@ private slots:
     void badUsage()
     {
         QFETCH(QStringList, args);
-        const Result r = cli(QStringList{"export", m_file} + args);
+        const Result r = runCli(QStringList{"export", m_file} + args);
         QVERIFY2(r.code == 2, qPrintable(describe(r)));
         QVERIFY(r.err.contains(QStringLiteral("pactora-cli export:")));
     }
@@ -92,16 +61,18 @@ private slots:
     void exportsGroupedWorkbook()
     {
         const QString out = m_dir.filePath(QStringLiteral("grid.xlsx"));
-        const Result r = cli({"export", m_file, "--format", "xlsx", "--output", out, "--group-by", "category",
-                              "--columns", "ContractName,QTY,TerminationDate", "--at", "2024-06-15"});
+        const Result r =
+            runCli({"export", m_file, "--format", "xlsx", "--output", out, "--group-by", "category",
+                    "--columns", "ContractName,QTY,TerminationDate", "--at", "2024-06-15"});
         QVERIFY2(r.code == 0, qPrintable(describe(r)));
-        const Result read = run(QStringLiteral("/usr/bin/python3"),
-                                {"-c",
-                                 "import sys, openpyxl\n"
-                                 "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
-                                 "for row in ws.iter_rows(values_only=True): print('|'.join('' if v is None "
-                                 "else str(v) for v in row))",
-                                 out});
+        const Result read =
+            runProcess(QStringLiteral("/usr/bin/python3"),
+                       {"-c",
+                        "import sys, openpyxl\n"
+                        "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                        "for row in ws.iter_rows(values_only=True): print('|'.join('' if v is None "
+                        "else str(v) for v in row))",
+                        out});
         QVERIFY2(read.code == 0, qPrintable(describe(read)));
         QCOMPARE(read.out.split('\n', Qt::SkipEmptyParts),
                  (QStringList{"Contract Name|QTY|Termination Date", "Category : IT (2)||", "Cleaning|2|",
@@ -112,21 +83,21 @@ private slots:
     void exportsXmlAndSearch()
     {
         const QString out = m_dir.filePath(QStringLiteral("grid.xml"));
-        const Result r = cli({"export", m_file, "--format", "xml", "--output", out, "--search", "lease"});
+        const Result r = runCli({"export", m_file, "--format", "xml", "--output", out, "--search", "lease"});
         QVERIFY2(r.code == 0, qPrintable(describe(r)));
         const Result lint =
-            run(QStringLiteral("xmllint"), {"--xpath", "string(//contract/ContractName)", out});
+            runProcess(QStringLiteral("xmllint"), {"--xpath", "string(//contract/ContractName)", out});
         QVERIFY2(lint.code == 0, qPrintable(describe(lint)));
         QCOMPARE(lint.out.trimmed(), QStringLiteral("Lease <A> & B"));
-        QCOMPARE(run(QStringLiteral("xmllint"), {"--xpath", "count(//contract)", out}).out.trimmed(),
+        QCOMPARE(runProcess(QStringLiteral("xmllint"), {"--xpath", "count(//contract)", out}).out.trimmed(),
                  QStringLiteral("1"));
     }
 
     void reportAsHtmlAndPdf()
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), m_dir.filePath(QStringLiteral("cache")));
-        const Result html = cli({"report", m_file, "--contract", "1"}, env);
+        const QMap<QString, QString> env{
+            {QStringLiteral("XDG_CACHE_HOME"), m_dir.filePath(QStringLiteral("cache"))}};
+        const Result html = runCli({"report", m_file, "--contract", "1"}, env);
         QVERIFY2(html.code == 0, qPrintable(describe(html)));
         const QString page = m_dir.filePath(QStringLiteral("cache/Pactora/temp.html"));
         QCOMPARE(html.out.trimmed(), page);
@@ -134,21 +105,22 @@ private slots:
                     .contains(QStringLiteral("<h1>Lease &lt;A&gt; &amp; B</h1>")));
 
         const QString pdf = m_dir.filePath(QStringLiteral("report.pdf"));
-        const Result r = cli({"report", m_file, "--contract", "1", "--format", "pdf", "--output", pdf}, env);
+        const Result r =
+            runCli({"report", m_file, "--contract", "1", "--format", "pdf", "--output", pdf}, env);
         QVERIFY2(r.code == 0, qPrintable(describe(r)));
-        const Result text = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        const Result text = runProcess(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
         QVERIFY2(text.code == 0, qPrintable(describe(text)));
         for (const char *expected : {"Lease <A> & B", "Anna & Co", "Local", "/srv/lease.pdf", "2024-06-30"})
             QVERIFY2(text.out.simplified().contains(QString::fromUtf8(expected)), expected);
 
-        QCOMPARE(cli({"report", m_file, "--contract", "x"}).code, 2);
-        QCOMPARE(cli({"report", m_file, "--contract", "1", "--format", "pdf"}).code, 2);
+        QCOMPARE(runCli({"report", m_file, "--contract", "x"}).code, 2);
+        QCOMPARE(runCli({"report", m_file, "--contract", "1", "--format", "pdf"}).code, 2);
         // A folder that cannot take the file (a file stands where it would be): a message and failure.
         const QString notAFolder = m_dir.filePath(QStringLiteral("not-a-folder"));
         QFile blocker(notAFolder);
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        const Result blocked = cli(
+        const Result blocked = runCli(
             {"report", m_file, "--contract", "1", "--output", notAFolder + QStringLiteral("/r.html")}, env);
         QCOMPARE(blocked.code, 1);
         QVERIFY(blocked.err.contains(QStringLiteral("could not be written")));

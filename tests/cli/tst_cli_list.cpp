@@ -1,5 +1,6 @@
 // pactora-cli list and demo as a script meets them: a real process, the
 // answer read from the exit code, stdout and stderr.
+#include "CliProcess.h"
 #include "RegisterFixture.h"
 
 #include <QCollator>
@@ -7,7 +8,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -15,46 +15,15 @@
 
 namespace {
 
-struct Result
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Result = CliResult;
 
-// Runs pactora-cli in the C locale, or in `language` ("de_DE.UTF-8") when given.
-Result cli(const QStringList &args, const QString &language = {})
+// The environment that runs pactora-cli in `language` ("de_DE.UTF-8") in place of the C locale.
+QMap<QString, QString> languageEnv(const QString &language)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    if (language.isEmpty()) {
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    } else {
-        env.remove(QStringLiteral("LC_ALL"));
-        env.remove(QStringLiteral("LC_COLLATE"));
-        env.remove(QStringLiteral("LANGUAGE"));
-        env.insert(QStringLiteral("LANG"), language);
-    }
-    p.setProcessEnvironment(env);
-    p.start(QDir(QStringLiteral(PACTORA_BIN_DIR)).filePath(QStringLiteral("pactora-cli")), args);
-    Result r;
-    if (!p.waitForStarted())
-        return r;
-    p.closeWriteChannel();
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-QString describe(const Result &r)
-{
-    return QStringLiteral("exit %1\nstdout: %2\nstderr: %3").arg(r.code).arg(r.out.left(2000), r.err);
+    return {{QStringLiteral("LC_ALL"), QString()},
+            {QStringLiteral("LC_COLLATE"), QString()},
+            {QStringLiteral("LANGUAGE"), QString()},
+            {QStringLiteral("LANG"), language}};
 }
 
 // RFC 4180 records: CRLF between records, quoted fields may hold anything.
@@ -112,7 +81,7 @@ class TestCliList : public QObject
 
     QStringList csvColumn(const QStringList &args, int column = 0)
     {
-        const Result r = cli(
+        const Result r = runCli(
             QStringList{QStringLiteral("list"), m_file, QStringLiteral("--format"), QStringLiteral("csv")} +
             args);
         if (r.code != 0)
@@ -151,9 +120,9 @@ private slots:
     void csvFollowsRfc4180()
     {
         const Result r =
-            cli({QStringLiteral("list"), m_file, QStringLiteral("--format"), QStringLiteral("csv"),
-                 QStringLiteral("--columns"), QStringLiteral("ID,ContractName,QTY,TerminationDate"),
-                 QStringLiteral("--at"), QStringLiteral("2024-06-15")});
+            runCli({QStringLiteral("list"), m_file, QStringLiteral("--format"), QStringLiteral("csv"),
+                    QStringLiteral("--columns"), QStringLiteral("ID,ContractName,QTY,TerminationDate"),
+                    QStringLiteral("--at"), QStringLiteral("2024-06-15")});
         QVERIFY2(r.code == 0, qPrintable(describe(r)));
         bool wellFormed = false;
         const QList<QStringList> records = parseCsv(r.out, &wellFormed);
@@ -191,9 +160,10 @@ private slots:
             inserts << QStringLiteral("INSERT INTO tblContracts (Name) VALUES ('%1')").arg(name);
         RegisterFixture::exec(file, inserts);
 
-        const Result r = cli({QStringLiteral("list"), file, QStringLiteral("--format"), QStringLiteral("csv"),
-                              QStringLiteral("--columns"), QStringLiteral("ContractName")},
-                             language);
+        const Result r =
+            runCli({QStringLiteral("list"), file, QStringLiteral("--format"), QStringLiteral("csv"),
+                    QStringLiteral("--columns"), QStringLiteral("ContractName")},
+                   languageEnv(language));
         QVERIFY2(r.code == 0, qPrintable(describe(r)));
         bool wellFormed = false;
         QStringList printed;
@@ -213,10 +183,11 @@ private slots:
 
     void jsonIsAnArrayOfObjects()
     {
-        const Result r = cli({QStringLiteral("list"), m_file, QStringLiteral("--format"),
-                              QStringLiteral("json"), QStringLiteral("--columns"),
-                              QStringLiteral("ContractName,QTY,ReminderEnabled,TerminationDate,AdminEmail"),
-                              QStringLiteral("--at"), QStringLiteral("2024-06-15")});
+        const Result r =
+            runCli({QStringLiteral("list"), m_file, QStringLiteral("--format"), QStringLiteral("json"),
+                    QStringLiteral("--columns"),
+                    QStringLiteral("ContractName,QTY,ReminderEnabled,TerminationDate,AdminEmail"),
+                    QStringLiteral("--at"), QStringLiteral("2024-06-15")});
         QVERIFY2(r.code == 0, qPrintable(describe(r)));
         QJsonParseError error;
         const QJsonDocument doc = QJsonDocument::fromJson(r.out.toUtf8(), &error);
@@ -241,8 +212,8 @@ private slots:
         QVERIFY(rows.at(0).toObject().value("AdminEmail").isNull());
 
         const Result empty =
-            cli({QStringLiteral("list"), m_file, QStringLiteral("--format"), QStringLiteral("json"),
-                 QStringLiteral("--search"), QStringLiteral("nothing like it")});
+            runCli({QStringLiteral("list"), m_file, QStringLiteral("--format"), QStringLiteral("json"),
+                    QStringLiteral("--search"), QStringLiteral("nothing like it")});
         QCOMPARE(QJsonDocument::fromJson(empty.out.toUtf8()).array().size(), 0);
         QVERIFY(QJsonDocument::fromJson(empty.out.toUtf8()).isArray());
     }
@@ -250,7 +221,7 @@ private slots:
     void textIsAligned()
     {
         const Result r =
-            cli({QStringLiteral("list"), m_file, QStringLiteral("--at"), QStringLiteral("2024-06-15")});
+            runCli({QStringLiteral("list"), m_file, QStringLiteral("--at"), QStringLiteral("2024-06-15")});
         QVERIFY2(r.code == 0, qPrintable(describe(r)));
         QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 7); // header, five rows, footer
@@ -361,7 +332,7 @@ private slots:
     {
         QFETCH(QStringList, args);
         QFETCH(QString, message);
-        const Result r = cli(QStringList{QStringLiteral("list"), m_file} + args);
+        const Result r = runCli(QStringList{QStringLiteral("list"), m_file} + args);
         QVERIFY2(r.code == 2, qPrintable(describe(r)));
         QVERIFY2(r.err.contains(message), qPrintable(describe(r)));
         QVERIFY(r.out.isEmpty());
@@ -369,9 +340,9 @@ private slots:
 
     void fileProblems()
     {
-        Result r = cli({QStringLiteral("list")});
+        Result r = runCli({QStringLiteral("list")});
         QCOMPARE(r.code, 2);
-        r = cli({QStringLiteral("list"), m_dir.filePath(QStringLiteral("missing.pctdb"))});
+        r = runCli({QStringLiteral("list"), m_dir.filePath(QStringLiteral("missing.pctdb"))});
         QVERIFY2(r.code == 1, qPrintable(describe(r)));
         QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("missing.pctdb"))));
     }
@@ -382,9 +353,10 @@ private slots:
                       b = TestServer::newRegisterLocation(m_dir, QStringLiteral("b")),
                       c = TestServer::newRegisterLocation(m_dir, QStringLiteral("c"));
         for (const auto &[file, seed] : {std::pair{a, "9"}, std::pair{b, "9"}, std::pair{c, "10"}}) {
-            const Result r = cli({QStringLiteral("demo"), file, QStringLiteral("--contracts"),
-                                  QStringLiteral("400"), QStringLiteral("--seed"), QString::fromLatin1(seed),
-                                  QStringLiteral("--at"), QStringLiteral("2024-06-01")});
+            const Result r =
+                runCli({QStringLiteral("demo"), file, QStringLiteral("--contracts"), QStringLiteral("400"),
+                        QStringLiteral("--seed"), QString::fromLatin1(seed), QStringLiteral("--at"),
+                        QStringLiteral("2024-06-01")});
             QVERIFY2(r.code == 0, qPrintable(describe(r)));
             QVERIFY(r.out.contains(QStringLiteral("400 contracts")));
         }
@@ -441,7 +413,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, message);
         const QString file = m_dir.filePath(QStringLiteral("bad-demo.pctdb"));
-        const Result r = cli(QStringList{QStringLiteral("demo"), file} + args);
+        const Result r = runCli(QStringList{QStringLiteral("demo"), file} + args);
         QVERIFY2(r.code == code, qPrintable(describe(r)));
         QVERIFY2(r.err.contains(message), qPrintable(describe(r)));
         QVERIFY(!QFileInfo::exists(file));
@@ -454,11 +426,11 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("keep me");
         f.close();
-        Result r = cli({QStringLiteral("demo"), file, QStringLiteral("--contracts"), QStringLiteral("5")});
+        Result r = runCli({QStringLiteral("demo"), file, QStringLiteral("--contracts"), QStringLiteral("5")});
         QCOMPARE(r.code, 1);
         QCOMPARE(RegisterFixture::bytes(file), QByteArray("keep me"));
-        r = cli({QStringLiteral("demo"), file, QStringLiteral("--contracts"), QStringLiteral("5"),
-                 QStringLiteral("--force")});
+        r = runCli({QStringLiteral("demo"), file, QStringLiteral("--contracts"), QStringLiteral("5"),
+                    QStringLiteral("--force")});
         QVERIFY2(r.code == 0, qPrintable(describe(r)));
         QCOMPARE(RegisterFixture::scalar(file, QStringLiteral("SELECT COUNT(*) FROM tblContracts")).toInt(),
                  5);

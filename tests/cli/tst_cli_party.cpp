@@ -1,5 +1,6 @@
 // pactora-cli party and admin as a script meets them: a real process on a
 // real register, the answer read from the exit code, stdout and stderr.
+#include "CliProcess.h"
 #include "RegisterFixture.h"
 #include "core/parties/Messages.h"
 
@@ -7,48 +8,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QtTest>
 
 #include <unistd.h>
 
 namespace {
 
-struct Result
-{
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Result cli(const QStringList &args)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-    p.setProcessEnvironment(env);
-    p.start(QDir(QStringLiteral(PACTORA_BIN_DIR)).filePath(QStringLiteral("pactora-cli")), args);
-    Result r;
-    if (!p.waitForStarted())
-        return r;
-    p.closeWriteChannel(); // no terminal: questions are answered No
-    if (!p.waitForFinished(60000)) {
-        p.kill();
-        p.waitForFinished();
-        return r;
-    }
-    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
-
-QString describe(const Result &r)
-{
-    return QStringLiteral("exit %1\nstdout: %2\nstderr: %3").arg(r.code).arg(r.out, r.err);
-}
-
-#define EXPECT_EXIT(result, expected) QVERIFY2((result).code == (expected), qPrintable(describe(result)))
+using Result = CliResult;
 
 QJsonValue json(const Result &r)
 {
@@ -84,7 +50,7 @@ private slots:
     void partiesAreListedByModeAndSearch()
     {
         CliRegister reg;
-        Result r = cli({"party", "list", reg.file, "--format", "json"});
+        Result r = runCli({"party", "list", reg.file, "--format", "json"});
         EXPECT_EXIT(r, 0);
         const QJsonArray all = json(r).toArray();
         QCOMPARE(all.size(), 4);
@@ -92,19 +58,19 @@ private slots:
         QCOMPARE(all[3].toObject()["name"].toString(), QStringLiteral("Ærø Shipping"));
         QCOMPARE(all[0].toObject()["contact"].toString(), QStringLiteral("Bo"));
 
-        r = cli({"party", "list", reg.file, "--mode", "local", "--search", "P", "--format", "csv"});
+        r = runCli({"party", "list", reg.file, "--mode", "local", "--search", "P", "--format", "csv"});
         EXPECT_EXIT(r, 0);
         QCOMPARE(r.out, QStringLiteral(
                             "ID,Name,Contact,Email\r\n3,\"Zeta, \"\"plc\"\"\",,\r\n4,Ærø Shipping,Åse,\r\n"));
-        r = cli({"party", "list", reg.file, "--mode", "other", "--format", "csv"});
+        r = runCli({"party", "list", reg.file, "--mode", "other", "--format", "csv"});
         EXPECT_EXIT(r, 0);
         QCOMPARE(r.out.count("\r\n"), 4); // Brandt, Zeta, Ærø
 
-        r = cli({"party", "list", reg.file, "--search", "ÆRØ"});
+        r = runCli({"party", "list", reg.file, "--search", "ÆRØ"});
         EXPECT_EXIT(r, 0);
         QCOMPARE(r.out, QStringLiteral("ID  Name          Contact  Email\n 4  Ærø Shipping  Åse\n"));
 
-        r = cli({"admin", "list", reg.file, "--format", "csv"});
+        r = runCli({"admin", "list", reg.file, "--format", "csv"});
         EXPECT_EXIT(r, 0);
         QCOMPARE(r.out, QStringLiteral("ID,Name\r\n2,anders berg\r\n1,Margaret Hughes\r\n"));
     }
@@ -112,35 +78,35 @@ private slots:
     void addShowAndSetGoThroughTheEditorsRules()
     {
         CliRegister reg;
-        Result r = cli({"party",
-                        "add",
-                        reg.file,
-                        "--name",
-                        "Nordlys AS",
-                        "--contact",
-                        "Kari",
-                        "--email",
-                        "k@n",
-                        "--phone",
-                        "1",
-                        "--mobile",
-                        "2",
-                        "--fax",
-                        "3",
-                        "--address",
-                        "Kaigata 1\nBergen",
-                        "--notes",
-                        "n",
-                        "--use",
-                        "other"});
+        Result r = runCli({"party",
+                           "add",
+                           reg.file,
+                           "--name",
+                           "Nordlys AS",
+                           "--contact",
+                           "Kari",
+                           "--email",
+                           "k@n",
+                           "--phone",
+                           "1",
+                           "--mobile",
+                           "2",
+                           "--fax",
+                           "3",
+                           "--address",
+                           "Kaigata 1\nBergen",
+                           "--notes",
+                           "n",
+                           "--use",
+                           "other"});
         EXPECT_EXIT(r, 0);
         QCOMPARE(r.out, QStringLiteral("5\n"));
         QCOMPARE(reg.stored("SELECT PartyAddress FROM tblPartys WHERE ID = 5"),
                  QStringLiteral("Kaigata 1\r\nBergen"));
 
-        r = cli({"party", "set", reg.file, "5", "--phone", "99", "--use", "local"});
+        r = runCli({"party", "set", reg.file, "5", "--phone", "99", "--use", "local"});
         EXPECT_EXIT(r, 0);
-        r = cli({"party", "show", reg.file, "5", "--json"});
+        r = runCli({"party", "show", reg.file, "5", "--json"});
         EXPECT_EXIT(r, 0);
         const QJsonObject shown = json(r).toObject();
         QCOMPARE(shown["name"].toString(), QStringLiteral("Nordlys AS"));
@@ -150,17 +116,17 @@ private slots:
         QCOMPARE(shown["address"].toString(), QStringLiteral("Kaigata 1\r\nBergen"));
 
         // Without --use a new party is offered everywhere.
-        r = cli({"party", "add", reg.file, "--name", "Plain"});
+        r = runCli({"party", "add", reg.file, "--name", "Plain"});
         EXPECT_EXIT(r, 0);
         QCOMPARE(reg.stored("SELECT PartyDisplay FROM tblPartys WHERE PartyName = 'Plain'"),
                  QStringLiteral("3"));
 
-        r = cli({"admin", "add", reg.file, "--name", "Kenji Tanaka", "--email", "k@t"});
+        r = runCli({"admin", "add", reg.file, "--name", "Kenji Tanaka", "--email", "k@t"});
         EXPECT_EXIT(r, 0);
         QCOMPARE(r.out, QStringLiteral("3\n"));
-        r = cli({"admin", "set", reg.file, "1", "--name", "ANDERS BERG"}); // renaming is not checked
+        r = runCli({"admin", "set", reg.file, "1", "--name", "ANDERS BERG"}); // renaming is not checked
         EXPECT_EXIT(r, 0);
-        r = cli({"admin", "show", reg.file, "1"});
+        r = runCli({"admin", "show", reg.file, "1"});
         EXPECT_EXIT(r, 0);
         QVERIFY2(r.out.contains("Name    : ANDERS BERG\n") && r.out.contains("Phone   : 01\n") &&
                      !r.out.contains("Contact"),
@@ -192,7 +158,7 @@ private slots:
         CliRegister reg;
         args.replace(args.indexOf("@"), reg.file);
         const QByteArray before = RegisterFixture::contents(reg.file);
-        const Result r = cli(args);
+        const Result r = runCli(args);
         EXPECT_EXIT(r, 1);
         QVERIFY2(r.err.contains(message), qPrintable(describe(r)));
         QCOMPARE(RegisterFixture::contents(reg.file), before);
@@ -202,7 +168,7 @@ private slots:
     {
         CliRegister reg;
         // No terminal and no --yes: the question is answered No.
-        Result r = cli({"party", "delete", reg.file, "3"});
+        Result r = runCli({"party", "delete", reg.file, "3"});
         EXPECT_EXIT(r, 1);
         QVERIFY2(r.err.contains(
                      "2 contract(s) reference this party.\nIf you delete this party all references to "
@@ -210,13 +176,13 @@ private slots:
                  qPrintable(r.err));
         QCOMPARE(reg.stored("SELECT COUNT(*) FROM tblPartyLinks"), QStringLiteral("2"));
 
-        r = cli({"party", "delete", reg.file, "3", "--yes"});
+        r = runCli({"party", "delete", reg.file, "3", "--yes"});
         EXPECT_EXIT(r, 0);
         QCOMPARE(reg.stored("SELECT COUNT(*) FROM tblPartyLinks"), QStringLiteral("0"));
         QCOMPARE(reg.stored("SELECT COUNT(*) FROM tblPartys WHERE ID = 3"), QStringLiteral("0"));
 
         // Unlinked: no question.
-        r = cli({"party", "delete", reg.file, "1"});
+        r = runCli({"party", "delete", reg.file, "1"});
         EXPECT_EXIT(r, 0);
         QVERIFY(r.err.isEmpty());
         QCOMPARE(reg.stored("SELECT COUNT(*) FROM tblPartys"), QStringLiteral("2"));
@@ -245,7 +211,7 @@ private slots:
         if (args.contains("@"))
             args.replace(args.indexOf("@"), reg.file);
         const QByteArray before = RegisterFixture::contents(reg.file);
-        const Result r = cli(args);
+        const Result r = runCli(args);
         EXPECT_EXIT(r, 2);
         QVERIFY(r.out.isEmpty());
         QCOMPARE(RegisterFixture::contents(reg.file), before);
@@ -263,12 +229,12 @@ private slots:
                                         QStringList{"party", "set", reg.file, "1", "--phone", "1"},
                                         QStringList{"party", "delete", reg.file, "1", "--yes"},
                                         QStringList{"admin", "add", reg.file, "--name", "New"}}) {
-            const Result r = cli(args);
+            const Result r = runCli(args);
             EXPECT_EXIT(r, 1);
             QVERIFY2(r.err.contains(refusal), qPrintable(describe(r)));
         }
         QCOMPARE(RegisterFixture::contents(reg.file), before);
-        const Result r = cli({"party", "show", reg.file, "1"});
+        const Result r = runCli({"party", "show", reg.file, "1"});
         EXPECT_EXIT(r, 0);
         QVERIFY(r.out.contains("Use     : Local Parties"));
     }
