@@ -7,15 +7,9 @@
 //
 // With a screenshot folder it also writes every page of the editor and the
 // grid in each skin at 1366 x 768.
-#include "core/access/LocalDirectory.h"
-#include "core/access/UnixIdentity.h"
+#include "BenchDesktop.h"
 #include "core/contracts/ContractRecord.h"
 #include "core/db/uDataModule.h"
-#include "core/platform/Clock.h"
-#include "core/prefs/TdmSettings.h"
-#include "core/prefs/UserRegistry.h"
-#include "gui/app/DesktopShell.h"
-#include "gui/app/Dialogs.h"
 #include "gui/app/HelpCommands.h"
 #include "gui/app/Startup.h"
 #include "gui/contracts/ContractGrid.h"
@@ -67,28 +61,11 @@ int main(int argc, char **argv)
     }
     const QString file = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     const QString shots = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
-    QTemporaryDir home;
-    TdmSettings dmSettings(home.filePath(QStringLiteral("config")));
-    UserRegistry registry(home.filePath(QStringLiteral("registry.conf")));
-    DesktopShell shell;
-    WidgetDialogs dialogs(shell);
-    UnixIdentity identity;
-    LocalDirectory directory;
-    SystemClock now;
-    const AppServices services{dmSettings,
-                               registry,
-                               dialogs,
-                               shell,
-                               identity,
-                               directory,
-                               now,
-                               SystemInfo::current(),
-                               QCoreApplication::applicationDirPath(),
-                               QStringLiteral("0.0.0.0")};
-    PactoraForms forms(services);
+    BenchDesktop desktop;
+    PactoraForms &forms = desktop.forms;
     TfrmMain &w = forms.frmMain;
     TfrmEdit &ed = forms.frmEdit;
-    LaunchMainWindow(forms, nullptr, file);
+    desktop.launch(file);
     w.resize(1366, 768);
     paint(w);
     Connection &conn = forms.frmDataModule.ADOConnection;
@@ -105,7 +82,7 @@ int main(int argc, char **argv)
             parties.append(
                 {q.field(QStringLiteral("PartyName")).asString(), q.field(QStringLiteral("ID")).asInteger()});
     }
-    ContractRecord record = LoadContract(conn, id, forms.frmDataModule.Settings, now).record;
+    ContractRecord record = LoadContract(conn, id, forms.frmDataModule.Settings, desktop.now).record;
     record.localParties = parties;
     record.otherParties = parties;
     record.files.clear();
@@ -118,7 +95,7 @@ int main(int argc, char **argv)
         f.open(QIODevice::WriteOnly);
         record.files.append({path});
     }
-    SaveContract(conn, record, now.now().date());
+    SaveContract(conn, record, desktop.now.now().date());
 
     constexpr int runs = 15;
     std::vector<double> open, save, refresh, refreshOnly;

@@ -3,15 +3,9 @@
 // status, and the peak memory. Each step ends with the window painted.
 //
 //   bench_grid REGISTER [SCREENSHOT_FOLDER]   (a file or a postgresql:// address)
-#include "core/access/LocalDirectory.h"
-#include "core/access/UnixIdentity.h"
+#include "BenchDesktop.h"
 #include "core/db/RegisterAddress.h"
 #include "core/db/uDataModule.h"
-#include "core/platform/Clock.h"
-#include "core/prefs/TdmSettings.h"
-#include "core/prefs/UserRegistry.h"
-#include "gui/app/DesktopShell.h"
-#include "gui/app/Dialogs.h"
 #include "gui/app/Startup.h"
 #include "gui/contracts/ContractGrid.h"
 #include "gui/contracts/ContractsPage.h"
@@ -61,27 +55,10 @@ int main(int argc, char **argv)
     const QString given = QString::fromLocal8Bit(argv[1]);
     const QString file = RegisterAddress::isServer(given) ? given : QFileInfo(given).absoluteFilePath();
     const QString shots = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
-    QTemporaryDir home;
-    TdmSettings dmSettings(home.filePath(QStringLiteral("config")));
-    UserRegistry registry(home.filePath(QStringLiteral("registry.conf")));
-    DesktopShell shell;
-    WidgetDialogs dialogs(shell);
-    UnixIdentity identity;
-    LocalDirectory directory;
-    SystemClock now;
-    const AppServices services{dmSettings,
-                               registry,
-                               dialogs,
-                               shell,
-                               identity,
-                               directory,
-                               now,
-                               SystemInfo::current(),
-                               QCoreApplication::applicationDirPath(),
-                               QStringLiteral("0.0.0.0")};
-    PactoraForms forms(services);
+    BenchDesktop desktop;
+    PactoraForms &forms = desktop.forms;
     TfrmMain &w = forms.frmMain;
-    LaunchMainWindow(forms, nullptr, file);
+    desktop.launch(file);
     paint(w);
     const qint64 first = clock.elapsed();
     auto shot = [&](const char *name) {

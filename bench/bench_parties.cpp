@@ -4,16 +4,10 @@
 // repeated runs are printed.
 //
 //   bench_parties REGISTER [RUNS]
-#include "core/access/LocalDirectory.h"
-#include "core/access/UnixIdentity.h"
+#include "BenchDesktop.h"
 #include "core/db/uDataModule.h"
 #include "core/parties/Messages.h"
 #include "core/parties/PartyStore.h"
-#include "core/platform/Clock.h"
-#include "core/prefs/TdmSettings.h"
-#include "core/prefs/UserRegistry.h"
-#include "gui/app/DesktopShell.h"
-#include "gui/app/Dialogs.h"
 #include "gui/app/Startup.h"
 
 #include <QAction>
@@ -65,26 +59,9 @@ int main(int argc, char **argv)
     }
     const QString file = QFileInfo(QString::fromLocal8Bit(argv[1])).absoluteFilePath();
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 15;
-    QTemporaryDir home;
-    TdmSettings dmSettings(home.filePath(QStringLiteral("config")));
-    UserRegistry registry(home.filePath(QStringLiteral("registry.conf")));
-    DesktopShell shell;
-    WidgetDialogs dialogs(shell);
-    UnixIdentity identity;
-    LocalDirectory directory;
-    SystemClock now;
-    const AppServices services{dmSettings,
-                               registry,
-                               dialogs,
-                               shell,
-                               identity,
-                               directory,
-                               now,
-                               SystemInfo::current(),
-                               QCoreApplication::applicationDirPath(),
-                               QStringLiteral("0.0.0.0")};
-    PactoraForms forms(services);
-    LaunchMainWindow(forms, nullptr, file);
+    BenchDesktop desktop;
+    PactoraForms &forms = desktop.forms;
+    desktop.launch(file);
     if (!forms.frmDataModule.isOpen()) {
         std::fprintf(stderr, "bench_parties: cannot open %s\n", argv[1]);
         return 1;
