@@ -286,6 +286,29 @@ private slots:
         QVERIFY(!QApplication::overrideCursor());
     }
 
+    void readerRoleOpensReadOnly()
+    {
+        const TestServer::Cluster &cluster = TestServer::cluster();
+        const QString database = TestServer::newDatabase();
+        TfrmDataModule::CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
+        const QString reader = database + "_reader";
+        QVERIFY(TestServer::adminExec("CREATE ROLE " + reader + " LOGIN"));
+        QVERIFY(TestServer::adminExec("GRANT SELECT ON ALL TABLES IN SCHEMA public TO " + reader, database));
+        QString address = cluster.address(database);
+        address.replace("user=" + cluster.user, "user=" + reader);
+
+        GuiFixture fx;
+        fx.start(address);
+        QVERIFY2(fx.dm().isOpen(), qPrintable(fx.dialogs.texts().join("\n")));
+        QCOMPARE(fx.label("lblAccessRights"), QString("Read-Only (no write grant on the server)"));
+        QVERIFY(!fx.find<QAction>("actNewContract")->isEnabled());
+        QVERIFY(fx.dialogs.messages.isEmpty());
+        fx.forms->frmMain.close();
+        fx.dm().CloseDatabase();
+        TestServer::dropDatabase(database);
+        TestServer::adminExec("DROP ROLE " + reader);
+    }
+
     void copyFileRegisterToServer()
     {
         const TestServer::Cluster &cluster = TestServer::cluster();
