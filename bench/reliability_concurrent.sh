@@ -15,6 +15,8 @@ writers=${2:-4}
 pause=${3:-0}
 here=$(cd "$(dirname "$0")" && pwd)
 bin=${PACTORA_BIN_DIR:-$here/../build/bin}
+# shellcheck source=bench/writers.sh
+source "$here/writers.sh"
 for tool in "$bin/pactora-cli" "$bin/pactora-writer"; do
     [[ -x $tool ]] || { echo "missing $tool (build the pactora-cli and pactora-writer targets)" >&2; exit 2; }
 done
@@ -26,31 +28,8 @@ register=$work/shared.pctdb
 "$bin/pactora-cli" create "$register" >/dev/null
 
 echo "$writers writers saving into one register for $seconds s (think time 0-$((2 * pause)) ms) ..."
-pids=()
-for p in $(seq 1 "$writers"); do
-    "$bin/pactora-writer" "$register" --id "$p" --seconds "$seconds" --pause-ms "$pause" \
-        >"$work/writer$p.out" 2>"$work/writer$p.err" &
-    pids+=($!)
-done
-failed_writers=0
-for pid in "${pids[@]}"; do
-    wait "$pid" || failed_writers=$((failed_writers + 1))
-done
-
-reported=0
-errors=0
-for p in $(seq 1 "$writers"); do
-    read -r _ saves _ errs _ opens _ longest <"$work/writer$p.out" || { saves=0; errs=1; opens=0; longest=0; }
-    printf '  writer %d: %6d saves, %d errors, %3d opens, longest save %s ms\n' "$p" "$saves" "$errs" "$opens" "$longest"
-    reported=$((reported + saves))
-    errors=$((errors + errs))
-done
-error_lines=$(cat "$work"/writer*.err | wc -l)
+writers_run "$register"
 locked_lines=$(cat "$work"/writer*.err | grep -ci 'locked' || true)
-if [[ $error_lines -gt 0 ]]; then
-    echo "  error texts (distinct):"
-    cat "$work"/writer*.err | sort | uniq -c | sort -rn | head -10 | sed 's/^/    /'
-fi
 
 stored=$(sqlite3 "$register" "SELECT count(*) FROM tblContracts")
 distinct=$(sqlite3 "$register" "SELECT count(DISTINCT Name) FROM tblContracts")
@@ -61,11 +40,7 @@ echo "saves reported: $reported   rows stored: $stored   distinct names: $distin
 echo "errors: $errors   error lines: $error_lines   'locked' lines: $locked_lines   update on a wrong row: $mismatched"
 echo "integrity_check: $integrity"
 
-status=0
-[[ $stored -eq $reported ]] || { echo "FAIL: $((reported - stored)) saves lost (or rows not reported)"; status=1; }
-[[ $distinct -eq $stored ]] || { echo "FAIL: duplicate contract names"; status=1; }
-[[ $errors -eq 0 && $error_lines -eq 0 && $failed_writers -eq 0 ]] || { echo "FAIL: writers reported errors"; status=1; }
-[[ $mismatched -eq 0 ]] || { echo "FAIL: updates landed on the wrong contract"; status=1; }
+writers_verdict
 [[ $integrity == ok ]] || { echo "FAIL: integrity_check"; status=1; }
 [[ $status -eq 0 ]] && echo "PASS"
 exit $status

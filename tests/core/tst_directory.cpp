@@ -1,6 +1,7 @@
 // The directories against a real slapd (scripts/ldap_test_server.sh): the
 // people of pactora.test and bulk.test, their SIDs of every kind, the account
 // look-ups both ways, and what the user reads when the directory fails.
+#include "ErrorText.h"
 #include "LoopbackPort.h"
 #include "ScriptedPrompter.h"
 #include "TestDirectoryServer.h"
@@ -22,16 +23,6 @@ LdapSettings testSettings()
     settings.uri = s.uri;
     settings.base = s.base;
     return settings;
-}
-
-QString errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const PctError &e) {
-        return e.message();
-    }
-    return QStringLiteral("<no error>");
 }
 
 quint16 closedPort()

@@ -1,3 +1,4 @@
+#include "ErrorText.h"
 #include "FakeIdentity.h"
 #include "core/access/Sid.h"
 #include "core/access/UnixIdentity.h"
@@ -11,16 +12,6 @@
 namespace {
 
 const QString InvalidSidText = QStringLiteral("The security ID structure is invalid.");
-
-QString errorOf(const std::function<void()> &call)
-{
-    try {
-        call();
-    } catch (const PctError &e) {
-        return e.message();
-    }
-    return QStringLiteral("<no error>");
-}
 
 // A uid the passwd database does not know, so the test does not depend on the host.
 quint32 unknownUid()

@@ -2,6 +2,7 @@
 // test, the password prompt, the status bar, copying a file register to the
 // server, and a connection lost under a save. Runs against the test cluster.
 #include "GuiFixture.h"
+#include "LoopbackPort.h"
 #include "RegisterFixture.h"
 #include "TestServer.h"
 #include "core/db/RegisterAddress.h"
@@ -16,11 +17,7 @@
 #include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -82,31 +79,6 @@ void answerPasswords(QStringList passwords, QStringList *prompts = nullptr)
         answerPasswords(passwords, prompts);
     });
 }
-
-// A loopback port that takes connections (the system completes them) and
-// never says a word.
-class SilentServer
-{
-public:
-    SilentServer()
-    {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(m_socket, reinterpret_cast<sockaddr *>(&address), length) == 0 &&
-            ::listen(m_socket, 8) == 0 &&
-            ::getsockname(m_socket, reinterpret_cast<sockaddr *>(&address), &length) == 0)
-            m_port = ntohs(address.sin_port);
-    }
-    ~SilentServer() { ::close(m_socket); }
-    int port() const { return m_port; }
-
-private:
-    int m_socket = -1;
-    int m_port = 0;
-};
 
 qint64 serverScalar(const QString &database, const QString &sql)
 {
@@ -239,8 +211,7 @@ private slots:
     void silentServerLeavesTheWindowPainted()
     {
         // A server that takes the connection and never answers.
-        const SilentServer silent;
-        QVERIFY(silent.port() > 0);
+        const LoopbackPort silent(true);
         const QString address =
             QString("postgresql://x@127.0.0.1:%1/db?connect_timeout=2").arg(silent.port());
         GuiFixture fx;

@@ -71,6 +71,8 @@ ServerCommands::ServerCommands(TfrmMain &shell, Prompter &prompter)
     m_lblServer = new QLabel(shell.statusBar());
     m_lblServer->setObjectName(QStringLiteral("lblServer"));
     m_lblServer->setTextFormat(Qt::PlainText);
+    // Set apart from the rights before it, whose text can run past their width.
+    m_lblServer->setContentsMargins(12, 0, 0, 0);
     m_lblServer->hide();
     shell.statusBar()->insertWidget(4, m_lblServer);
     shell.onRegisterOpened([this] { showServerStatus(); });
