@@ -4,7 +4,8 @@
 #
 #   writers_run REGISTER   runs $writers writers for $seconds s with think time
 #                          up to 2*$pause ms, their output in $work; sets
-#                          reported, errors, error_lines, failed_writers
+#                          reported, errors, error_lines, failed_writers,
+#                          idle_writers (writers that saved nothing)
 #   writers_verdict        sets status from reported, errors, error_lines,
 #                          failed_writers and the register's stored, distinct
 #                          and mismatched counts, printing each failure
@@ -24,9 +25,11 @@ writers_run() {
 
     reported=0
     errors=0
+    idle_writers=0
     for p in $(seq 1 "$writers"); do
         read -r _ saves _ errs _ opens _ longest <"$work/writer$p.out" || { saves=0; errs=1; opens=0; longest=0; }
         printf '  writer %d: %6d saves, %d errors, %3d opens, longest save %s ms\n' "$p" "$saves" "$errs" "$opens" "$longest"
+        [[ $saves -gt 0 ]] || idle_writers=$((idle_writers + 1))
         reported=$((reported + saves))
         errors=$((errors + errs))
     done
@@ -39,6 +42,9 @@ writers_run() {
 
 writers_verdict() {
     status=0
+    # A run without saves proves nothing about saves that overlap.
+    [[ $reported -gt 0 ]] || { echo "FAIL: no save happened"; status=1; }
+    [[ $idle_writers -eq 0 ]] || { echo "FAIL: $idle_writers writer(s) saved nothing"; status=1; }
     [[ $stored -eq $reported ]] || { echo "FAIL: $((reported - stored)) saves lost (or rows not reported)"; status=1; }
     [[ $distinct -eq $stored ]] || { echo "FAIL: duplicate contract names"; status=1; }
     [[ $errors -eq 0 && $error_lines -eq 0 && $failed_writers -eq 0 ]] || { echo "FAIL: writers reported errors"; status=1; }

@@ -18,7 +18,7 @@ int check(const ParsedArgs &args)
     Connection connection;
     try {
         connection.open(file);
-        const RegisterCheckResult result = CheckRegister(connection);
+        const RegisterCheckResult result = CheckRegister(connection, appDir());
         const QStringList lines = result.report(file);
         for (const QString &line : lines)
             out(line);

@@ -127,4 +127,12 @@ Option registerArgument()
                         QStringLiteral("a register file or postgresql://... server database"));
 }
 
+Option rawOption()
+{
+    return Option::flag(QStringLiteral("raw"),
+                        QStringLiteral("CSV values exactly as stored; without it a value starting with "
+                                       "= + - @, a tab or a CR gets a ' first, so that a spreadsheet "
+                                       "does not run it as a formula"));
+}
+
 } // namespace Cli

@@ -70,4 +70,8 @@ int withRegister(const ParsedArgs &args, const std::function<int(Session &)> &bo
 // The argument every register command starts with.
 Option registerArgument();
 
+// --raw of the lists' CSV: values exactly as stored, without the quote that
+// keeps a spreadsheet from running a value as a formula.
+Option rawOption();
+
 } // namespace Cli

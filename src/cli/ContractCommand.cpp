@@ -195,7 +195,8 @@ int save(Session &s, const ParsedArgs &p, ContractRecord &record)
     SystemClock clock;
     const QDate today = clock.now().date();
     applyOptions(p, s.dm.ADOConnection, record, s.dm.Settings.DefContractLifeDays, today);
-    SaveContract(s.dm.ADOConnection, record, today);
+    // Checked again inside: a party deleted since it was read gets no link.
+    SaveContractAtOnce(s.dm.ADOConnection, record, today);
     return Success;
 }
 

@@ -130,6 +130,7 @@ int list(const ParsedArgs &args)
     table.list = &list;
     table.columns = exportColumns(selection.columns);
     table.keyHeadings = true;
+    table.rawText = args.isSet(QStringLiteral("raw"));
     try {
         selection.load(dm, list);
         ExportOutput output(stdout);
@@ -160,10 +161,12 @@ Command listCommand()
     return Command::of({{{QStringLiteral("list"),
                           QStringLiteral("the contracts with their status"),
                           {registerArgument()},
-                          ListSelection::options() << Option::choice(
-                              QStringLiteral("format"),
-                              {QStringLiteral("text"), QStringLiteral("csv"), QStringLiteral("json")},
-                              QStringLiteral("how the rows are written (text unless given)")),
+                          ListSelection::options()
+                              << Option::choice(
+                                     QStringLiteral("format"),
+                                     {QStringLiteral("text"), QStringLiteral("csv"), QStringLiteral("json")},
+                                     QStringLiteral("how the rows are written (text unless given)"))
+                              << rawOption(),
                           {}},
                          list}});
 }

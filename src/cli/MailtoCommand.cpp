@@ -27,9 +27,10 @@ int mailto(const ParsedArgs &args)
             err(EmailMessages::longMailto());
         if (!args.isSet(QStringLiteral("open")))
             return int(Success);
-        // Started directly, never through a shell, one after another without waiting.
+        // Started directly, never through a shell, one after another without
+        // waiting, in the form the window hands to the desktop.
         for (const QString &text : texts) {
-            if (!QProcess::startDetached(QStringLiteral("xdg-open"), {text})) {
+            if (!QProcess::startDetached(QStringLiteral("xdg-open"), {MailtoForDesktop(text)})) {
                 err(QStringLiteral("Could not start xdg-open to open the mail."));
                 return int(Failure);
             }

@@ -2,6 +2,8 @@
 
 #include "cli/CliCommon.h"
 #include "core/Error.h"
+#include "core/access/Rights.h"
+#include "core/export/TableWriters.h"
 #include "core/parties/Messages.h"
 #include "core/parties/PartyStore.h"
 #include "core/platform/Clock.h"
@@ -62,16 +64,6 @@ QCollator nameCollator()
     return collator;
 }
 
-QString csvField(const QString &value)
-{
-    if (!value.contains(QLatin1Char(',')) && !value.contains(QLatin1Char('"')) &&
-        !value.contains(QLatin1Char('\r')) && !value.contains(QLatin1Char('\n')))
-        return value;
-    QString quoted = value;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
 // One line per record: control characters (line breaks) become spaces.
 QString flat(QString text)
 {
@@ -109,6 +101,8 @@ int cmdList(const Kind &k, const ParsedArgs &args)
             line(QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Indented)).trimmed());
         } else if (outputFormat == QLatin1String("csv")) {
             // RFC 4180: CR LF between records.
+            const bool guard = !args.isSet(QStringLiteral("raw"));
+            const auto csvField = [guard](const QString &value) { return ::csvField(value, guard); };
             write(k.isParty() ? QStringLiteral("ID,Name,Contact,Email\r\n") : QStringLiteral("ID,Name\r\n"));
             for (const PartyListEntry &e : rows) {
                 QString record = QString::number(e.id) + QLatin1Char(',') + csvField(e.name);
@@ -245,12 +239,14 @@ int cmdDelete(const Kind &k, const ParsedArgs &args)
             err(PartyMessages::unknownId(k.kind, id));
             return Failure;
         }
+        // Refused before any question: the answer could change nothing.
+        RequireChangeRights(s.dm.ADOConnection);
         const int links = PartyLinkCount(s.dm.ADOConnection, id);
         if (links > 0 && !s.prompter.confirm(PartyMessages::deleteQuestion(links, party->name))) {
             err(PartyMessages::notDeleted());
             return Failure;
         }
-        DeletePartyRows(s.dm.ADOConnection, id);
+        DeletePartyRows(s.dm.ADOConnection, id, links);
         return Success;
     } catch (const PctError &e) {
         err(e.message());
@@ -305,7 +301,8 @@ Command command(const Kind &k)
                                 QStringLiteral("names containing TEXT"))
                 << Option::choice(QStringLiteral("format"),
                                   {QStringLiteral("text"), QStringLiteral("csv"), QStringLiteral("json")},
-                                  QStringLiteral("how the rows are written (text unless given)"));
+                                  QStringLiteral("how the rows are written (text unless given)"))
+                << rawOption();
     QList<Action> actions{
         {table(k, QStringLiteral("list"), QStringLiteral("the %1 by name").arg(whats), false, listOptions),
          [k](const ParsedArgs &a) { return cmdList(k, a); }},

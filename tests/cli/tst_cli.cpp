@@ -82,6 +82,8 @@ private slots:
 
     void check_data();
     void check();
+    void checkKnowsTheSchemaOfEveryVersion_data();
+    void checkKnowsTheSchemaOfEveryVersion();
     void undecodablePathIsRefused_data();
     void undecodablePathIsRefused();
 
@@ -613,6 +615,61 @@ void TestCli::check_data()
                                      << false;
     QTest::newRow("damaged pages") << QStringList{QStringLiteral("pages")} << 1
                                    << QStringList{QStringLiteral("The register is damaged.")} << true;
+    // What opening needs: the version, and the tables and columns of that version.
+    QTest::newRow("DBVersion renamed")
+        << QStringList{QStringLiteral("ALTER TABLE tblSettings RENAME COLUMN DBVersion TO DBVersion2")} << 1
+        << QStringList{QStringLiteral("  The column DBVersion of table tblSettings is missing.")} << false;
+    QTest::newRow("empty version") << QStringList{QStringLiteral("UPDATE tblSettings SET DBVersion = NULL")}
+                                   << 1
+                                   << QStringList{QStringLiteral(
+                                          "  The register's version (DBVersion of tblSettings) is empty.")}
+                                   << false;
+    QTest::newRow("text version")
+        << QStringList{QStringLiteral("UPDATE tblSettings SET DBVersion = 'one point nine'")} << 1
+        << QStringList{QStringLiteral("  The register's version (DBVersion of tblSettings) is \"one point "
+                                      "nine\", which is not a number.")}
+        << true;
+    QTest::newRow("version 99") << QStringList{QStringLiteral("UPDATE tblSettings SET DBVersion = 99")} << 1
+                                << QStringList{QStringLiteral(
+                                       "  The register's version 99 is newer than this program's 1.9: it "
+                                       "cannot open it.")}
+                                << false;
+    QTest::newRow("version between steps")
+        << QStringList{QStringLiteral("UPDATE tblSettings SET DBVersion = 1.85")} << 1
+        << QStringList{QStringLiteral("  The register's version 1.85 is not one that registers have had.")}
+        << false;
+    QTest::newRow("tblPartyLinks dropped")
+        << QStringList{QStringLiteral("DROP TABLE tblPartyLinks")} << 1
+        << QStringList{QStringLiteral("  The table tblPartyLinks is missing.")} << false;
+    QTest::newRow("column dropped and added")
+        << QStringList{QStringLiteral("ALTER TABLE tblContracts DROP COLUMN Serial"),
+                       QStringLiteral("ALTER TABLE tblPartys ADD COLUMN notes2 TEXT"),
+                       QStringLiteral("CREATE TABLE extra_notes (id INTEGER)")}
+        << 1
+        << QStringList{QStringLiteral("Links, dates and settings: 3 problem(s)"),
+                       QStringLiteral("  The column Serial of table tblContracts is missing."),
+                       QStringLiteral("holds a column notes2, which registers of version 1.9 do not have."),
+                       QStringLiteral(
+                           "  The table extra_notes is not one that registers of version 1.9 have.")}
+        << false;
+}
+
+void TestCli::checkKnowsTheSchemaOfEveryVersion_data()
+{
+    QTest::addColumn<QString>("version");
+    for (const char *version : {"1.0", "1.3", "1.7", "1.8", "1.9"})
+        QTest::newRow(version) << QString::fromLatin1(version);
+}
+
+// A register as the upgrade scripts left it at any version is sound: opening
+// would offer to upgrade it.
+void TestCli::checkKnowsTheSchemaOfEveryVersion()
+{
+    QFETCH(QString, version);
+    const QString path = makeRegister(QStringLiteral("v.pctdb"), version);
+    const Result r = runCli({QStringLiteral("check"), path});
+    EXPECT_EXIT(r, 0);
+    QVERIFY2(r.out.contains(QStringLiteral("The register is sound.")), qPrintable(describe(r)));
 }
 
 // `check` reads everything and says plainly what is wrong; exit 1 when anything is.

@@ -214,9 +214,13 @@ private slots:
                                 env);
         EXPECT_EXIT(r, 0);
         const QStringList printed = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // As the window hands it to the desktop: recipients separated by ",", none after the last.
         QStringList expected;
-        for (const QString &text : printed)
-            expected << QStringLiteral("1|") + text;
+        for (const QString &text : printed) {
+            QVERIFY(text.contains(QStringLiteral("@p.example;?subject=")));
+            expected << QStringLiteral("1|") + QString(text).replace(QStringLiteral("@p.example;?subject="),
+                                                                     QStringLiteral("@p.example?subject="));
+        }
         QFile logFile(log);
         QTRY_VERIFY(logFile.exists() && logFile.size() > 0 &&
                     QString::fromUtf8(RegisterFixture::bytes(log)).count(QLatin1Char('\n')) == 2);

@@ -141,6 +141,66 @@ private slots:
         QVERIFY(r.out.contains(QStringLiteral("\"The \"\"Quoted\"\" deal\"")));
     }
 
+    // A spreadsheet would run these as formulas: the lists' CSV puts a quote
+    // before them unless --raw asks for the values as stored. Numbers never.
+    void csvOfTheListsGuardsFormulas_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("list") << QStringList{"list", "--columns", "ContractName,QTY"} << 0
+                              << QStringList{"+1+1", "=SUM(A1)", "@x", "plain"};
+        QTest::newRow("party list") << QStringList{"party", "list"} << 1
+                                    << QStringList{"\tTab", "-2+3", "ok"};
+        QTest::newRow("admin list") << QStringList{"admin", "list"} << 1
+                                    << QStringList{"=HYPERLINK(\"http://x.example\",\"open\")", "Anna"};
+    }
+    void csvOfTheListsGuardsFormulas()
+    {
+        QFETCH(QStringList, command);
+        QFETCH(int, column);
+        QFETCH(QStringList, stored);
+        QTemporaryDir dir;
+        const QString file = TestServer::newRegisterLocation(dir, QStringLiteral("formulas"));
+        TfrmDataModule::CreateDatabaseAtVersion(file, 1.9, RegisterFixture::appDir());
+        QStringList inserts;
+        for (QString value : std::as_const(stored)) {
+            value.replace(QLatin1Char('\''), QStringLiteral("''"));
+            inserts << QStringLiteral("INSERT INTO tblContracts (Name, QTY) VALUES ('%1', -5)").arg(value)
+                    << QStringLiteral("INSERT INTO tblPartys (PartyName) VALUES ('%1')").arg(value)
+                    << QStringLiteral("INSERT INTO tblAdministrators (AdministratorName) VALUES ('%1')")
+                           .arg(value);
+        }
+        RegisterFixture::exec(file, inserts);
+        QStringList args = command;
+        args.insert(command.first() == QLatin1String("list") ? 1 : 2, file);
+        args << QStringLiteral("--format") << QStringLiteral("csv");
+        for (const bool raw : {false, true}) {
+            const Result r = runCli(raw ? args + QStringList{QStringLiteral("--raw")} : args);
+            QVERIFY2(r.code == 0, qPrintable(describe(r)));
+            bool wellFormed = false;
+            const QList<QStringList> records = parseCsv(r.out, &wellFormed);
+            QVERIFY2(wellFormed, qPrintable(r.out));
+            QStringList expected;
+            for (const QString &value : std::as_const(stored)) {
+                const bool formula = QStringLiteral("=+-@\t\r").contains(value.front());
+                expected << (formula && !raw ? QLatin1Char('\'') + value : value);
+            }
+            QStringList printed;
+            for (const QStringList &record : records.mid(1)) {
+                printed << record.value(column);
+                // The ID and the QTY are numbers, never quoted.
+                if (command.first() == QLatin1String("list"))
+                    QCOMPARE(record.value(1), QStringLiteral("-5"));
+                else
+                    QVERIFY(!record.value(0).startsWith(QLatin1Char('\'')));
+            }
+            printed.sort();
+            expected.sort();
+            QCOMPARE(printed, expected);
+        }
+    }
+
     void namesSortAsTheCollatorSays_data()
     {
         QTest::addColumn<QString>("language");

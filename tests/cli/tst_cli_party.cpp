@@ -228,10 +228,13 @@ private slots:
         for (const QStringList &args : {QStringList{"party", "add", reg.file, "--name", "New"},
                                         QStringList{"party", "set", reg.file, "1", "--phone", "1"},
                                         QStringList{"party", "delete", reg.file, "1", "--yes"},
+                                        // Linked: refused before the question is asked.
+                                        QStringList{"party", "delete", reg.file, "3"},
                                         QStringList{"admin", "add", reg.file, "--name", "New"}}) {
             const Result r = runCli(args);
             EXPECT_EXIT(r, 1);
             QVERIFY2(r.err.contains(refusal), qPrintable(describe(r)));
+            QVERIFY2(!r.err.contains("Do you want"), qPrintable(describe(r)));
         }
         QCOMPARE(RegisterFixture::contents(reg.file), before);
         const Result r = runCli({"party", "show", reg.file, "1"});

@@ -246,6 +246,75 @@ private slots:
         QVERIFY(!conn().inTransaction());
     }
 
+    // The parties and the administrator were read, then another user deleted
+    // one before the save: no link may point at it. The command line's save
+    // stores nothing; the window's keeps its row and refuses that link group.
+    void staleReadsLeaveNoDanglingLink_data()
+    {
+        QTest::addColumn<bool>("atOnce");
+        QTest::addColumn<QString>("deletion");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("rowsStored");
+        const QString party = "DELETE FROM tblPartys WHERE ID = 11";
+        QTest::newRow("party, command line") << true << party << ContractMessages::partyGone(11) << 0;
+        QTest::newRow("party, window") << false << party << ContractMessages::partyGone(11) << 1;
+        QTest::newRow("administrator, command line") << true << "DELETE FROM tblAdministrators WHERE ID = 5"
+                                                     << ContractMessages::administratorGone(5) << 0;
+    }
+    void staleReadsLeaveNoDanglingLink()
+    {
+        QFETCH(bool, atOnce);
+        QFETCH(QString, deletion);
+        QFETCH(QString, message);
+        QFETCH(int, rowsStored);
+        ContractRecord r = NewContractRecord(fx->dm->Settings);
+        r.name = "Alpha";
+        r.administratorId = 5;
+        r.localParties = {{"Acme", 10}, {"Bolt", 11}};
+        r.otherParties = {{"Bolt", 11}};
+        RegisterFixture::exec(file, {deletion});
+        QCOMPARE(errorOf([&] {
+                     if (atOnce)
+                         SaveContractAtOnce(conn(), r, today);
+                     else
+                         SaveContract(conn(), r, today);
+                 }),
+                 message);
+        QCOMPARE(count("SELECT COUNT(*) FROM tblContracts"), rowsStored);
+        QCOMPARE(count("SELECT COUNT(*) FROM tblPartyLinks WHERE PartyID NOT IN (SELECT ID FROM tblPartys)"),
+                 0);
+        if (atOnce) {
+            QCOMPARE(r.id, -1);
+            QCOMPARE(count("SELECT COUNT(*) FROM tblPartyLinks"), 0);
+        }
+        QVERIFY(!conn().inTransaction());
+    }
+
+    // A link that fails to be written takes the row with it, so the same
+    // save succeeds once the cause is gone (no "name exists").
+    void atOnceSaveStoresAllOrNothing()
+    {
+        RegisterFixture::exec(
+            file, {"INSERT INTO tblPartyLinks VALUES (2, 11, 1)",
+                   "CREATE UNIQUE INDEX oneLinkPerParty ON tblPartyLinks (PartyID, LinkPartyType)"});
+        ContractRecord r = NewContractRecord(fx->dm->Settings);
+        r.name = "Alpha";
+        r.otherParties = {{"Acme", 10}};
+        r.localParties = {{"Bolt", 11}};
+        r.files = {{"/a"}};
+        QVERIFY_THROWS_EXCEPTION(ContractLinkError, SaveContractAtOnce(conn(), r, today));
+        QCOMPARE(r.id, -1);
+        QCOMPARE(count("SELECT COUNT(*) FROM tblContracts"), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM tblPartyLinks"), 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM tblLinkedFiles"), 0);
+        RegisterFixture::exec(file, {"DROP INDEX oneLinkPerParty"});
+        SaveContractAtOnce(conn(), r, today);
+        const ContractRecord back = LoadContract(conn(), r.id, fx->dm->Settings, fx->clock).record;
+        QCOMPARE(back.localParties, r.localParties);
+        QCOMPARE(back.otherParties, r.otherParties);
+        QCOMPARE(back.files, r.files);
+    }
+
     void linkPartyKeepsOneEntry()
     {
         QList<LinkedParty> list{{"Acme", 10}};

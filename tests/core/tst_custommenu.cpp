@@ -153,6 +153,19 @@ private slots:
             << menu("<Item Caption=\"\xE2\x98\x83\"/>", "UTF-8") << QStringList{"☃"} << "" << 0 << false;
         QTest::newRow("no declaration")
             << QByteArray("<Menu><Item Caption=\"x\"/></Menu>") << QStringList{"x"} << "" << 0 << false;
+        // The other single-byte code pages a hand-written file may declare.
+        QTest::newRow("ISO-8859-2") << menu("<Item Caption=\"\xA3\xF3"
+                                            "d\xBC\"/>",
+                                            "ISO-8859-2")
+                                    << QStringList{"Łódź"} << "" << 0 << false;
+        QTest::newRow("iso8859-15") << menu("<Item Caption=\"\xA4 \xBD\"/>", "iso8859-15")
+                                    << QStringList{"€ œ"} << "" << 0 << false;
+        QTest::newRow("windows-1251") << menu("<Item Caption=\"\xCC\xE5\xED\xFE\"/>", "windows-1251")
+                                      << QStringList{"Меню"} << "" << 0 << false;
+        QTest::newRow("cp1250") << menu("<Item Caption=\"\x8Akoda\"/>", "cp1250") << QStringList{"Škoda"}
+                                << "" << 0 << false;
+        QTest::newRow("ISO-8859-7") << menu("<Item Caption=\"\xC1\xE8\xDE\xED\xE1\"/>", "ISO-8859-7")
+                                    << QStringList{"Αθήνα"} << "" << 0 << false;
         QTest::newRow("UTF-8 BOM") << QByteArray("\xEF\xBB\xBF") +
                                           menu("<Item Caption=\"\xC3\xA9\"/>", "UTF-8")
                                    << QStringList{"é"} << "" << 0 << false;
@@ -195,6 +208,8 @@ private slots:
             deep += "<a>";
         QTest::newRow("deep nesting") << deep;
         QTest::newRow("unknown encoding") << menu("<Item Caption=\"a\"/>", "x-made-up");
+        QTest::newRow("multi-byte encoding") << menu("<Item Caption=\"a\"/>", "Shift_JIS");
+        QTest::newRow("no such ISO 8859 part") << menu("<Item Caption=\"a\"/>", "iso-8859-12");
         QTest::newRow("invalid UTF-8") << menu("<Item Caption=\"\xC3\x28\"/>", "UTF-8");
         QByteArray many = "<Menu>";
         for (int i = 0; i <= MenuDocument::maxEntries; ++i)
@@ -220,6 +235,24 @@ private slots:
         QVERIFY(!doc.loadFile(file, &reason));
         QCOMPARE(doc.count(), 0);
         QCOMPARE(readAll(file), data);
+    }
+
+    // A copy kept aside never replaces an earlier one.
+    void keepAsideTakesTheNextFreeName()
+    {
+        const QString file = m_dir.filePath(QStringLiteral("kept/CustomMenu.XML"));
+        writeAll(file, "first");
+        QCOMPARE(MenuDocument::keepAside(file), file + QStringLiteral(".bak"));
+        writeAll(file, "second");
+        QCOMPARE(MenuDocument::keepAside(file), file + QStringLiteral(".bak2"));
+        writeAll(file + QStringLiteral(".bak3"), "someone else's");
+        writeAll(file, "third");
+        QCOMPARE(MenuDocument::keepAside(file), file + QStringLiteral(".bak4"));
+        QCOMPARE(readAll(file + QStringLiteral(".bak")), QByteArray("first"));
+        QCOMPARE(readAll(file + QStringLiteral(".bak2")), QByteArray("second"));
+        QCOMPARE(readAll(file + QStringLiteral(".bak3")), QByteArray("someone else's"));
+        QCOMPARE(readAll(file + QStringLiteral(".bak4")), QByteArray("third"));
+        QCOMPARE(readAll(file), QByteArray("third"));
     }
 
     void files()

@@ -73,6 +73,47 @@ private slots:
         QCOMPARE(mail.body, QStringLiteral("Name: ") + value + QStringLiteral("\r\nEnd"));
     }
 
+    // The exact text: a URL reader accepts "+", "=" or ";" raw, but a mail
+    // program may read them as a blank, a new field or the end of the list.
+    void encodedTextIsExact_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("encoded");
+        QTest::newRow("plus") << "a+b"
+                              << "a%2Bb";
+        QTest::newRow("equals") << "x=y"
+                                << "x%3Dy";
+        QTest::newRow("semicolon and comma") << "a;b,c"
+                                             << "a%3Bb%2Cc";
+        QTest::newRow("ampersand and blank") << "Smith & Sons"
+                                             << "Smith%20%26%20Sons";
+        QTest::newRow("query, fragment, percent") << "a?b#c 100%"
+                                                  << "a%3Fb%23c%20100%25";
+        QTest::newRow("slash and colon") << "a/b:c"
+                                         << "a%2Fb%3Ac";
+        QTest::newRow("unreserved stay") << "Az09-._~"
+                                         << "Az09-._~";
+        QTest::newRow("line break") << "one\ntwo"
+                                    << "one%0D%0Atwo";
+        QTest::newRow("non-ASCII as UTF-8") << QString::fromUtf8("Müller") << "M%C3%BCller";
+    }
+    void encodedTextIsExact()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, encoded);
+        const QString text = EncodeMailto(QStringLiteral("a.b+x=y@example.com"), value, value);
+        QCOMPARE(text, QStringLiteral("mailto:a.b%2Bx%3Dy@example.com;?subject=") + encoded +
+                           QStringLiteral("&body=") + encoded);
+        const Mail mail = decode(text);
+        QCOMPARE(mail.to, QStringLiteral("a.b+x=y@example.com;"));
+        const QString sent = QString(value).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        QCOMPARE(mail.subject, sent);
+        QCOMPARE(mail.body, sent);
+        // What the desktop gets: the same text, its recipient list ended by nothing.
+        QCOMPARE(MailtoForDesktop(text),
+                 QString(text).replace(QStringLiteral(";?subject="), QStringLiteral("?subject=")));
+    }
+
     void lineBreaksOfTemplateAndValuesArriveAsCrLf_data()
     {
         QTest::addColumn<QString>("body");
@@ -202,6 +243,20 @@ private slots:
                               {QStringLiteral("UPDATE tblEmailTemplates SET Body = NULL WHERE ID = 20")});
         QCOMPARE(decode(BuildEmailTexts(fx.dm->ADOConnection, 20, 1, usLocale).constFirst()).body,
                  QStringLiteral("[Body Not Defined]"));
+    }
+
+    // Blanks around the template's subject and body are the author's own.
+    void templateBlanksAreKeptAsWritten()
+    {
+        RegisterFixture fx;
+        const QString path = EmailFixture::create(fx);
+        RegisterFixture::exec(path, {QStringLiteral("INSERT INTO tblEmailTemplates (ID, Name, Subject, Body, "
+                                                    "MailToParty) VALUES (21, 'T', '  Re: <QTY>  ', "
+                                                    "'\tDear all,\r\n\r\n', 0)")});
+        QVERIFY(fx.dm->OpenDatabase(path));
+        const Mail mail = decode(BuildEmailTexts(fx.dm->ADOConnection, 21, 1, usLocale).constFirst());
+        QCOMPARE(mail.subject, QStringLiteral("  Re: 7  "));
+        QCOMPARE(mail.body, QStringLiteral("\tDear all,\r\n\r\n"));
     }
 
     void failuresOpenNothing_data()

@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -72,9 +73,35 @@ for g in root.iter('group'):
     rows += [[e.text or '' for e in c] for c in g.iter('contract')]
 print(json.dumps(rows))
 )",
-    // CSV
-    R"(import sys, json, csv
-print(json.dumps(list(csv.reader(open(sys.argv[1], encoding='utf-8', newline='')))))
+    // CSV, read strictly by RFC 4180: a quote only opens a field or is doubled
+    // inside a quoted one, records end with CR LF; anything else fails.
+    R"(import sys, json
+d = open(sys.argv[1], encoding='utf-8', newline='').read()
+def fail(m): sys.exit('not RFC 4180: %s at %d' % (m, i))
+rows, row, i, n = [], [], 0, len(d)
+while i < n:
+    if d[i] == '"':
+        i += 1; cell = ''
+        while True:
+            j = d.find('"', i)
+            if j < 0: fail('unterminated quote')
+            cell += d[i:j]
+            if d.startswith('""', j): cell += '"'; i = j + 2
+            else: i = j + 1; break
+    else:
+        j = i
+        while j < n and d[j] not in ',\r\n':
+            if d[j] == '"': i = j; fail('bare quote')
+            j += 1
+        cell = d[i:j]; i = j
+    row.append(cell)
+    if i == n: rows.append(row); break
+    if d[i] == ',':
+        i += 1
+        if i == n: row.append(''); rows.append(row)
+    elif d.startswith('\r\n', i): i += 2; rows.append(row); row = []
+    else: fail('bad character after a field')
+print(json.dumps(rows))
 )",
 };
 
@@ -257,6 +284,96 @@ private slots:
         }
         QCOMPARE(QDir(f.dir.path()).entryList({QStringLiteral("kept*")}, QDir::Files),
                  QStringList{"kept.csv"});
+    }
+
+    // A text a spreadsheet would run as a formula gets a quote first, in
+    // CSV only and unless asked for raw text; numbers and dates never do.
+    void csvGuardsFormulas_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("guarded");
+        QTest::newRow("=") << "=1+1" << true;
+        QTest::newRow("= with quotes and comma") << "=HYPERLINK(\"http://x.example\",\"open\")" << true;
+        QTest::newRow("= DDE") << "=cmd|' /C calc'!A0" << true;
+        QTest::newRow("+") << "+1+1" << true;
+        QTest::newRow("-") << "-2+3" << true;
+        QTest::newRow("@") << "@SUM(1)" << true;
+        QTest::newRow("tab") << "\tTab" << true;
+        QTest::newRow("CR") << "\rCR" << true;
+        QTest::newRow("= later") << "a=1+1" << false;
+        QTest::newRow("blank first") << " =1" << false;
+        QTest::newRow("quote first") << "'kept" << false;
+    }
+    void csvGuardsFormulas()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, guarded);
+        RegisterFixture r;
+        const QString file = r.create();
+        QString literal = value;
+        literal.replace(QLatin1Char('\''), QStringLiteral("''"));
+        RegisterFixture::exec(
+            file,
+            {QStringLiteral("INSERT INTO tblContracts (ID, Name, Category, QTY, TerminationDate) VALUES "
+                            "(1, '%1', '%1', -5, '2024-06-30 00:00:00')")
+                 .arg(literal)});
+        QVERIFY(r.dm->OpenDatabase(file));
+        ContractList list;
+        list.load(r.dm->ADOConnection, r.clock);
+        ContractGroups groups;
+        QCollator collator{QLocale::c()};
+        groups.build(list, GroupBy::Category, collator);
+        ExportTable table;
+        table.list = &list;
+        table.groups = &groups;
+        table.columns = exportColumns(
+            {MainColumn::ContractName, MainColumn::Category, MainColumn::QTY, MainColumn::TerminationDate});
+        const QString shown = guarded ? QLatin1Char('\'') + value : value;
+        for (const bool raw : {false, true}) {
+            table.rawText = raw;
+            const QString out = r.path(QStringLiteral("guard.csv"));
+            QCOMPARE(ExportGrid(out, ExportFormat::CSV, table), ExportOutcome::Written);
+            const QJsonArray rows = python(QLatin1String(readers[int(ExportFormat::CSV)]), out).array();
+            QCOMPARE(rows.size(), 3); // heading, group, contract
+            const QString expected = raw ? value : shown;
+            QVERIFY(rows.at(1).toArray().at(0).toString().startsWith(QStringLiteral("Category : ")));
+            QCOMPARE(rows.at(2).toArray(), QJsonArray({expected, expected, "-5", "2024-06-30"}));
+            QCOMPARE(csvField(value, !raw).startsWith(QLatin1Char('\'')), guarded && !raw);
+        }
+        // The workbook keeps the text as it is: a string cell, never a formula.
+        const QString book = r.path(QStringLiteral("guard.xlsx"));
+        QCOMPARE(ExportGrid(book, ExportFormat::Excel, table), ExportOutcome::Written);
+        const QJsonObject sheet = python(QLatin1String(readers[int(ExportFormat::Excel)]), book).object();
+        QCOMPARE(sheet.value(QStringLiteral("rows")).toArray().at(2).toArray().at(0).toString(), value);
+    }
+
+    // A run killed while writing a workbook leaves its work folder in the
+    // temporary folder; the next export removes those of processes gone.
+    void staleWorkFoldersAreRemoved()
+    {
+        ExportFixture f;
+        const QString tmp = f.path(QStringLiteral("tmp"));
+        QVERIFY(QDir().mkpath(tmp));
+        const QByteArray before = qgetenv("TMPDIR");
+        qputenv("TMPDIR", tmp.toUtf8());
+        const auto restore = qScopeGuard([&] { qputenv("TMPDIR", before); });
+        QProcess gone;
+        gone.start(QStringLiteral("true"));
+        QVERIFY(gone.waitForFinished());
+        const QString stale = QStringLiteral("pactora-export-%1-aaaaaa").arg(gone.processId());
+        const QString living =
+            QStringLiteral("pactora-export-%1-bbbbbb").arg(QCoreApplication::applicationPid());
+        const QString foreign = QStringLiteral("other-%1-cccccc").arg(gone.processId());
+        for (const QString &name : {stale, living, foreign}) {
+            QVERIFY(QDir(tmp).mkpath(name));
+            QFile part(tmp + QLatin1Char('/') + name + QStringLiteral("/export.xlsx"));
+            QVERIFY(part.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(ExportGrid(f.path(QStringLiteral("book.xlsx")), ExportFormat::Excel, f.table),
+                 ExportOutcome::Written);
+        QStringList left = QDir(tmp).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        left.sort();
+        QCOMPARE(left, (QStringList{foreign, living}));
     }
 
     void largeExportReportsProgress()

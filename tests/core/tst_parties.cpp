@@ -309,13 +309,46 @@ private slots:
                 .startsWith(
                     "2 contract(s) reference this party.\r\nIf you delete this party all references "
                     "to this party will also be deleted.\r\n\r\nDo you want to delete party \"Linked\"?"));
-        DeletePartyRows(f.db(), 1);
+        DeletePartyRows(f.db(), 1, 3);
         QCOMPARE(f.count("SELECT COUNT(*) FROM tblPartys"), 1);
         QCOMPARE(f.count("SELECT COUNT(*) FROM tblPartyLinks"), 1);
         QCOMPARE(f.count("SELECT PartyID FROM tblPartyLinks"), 2);
         // A party gone already deletes nothing and raises nothing.
-        DeletePartyRows(f.db(), 1);
+        DeletePartyRows(f.db(), 1, 0);
         QCOMPARE(f.count("SELECT COUNT(*) FROM tblPartys"), 1);
+    }
+
+    // Links are counted again inside the delete: a contract that linked the
+    // party after the user was asked stops it, fewer links do not.
+    void deleteRecountsTheLinks_data()
+    {
+        QTest::addColumn<int>("agreed");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("unlinked when asked, linked now") << 0 << false;
+        QTest::newRow("one link when asked, two now") << 1 << false;
+        QTest::newRow("two links when asked, two now") << 2 << true;
+        QTest::newRow("three links when asked, two now") << 3 << true;
+    }
+    void deleteRecountsTheLinks()
+    {
+        QFETCH(int, agreed);
+        QFETCH(bool, deleted);
+        PartyFixture f;
+        f.add({"INSERT INTO tblPartys (ID, PartyName) VALUES (1, 'Busy')",
+               "INSERT INTO tblPartyLinks (ContractID, PartyID, LinkPartyType) VALUES (1, 1, 1), (2, 1, 2)"});
+        if (deleted) {
+            DeletePartyRows(f.db(), 1, agreed);
+        } else {
+            try {
+                DeletePartyRows(f.db(), 1, agreed);
+                QFAIL("the delete should have been refused");
+            } catch (const PctError &e) {
+                QCOMPARE(e.message(), PartyMessages::linkedMeanwhile(2));
+            }
+        }
+        QCOMPARE(f.count("SELECT COUNT(*) FROM tblPartys"), deleted ? 0 : 1);
+        QCOMPARE(f.count("SELECT COUNT(*) FROM tblPartyLinks"), deleted ? 0 : 2);
+        QVERIFY(!f.db().inTransaction());
     }
 
     void failedDeleteKeepsTheLinks()
@@ -325,7 +358,7 @@ private slots:
                "INSERT INTO tblPartyLinks (ContractID, PartyID, LinkPartyType) VALUES (1, 1, 1)",
                // The party's own delete fails after its links' ran.
                "ALTER TABLE tblPartys RENAME TO tblHeldBack"});
-        QVERIFY_THROWS_EXCEPTION(PctError, DeletePartyRows(f.db(), 1));
+        QVERIFY_THROWS_EXCEPTION(PctError, DeletePartyRows(f.db(), 1, 1));
         QCOMPARE(f.count("SELECT COUNT(*) FROM tblPartyLinks"), 1);
         f.add({"ALTER TABLE tblHeldBack RENAME TO tblPartys"});
         QCOMPARE(f.count("SELECT COUNT(*) FROM tblPartys"), 1);
@@ -363,7 +396,7 @@ private slots:
         QVERIFY(refused([&] { SavePartyRecord(f.db(), RecordKind::Party, -1, party("New")); }));
         QVERIFY(refused([&] { SavePartyRecord(f.db(), RecordKind::Party, 1, party("Renamed")); }));
         QVERIFY(refused([&] { SavePartyRecord(f.db(), RecordKind::Administrator, -1, party("New")); }));
-        QVERIFY(refused([&] { DeletePartyRows(f.db(), 1); }));
+        QVERIFY(refused([&] { DeletePartyRows(f.db(), 1, 1); }));
         QCOMPARE(RegisterFixture::contents(f.file), before);
         // Reading stays possible.
         QCOMPARE(f.names(3), QStringList{"Kept"});

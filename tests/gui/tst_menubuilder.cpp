@@ -371,7 +371,40 @@ private slots:
         QCOMPARE(readAll(menuPath()), hostile);
         runBuilder(QStringLiteral("menMenuBuider1"), [&] { click(QStringLiteral("btnOK")); });
         QCOMPARE(saved().count(), 0);
-        QCOMPARE(f().dialogs.messages.size(), 3); // one for each reading of the hostile file
+        // One for each reading of the hostile file, then where it was kept.
+        QCOMPARE(f().dialogs.messages.size(), 4);
+        const QString kept = menuPath() + QStringLiteral(".bak");
+        QCOMPARE(f().dialogs.messages.at(3).kind, Prompter::Kind::Information);
+        QVERIFY2(f().dialogs.messages.at(3).text.contains(kept), qPrintable(f().dialogs.messages.at(3).text));
+        QCOMPARE(readAll(kept), hostile);
+    }
+
+    // A file in an encoding that is not read is kept, with its entries, when
+    // OK writes the new menu; a second time gets a name of its own.
+    void unreadFileIsKeptBesideTheNewOne()
+    {
+        QByteArray five = "<?xml version=\"1.0\" encoding=\"x-mac-roman\"?>\r\n<Menu>";
+        for (int i = 1; i <= 5; ++i)
+            five += "<Item Caption=\"Entry " + QByteArray::number(i) + "\"/>";
+        five += "</Menu>\r\n";
+        start(five);
+        for (const QString &kept :
+             {menuPath() + QStringLiteral(".bak"), menuPath() + QStringLiteral(".bak2")}) {
+            runBuilder(QStringLiteral("menMenuBuider1"), [&] { click(QStringLiteral("btnOK")); });
+            QCOMPARE(readAll(kept), five);
+            QCOMPARE(f().dialogs.messages.constLast().kind, Prompter::Kind::Information);
+            QVERIFY2(f().dialogs.messages.constLast().text.contains(kept),
+                     qPrintable(f().dialogs.messages.constLast().text));
+            QCOMPARE(saved().count(), 0);
+            writeAll(menuPath(), five);
+        }
+        QCOMPARE(readAll(menuPath() + QStringLiteral(".bak")), five);
+        // A file read well is replaced without a copy.
+        writeAll(menuPath(), menuFile({rec("Only")}));
+        const int messages = int(f().dialogs.messages.size());
+        runBuilder(QStringLiteral("menMenuBuider1"), [&] { click(QStringLiteral("btnOK")); });
+        QCOMPARE(f().dialogs.messages.size(), messages);
+        QVERIFY(!QFile::exists(menuPath() + QStringLiteral(".bak3")));
     }
 
     void clickingStartsTheProgram()

@@ -48,6 +48,37 @@ const QString deleteLinkedFiles =
     QStringLiteral("DELETE FROM tblLinkedFiles WHERE ContractID = :ContractID;");
 const QString insertLinkedFile =
     QStringLiteral("INSERT INTO tblLinkedFiles (ContractID,FilePath) VALUES(:ContractID,:FilePath);");
+const QString holdParty = QStringLiteral("SELECT ID FROM tblPartys WHERE ID = :ID");
+const QString holdAdministrator = QStringLiteral("SELECT ID FROM tblAdministrators WHERE ID = :ID");
+
+// Inside a write transaction: whether the row exists, kept from being
+// deleted by anyone else until the transaction ends.
+bool holdRow(Connection &connection, const QString &select, int id)
+{
+    Query query(connection);
+    query.setSql(select + connection.dialect().rowLockClause(false) + QLatin1Char(';'));
+    query.setParam(QStringLiteral("ID"), id);
+    query.open();
+    const bool found = query.recordCount() > 0;
+    query.close();
+    return found;
+}
+
+// The parties of a group, checked inside the transaction that links them: a
+// party deleted since the caller read it must not get a link.
+void holdParties(Connection &connection, const ContractRecord &record, PartyLinkType type)
+{
+    for (const LinkedParty &party : record.parties(type))
+        if (!holdRow(connection, holdParty, party.id))
+            throw PctError(ContractMessages::partyGone(party.id));
+}
+
+void holdAdministratorOf(Connection &connection, const ContractRecord &record)
+{
+    if (record.administratorId != NoAdministrator &&
+        !holdRow(connection, holdAdministrator, record.administratorId))
+        throw PctError(ContractMessages::administratorGone(record.administratorId));
+}
 
 // A stored date as a date field shows it: day numbers below 10 (and Null) are empty.
 QString fieldDate(const Field &field)
@@ -84,6 +115,10 @@ void savePartyLinks(Connection &connection, const ContractRecord &record, PartyL
 {
     Query query(connection);
     Transaction transaction(connection);
+    linkStep(query, [&] {
+        query.setSql(holdParty);
+        holdParties(connection, record, type);
+    });
     linkStep(query, [&] {
         query.setSql(deletePartyLinks);
         query.setParam(QStringLiteral("ContractID"), record.id);
@@ -328,11 +363,11 @@ void ValidateContract(Connection &connection, const ContractRecord &record)
         throw PctError(ContractMessages::numberOutOfRange(ContractMessages::reminderDaysCaption()));
 }
 
-void SaveContract(Connection &connection, ContractRecord &record, QDate today)
-{
-    RequireChangeRights(connection);
-    ValidateContract(connection, record);
+namespace {
 
+// Writes the row (a new contract gets its ID in record.id).
+void writeContractRow(Connection &connection, ContractRecord &record, QDate today)
+{
     const bool isNew = record.id == -1;
     Query query(connection);
     query.setSql(isNew ? insertContract : updateContract + QString::number(record.id) + QLatin1Char(' '));
@@ -361,10 +396,43 @@ void SaveContract(Connection &connection, ContractRecord &record, QDate today)
         record.id = query.field(QStringLiteral("NewID")).asInteger();
         query.close();
     }
+}
 
+void writeLinks(Connection &connection, const ContractRecord &record)
+{
     savePartyLinks(connection, record, PartyLinkType::Local);
     savePartyLinks(connection, record, PartyLinkType::Other);
     saveLinkedFiles(connection, record);
+}
+
+} // namespace
+
+void SaveContract(Connection &connection, ContractRecord &record, QDate today)
+{
+    RequireChangeRights(connection);
+    ValidateContract(connection, record);
+    writeContractRow(connection, record, today);
+    writeLinks(connection, record);
+}
+
+void SaveContractAtOnce(Connection &connection, ContractRecord &record, QDate today)
+{
+    RequireChangeRights(connection);
+    const int idBefore = record.id;
+    try {
+        Transaction transaction(connection);
+        ValidateContract(connection, record);
+        holdAdministratorOf(connection, record);
+        holdParties(connection, record, PartyLinkType::Local);
+        holdParties(connection, record, PartyLinkType::Other);
+        writeContractRow(connection, record, today);
+        writeLinks(connection, record);
+        transaction.commit();
+    } catch (...) {
+        // Nothing was stored, so a new contract has no ID yet.
+        record.id = idBefore;
+        throw;
+    }
 }
 
 ContractStatus SavedContractStatus(const ContractRecord &record, const Clock &clock)

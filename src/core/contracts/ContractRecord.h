@@ -139,10 +139,16 @@ private:
 
 // Validates, writes the row (a new contract gets its ID in record.id), then
 // replaces the local party links, the other party links and the linked files,
-// each group in a transaction of its own. `today` reads typed dates.
-// Raises PctError (ContractLinkError for a link group). A contract that no
-// longer exists is reported and gets no links.
+// each group in a transaction of its own that first checks its parties still
+// exist. `today` reads typed dates. Raises PctError (ContractLinkError for a
+// link group). A contract that no longer exists is reported and gets no links.
 void SaveContract(Connection &connection, ContractRecord &record, QDate today);
+
+// The same save in one transaction: the validation, a check that the
+// administrator and every linked party exist, the row and all its links
+// are written together or not at all (record.id stays -1 for a new
+// contract that was not stored).
+void SaveContractAtOnce(Connection &connection, ContractRecord &record, QDate today);
 
 // The status shown after a save: from the reminder and the termination
 // field; a field that does not read as a date gives None.

@@ -34,6 +34,16 @@ inline QString contractGone(int id)
                           "Nothing was saved.")
         .arg(id);
 }
+// A linked party or the administrator was deleted since the contract was read.
+inline QString partyGone(int id)
+{
+    return QStringLiteral("There is no party with the ID %1; another user may have deleted it.").arg(id);
+}
+inline QString administratorGone(int id)
+{
+    return QStringLiteral("There is no administrator with the ID %1; another user may have deleted it.")
+        .arg(id);
+}
 inline QString contractNotFound(int id)
 {
     return QStringLiteral("There is no contract with the ID %1.").arg(id);

@@ -93,6 +93,21 @@ bool isWesternName(const QString &encoding)
     return names.contains(encoding);
 }
 
+// The single-byte code pages Qt decodes that a menu file may declare
+// (ISO 8859-x, windows-125x), by the name Qt knows them; empty for others.
+QString singleByteEncoding(const QString &encoding)
+{
+    static const QRegularExpression iso(QStringLiteral("^iso[-_]?8859[-_]([0-9]{1,2})$"));
+    static const QRegularExpression windows(QStringLiteral("^(?:windows-|x-cp|cp)(125[0-8])$"));
+    QRegularExpressionMatch m = iso.match(encoding);
+    if (m.hasMatch()) {
+        const int part = m.captured(1).toInt();
+        return part >= 1 && part <= 16 && part != 12 ? QStringLiteral("ISO-8859-%1").arg(part) : QString();
+    }
+    m = windows.match(encoding);
+    return m.hasMatch() ? QStringLiteral("windows-") + m.captured(1) : QString();
+}
+
 } // namespace
 
 QString MenuDocument::menusFolder(const QString &settingsFolder)
@@ -144,7 +159,39 @@ bool MenuDocument::decode(const QByteArray &data, QString &text, QString *reason
         text = decodeCp1252(data);
         return true;
     }
+    const QString single = singleByteEncoding(encoding);
+    if (!single.isEmpty()) {
+        QStringDecoder decoder(single.toLatin1().constData(), QStringDecoder::Flag::Stateless);
+        if (decoder.isValid()) {
+            const QString decoded = decoder.decode(data);
+            text = decoded;
+            if (decoder.hasError())
+                return fail(CustomMenuMessages::notWellFormed(
+                    QStringLiteral("the text is not valid %1").arg(single)));
+            return true;
+        }
+    }
     return fail(CustomMenuMessages::unknownEncoding(encoding));
+}
+
+QString MenuDocument::keepAside(const QString &fileName)
+{
+    // The first free name: an earlier copy is never replaced.
+    const QString base = fileName + QStringLiteral(".bak");
+    for (int n = 1; n <= 1000; ++n) {
+        const QString copy = n == 1 ? base : base + QString::number(n);
+        if (QFileInfo::exists(copy) || QFileInfo(copy).isSymLink())
+            continue;
+        QFile source(fileName);
+        // QFile::copy never replaces an existing file.
+        if (source.copy(copy))
+            return copy;
+        if (!QFileInfo::exists(copy))
+            throw PctError(CustomMenuMessages::cannotKeep(fileName, copy, source.errorString()),
+                           ErrorType::os());
+    }
+    throw PctError(CustomMenuMessages::cannotKeep(fileName, base, QStringLiteral("no free name")),
+                   ErrorType::os());
 }
 
 bool MenuDocument::parse(const QByteArray &data, QString *reason)

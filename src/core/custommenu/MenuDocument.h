@@ -50,6 +50,10 @@ public:
     // Writes atomically (QSaveFile), creating the folder when missing; raises
     // PctError on failure.
     void saveFile(const QString &fileName) const;
+    // Copies the file to the first free name of "<file>.bak", "<file>.bak2",
+    // ... beside it (an earlier copy is never replaced) and returns that
+    // name; raises PctError when no copy could be made.
+    static QString keepAside(const QString &fileName);
 
     void clear() { m_entries.clear(); }
     int count() const { return int(m_entries.size()); }
@@ -66,9 +70,11 @@ public:
 
     bool operator==(const MenuDocument &o) const { return m_entries == o.m_entries; }
 
-    // Bytes to text as the file declares them; a file declared windows-1252
-    // that is valid UTF-8 with non-ASCII characters was written by another
-    // program and reads as UTF-8. False and the reason when not decodable.
+    // Bytes to text as the file declares them: UTF-8, UTF-16 (by its byte
+    // order mark), windows-1252 and the other single-byte code pages
+    // (ISO 8859-x, windows-125x). A file declared windows-1252 that is valid
+    // UTF-8 with non-ASCII characters was written by another program and
+    // reads as UTF-8. False and the reason when not decodable.
     static bool decode(const QByteArray &data, QString &text, QString *reason = nullptr);
     // Text to windows-1252 bytes with XML escaping; characters it cannot hold
     // become numeric character references, characters XML cannot carry are

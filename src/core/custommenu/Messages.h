@@ -9,8 +9,22 @@ inline QString unreadableFile(const QString &fileName, const QString &reason)
 {
     return QStringLiteral("The menu file \"%1\" could not be read: %2.\r\n\r\n"
                           "The menu is shown empty. The file stays as it is until you press OK in the "
-                          "Menu Builder.")
+                          "Menu Builder, which keeps a copy of it beside the new one.")
         .arg(fileName, reason);
+}
+
+// A menu file that could not be read is copied before OK replaces it.
+inline QString keptAside(const QString &fileName, const QString &copy)
+{
+    return QStringLiteral("The menu file \"%1\" could not be read, so a copy of it was kept as \"%2\" "
+                          "before the new menu replaced it.")
+        .arg(fileName, copy);
+}
+inline QString cannotKeep(const QString &fileName, const QString &copy, const QString &reason)
+{
+    return QStringLiteral("The menu file \"%1\" could not be read and no copy of it could be kept as "
+                          "\"%2\" (%3), so it was not replaced.")
+        .arg(fileName, copy, reason);
 }
 
 inline QString cannotWrite(const QString &fileName, const QString &reason)

@@ -318,6 +318,43 @@ inline QString missingTable(const QString &table)
 {
     return QStringLiteral("The table %1 is missing.").arg(table);
 }
+inline QString missingColumn(const QString &table, const QString &column)
+{
+    return QStringLiteral("The column %1 of table %2 is missing.").arg(column, table);
+}
+inline QString extraColumn(const QString &table, const QString &column, const QString &version)
+{
+    return QStringLiteral("Table %1 holds a column %2, which registers of version %3 do not have.")
+        .arg(table, column, version);
+}
+inline QString extraTable(const QString &table, const QString &version)
+{
+    return QStringLiteral("The table %1 is not one that registers of version %2 have.").arg(table, version);
+}
+inline QString versionEmpty()
+{
+    return QStringLiteral("The register's version (DBVersion of tblSettings) is empty.");
+}
+inline QString versionNotANumber(const QString &stored)
+{
+    return QStringLiteral(
+               "The register's version (DBVersion of tblSettings) is \"%1\", which is not a number.")
+        .arg(stored);
+}
+inline QString versionNewer(const QString &version, const QString &known)
+{
+    return QStringLiteral("The register's version %1 is newer than this program's %2: it cannot open it.")
+        .arg(version, known);
+}
+inline QString versionUnknown(const QString &version)
+{
+    return QStringLiteral("The register's version %1 is not one that registers have had.").arg(version);
+}
+inline QString noReference(const QString &version, const QString &reason)
+{
+    return QStringLiteral("The tables of version %1 could not be made to compare with: %2")
+        .arg(version, reason);
+}
 inline QString unreadable(const QString &what, const QString &error)
 {
     return QStringLiteral("%1 could not be read: %2").arg(what, error);

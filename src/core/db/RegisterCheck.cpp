@@ -4,7 +4,17 @@
 #include "core/dates/DateText.h"
 #include "core/db/Connection.h"
 #include "core/db/Messages.h"
+#include "core/db/PCTSettings.h"
 #include "core/db/Query.h"
+#include "core/db/uDataModule.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -71,23 +81,147 @@ void eachRow(Connection &connection, QStringList &problems, const QString &what,
     }
 }
 
-void checkData(Connection &connection, QStringList &problems)
+// Table and column names, each table with its columns in order; the names
+// as the register spells them.
+using Schema = QList<QPair<QString, QStringList>>;
+
+Schema schemaOf(Connection &connection)
 {
+    Schema schema;
+    for (const QString &table : connection.tables()) {
+        const QSqlRecord record = connection.database().record(table);
+        QStringList columns;
+        for (int i = 0; i < record.count(); ++i)
+            columns << record.fieldName(i);
+        schema.append({table, columns});
+    }
+    return schema;
+}
+
+const QStringList *columnsOf(const Schema &schema, const QString &table)
+{
+    for (const auto &entry : schema)
+        if (entry.first.compare(table, Qt::CaseInsensitive) == 0)
+            return &entry.second;
+    return nullptr;
+}
+
+// The schema the upgrade scripts make at `version`, made once per version in
+// a file of its own; empty when no register ever had that version.
+std::optional<Schema> referenceSchema(double version, const QString &appDir)
+{
+    static QMutex mutex;
+    static QHash<QString, std::optional<Schema>> made;
+    const QString key = appDir + QLatin1Char('|') + versionText(version);
+    const QMutexLocker lock(&mutex);
+    const auto it = made.constFind(key);
+    if (it != made.constEnd())
+        return *it;
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        throw PctError(Msg::noReference(versionText(version), dir.errorString()), ErrorType::os());
+    const QString file = dir.filePath(QStringLiteral("reference.pctdb"));
+    TfrmDataModule::CreateDatabaseAtVersion(file, version, appDir);
+    std::optional<Schema> schema;
+    {
+        Connection reference;
+        reference.open(file);
+        TPCTSettings settings;
+        settings.Load(reference);
+        // The steps stop at the last one up to `version`: another number is none of ours.
+        if (roundVersion(settings.DBVersion) == version)
+            schema = schemaOf(reference);
+        reference.close();
+    }
+    made.insert(key, schema);
+    return schema;
+}
+
+// What opening reads before anything else: the settings row and its
+// version. Returns the version when it is one a register can have.
+std::optional<double> checkVersion(Connection &connection, const Schema &schema, QStringList &problems)
+{
+    const QStringList *settings = columnsOf(schema, QStringLiteral("tblSettings"));
+    if (!settings)
+        return std::nullopt;
+    if (!settings->contains(QStringLiteral("DBVersion"), Qt::CaseInsensitive)) {
+        problems << Msg::missingColumn(QStringLiteral("tblSettings"), QStringLiteral("DBVersion"));
+        return std::nullopt;
+    }
+    qint64 rows = 0;
+    QVariant stored;
+    eachRow(connection, problems, QStringLiteral("tblSettings"),
+            QStringLiteral("SELECT DBVersion FROM tblSettings"), [&](const Query::RowView &r) {
+                if (rows++ == 0)
+                    stored = r.isNull(0) ? QVariant() : r.value(0);
+            });
+    if (rows == 0) {
+        problems << Msg::noSettingsRow();
+        return std::nullopt;
+    }
+    if (stored.isNull()) {
+        problems << Msg::versionEmpty();
+        return std::nullopt;
+    }
+    bool number = false;
+    const double version = roundVersion(stored.toDouble(&number));
+    if (!number || !std::isfinite(version)) {
+        problems << Msg::versionNotANumber(stored.toString());
+        return std::nullopt;
+    }
+    if (version > TfrmDataModule::RequiredDBVersion) {
+        problems << Msg::versionNewer(versionText(version), versionText(TfrmDataModule::RequiredDBVersion));
+        return std::nullopt;
+    }
+    return version;
+}
+
+// The register's tables and columns against those its version's upgrade
+// scripts make, names compared in any letter case (a server folds them).
+void checkSchema(const Schema &schema, double version, const QString &appDir, QStringList &problems)
+{
+    const std::optional<Schema> reference = referenceSchema(version, appDir);
+    if (!reference) {
+        problems << Msg::versionUnknown(versionText(version));
+        return;
+    }
+    const QString v = versionText(version);
+    for (const auto &[table, columns] : *reference) {
+        const QStringList *present = columnsOf(schema, table);
+        if (!present) {
+            problems << Msg::missingTable(table);
+            continue;
+        }
+        for (const QString &column : columns)
+            if (!present->contains(column, Qt::CaseInsensitive))
+                problems << Msg::missingColumn(table, column);
+        for (const QString &column : *present)
+            if (!columns.contains(column, Qt::CaseInsensitive))
+                problems << Msg::extraColumn(table, column, v);
+    }
+    for (const auto &entry : schema)
+        if (!columnsOf(*reference, entry.first))
+            problems << Msg::extraTable(entry.first, v);
+}
+
+void checkData(Connection &connection, const QString &appDir, QStringList &problems)
+{
+    const Schema schema = schemaOf(connection);
     QStringList tables;
-    for (const QString &t : connection.tables())
-        tables << t.toLower();
+    for (const auto &entry : schema)
+        tables << entry.first.toLower();
     auto has = [&](const char *table) { return tables.contains(QString::fromLatin1(table).toLower()); };
     for (const char *table : {"tblSettings", "tblContracts"})
         if (!has(table))
             problems << Msg::missingTable(QString::fromLatin1(table));
 
-    if (has("tblSettings")) {
-        qint64 rows = -1;
-        eachRow(connection, problems, QStringLiteral("tblSettings"),
-                QStringLiteral("SELECT count(*) FROM tblSettings"),
-                [&](const Query::RowView &r) { rows = r.value(0).toLongLong(); });
-        if (rows == 0)
-            problems << Msg::noSettingsRow();
+    if (const std::optional<double> version = checkVersion(connection, schema, problems)) {
+        QStringList differences;
+        checkSchema(schema, *version, appDir, differences);
+        // tblContracts missing is said already.
+        for (const QString &difference : std::as_const(differences))
+            if (!problems.contains(difference))
+                problems << difference;
     }
     if (!has("tblContracts"))
         return;
@@ -154,12 +288,12 @@ void checkData(Connection &connection, QStringList &problems)
 
 } // namespace
 
-RegisterCheckResult CheckRegister(Connection &connection)
+RegisterCheckResult CheckRegister(Connection &connection, const QString &appDir)
 {
     RegisterCheckResult result;
     result.storageProblems = connection.integrityProblems(false);
     try {
-        checkData(connection, result.dataProblems);
+        checkData(connection, appDir, result.dataProblems);
     } catch (const PctError &e) {
         result.dataProblems << e.message();
     }

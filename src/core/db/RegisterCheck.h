@@ -6,9 +6,11 @@
 class Connection;
 
 // The full check of an open register, asked for by a person: the engine's
-// integrity check of the storage, then ours of the data — links to
-// contracts, parties or administrators that do not exist, dates that do not
-// read, the settings row. It reads every page, so it is never run on open.
+// integrity check of the storage, then ours of what opening needs and of the
+// data — the settings row and its version, the tables and columns of that
+// version (against a register the upgrade scripts below `appDir` make at
+// it), links to contracts, parties or administrators that do not exist,
+// dates that do not read. It reads every page, so it is never run on open.
 struct RegisterCheckResult
 {
     QStringList storageProblems; // the engine's own words
@@ -19,4 +21,4 @@ struct RegisterCheckResult
     QStringList report(const QString &location) const;
 };
 
-RegisterCheckResult CheckRegister(Connection &connection);
+RegisterCheckResult CheckRegister(Connection &connection, const QString &appDir);

@@ -75,6 +75,15 @@ public:
     // Inside a write transaction: makes a second upgrader wait until this
     // transaction ends (the write lock does that already on SQLite).
     virtual void lockForUpgrade(QSqlDatabase &db) const { Q_UNUSED(db); }
+    // Ends a SELECT read inside a write transaction so that the rows it reads
+    // stay as read until the transaction ends: `exclusive` for rows about to
+    // be changed or deleted, shared for rows that must merely go on existing.
+    // Empty on SQLite, whose write transaction keeps every other writer out.
+    virtual QString rowLockClause(bool exclusive) const
+    {
+        Q_UNUSED(exclusive);
+        return {};
+    }
 
     // A new register is about to be made at `location`: a file is created
     // (never replacing one); a server database must exist already.
@@ -238,6 +247,10 @@ public:
     QVariant toStorage(const QVariant &value) const override;
     QVariant fromStorage(const QVariant &value) const override;
     void lockForUpgrade(QSqlDatabase &db) const override;
+    QString rowLockClause(bool exclusive) const override
+    {
+        return exclusive ? QStringLiteral(" FOR UPDATE") : QStringLiteral(" FOR SHARE");
+    }
     void discardMade(QSqlDatabase &db) const override;
     QStringList userTables(QSqlDatabase &db) const override;
     void copyDatabaseTo(QSqlDatabase &db, const QString &target, int waitMs,

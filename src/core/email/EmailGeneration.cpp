@@ -127,11 +127,11 @@ QString substituted(QString text, const std::array<QString, EmailVariableCount> 
     return text;
 }
 
-// Subject and body are trimmed too; empty ones get their fallback.
+// Subject and body stay as written, leading and trailing blanks included;
+// only one with nothing but blanks gets its fallback.
 QString orFallback(const QString &text, const char *fallback)
 {
-    const QString t = trimBlanksAndControls(text);
-    return t.isEmpty() ? QLatin1String(fallback) : t;
+    return trimBlanksAndControls(text).isEmpty() ? QString(QLatin1String(fallback)) : text;
 }
 
 } // namespace
@@ -220,6 +220,18 @@ QStringList BuildEmailTexts(Connection &connection, int templateId, int contract
         texts << BuildMailtoText(message);
     }
     return texts;
+}
+
+QString MailtoForDesktop(const QString &text)
+{
+    if (!text.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive))
+        return text;
+    const qsizetype query = text.indexOf(QLatin1Char('?'));
+    QString recipients = text.mid(7, query < 0 ? -1 : query - 7);
+    recipients.replace(QLatin1Char(';'), QLatin1Char(','));
+    while (recipients.endsWith(QLatin1Char(',')))
+        recipients.chop(1);
+    return QStringLiteral("mailto:") + recipients + (query < 0 ? QString() : text.mid(query));
 }
 
 bool MailtoMayBeCut(const QStringList &texts)

@@ -80,6 +80,12 @@ QString EncodeMailto(const QString &recipient, const QString &subject, const QSt
 QStringList BuildEmailTexts(Connection &connection, int templateId, int contractId,
                             const QLocale &locale = QLocale::system());
 
+// The text as a desktop mail handler reads a mailto: URL (RFC 6068): the
+// recipients separated by "," rather than ";" (which it would take for part
+// of an address), none after the last. Other texts stay as they are. The
+// window and `pactora-cli mailto --open` both hand this form over.
+QString MailtoForDesktop(const QString &text);
+
 // Some mail programs take no more than about this many characters from another
 // program; longer texts are still handed over whole.
 constexpr int MailtoLengthSomeProgramsAccept = 2000;

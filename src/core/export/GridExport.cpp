@@ -5,10 +5,17 @@
 #include "core/export/Messages.h"
 #include "core/platform/Prompter.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <limits>
+#include <signal.h>
+#include <unistd.h>
 
 namespace {
 
@@ -24,6 +31,32 @@ constexpr ExportFormatInfo formats[] = {
 struct Cancelled
 {
 };
+
+// The workbook is put together in a folder of its own in the temporary
+// folder, named after the process, so that a later export can tell one
+// that a killed run left behind.
+const QString workPrefix = QStringLiteral("pactora-export-");
+
+// Removes the work folders of this user's exports whose process is gone.
+void removeStaleWorkFolders()
+{
+    const QDir tmp(QDir::tempPath());
+    const QFileInfoList entries =
+        tmp.entryInfoList({workPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isSymLink() || entry.ownerId() != ::getuid())
+            continue;
+        bool ok = false;
+        const qint64 pid =
+            entry.fileName().mid(workPrefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&ok);
+        if (!ok || pid <= 0 || pid > std::numeric_limits<pid_t>::max())
+            continue;
+        // Still running (or another user's process of that number): kept.
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH)
+            continue;
+        QDir(entry.filePath()).removeRecursively();
+    }
+}
 
 // Copies the finished workbook into the save file.
 void copyInto(const QString &from, QSaveFile &to)
@@ -104,7 +137,10 @@ ExportOutcome ExportGrid(const QString &fileName, ExportFormat format, ExportTab
         if (showProgress)
             table.progress(0, rows);
         if (format == ExportFormat::Excel) {
-            QTemporaryDir work;
+            removeStaleWorkFolders();
+            QTemporaryDir work(QDir::tempPath() + QLatin1Char('/') + workPrefix +
+                               QString::number(QCoreApplication::applicationPid()) +
+                               QStringLiteral("-XXXXXX"));
             if (!work.isValid())
                 throw PctError(ExportMessages::workbookFailed(work.errorString()), ErrorType::os());
             const QString workbook = work.filePath(QStringLiteral("export.xlsx"));

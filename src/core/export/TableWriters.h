@@ -23,6 +23,9 @@ struct ExportTable
     const ContractGroups *groups = nullptr; // nullptr or GroupBy::None: not grouped
     // Headings: the captions, or the storage keys (the command line's CSV).
     bool keyHeadings = false;
+    // CSV: texts exactly as stored, even those a spreadsheet would run as a
+    // formula (see csvLooksLikeFormula); for scripts that ask for it.
+    bool rawText = false;
     QString title;      // the page's or document's title (HTML, XML, xlsx)
     QDateTime exported; // when, for the HTML and XML header; invalid: not written
     // Told every few thousand rows; it may throw to stop the writer.
@@ -46,7 +49,14 @@ std::vector<const ContractColumns::Info *> exportColumns(const std::vector<MainC
 // footer last. LF line ends.
 void writeTextTable(ExportOutput &out, const ExportTable &table);
 // RFC 4180, UTF-8, CRLF; a group row is a record holding its caption alone.
+// Unless the table asks for raw text, a text cell that a spreadsheet would
+// run as a formula starts with a single quote; numbers and dates never do.
 void writeCsvTable(ExportOutput &out, const ExportTable &table);
+// Whether a spreadsheet opening a CSV file would take the text for a formula
+// (or start one): it begins with "=", "+", "-", "@", a tab or a CR.
+bool csvLooksLikeFormula(QStringView text);
+// One CSV field as writeCsvTable writes a text cell, guarded or not.
+QString csvField(const QString &value, bool guardFormulas);
 // An array of objects keyed by storage key, typed, Null as null; every
 // object tells the status. Not grouped.
 void writeJsonTable(ExportOutput &out, const ExportTable &table);

@@ -5,6 +5,7 @@
 #include "core/export/Messages.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <xlsxwriter.h>
 
@@ -76,7 +77,8 @@ void writeXlsxTable(const QString &file, const ExportTable &table)
     const auto &columns = table.columns;
     const ContractList &list = *table.list;
     const QByteArray path = QFile::encodeName(file);
-    const QByteArray tmp = QFile::encodeName(QDir::tempPath());
+    // The writer's own scratch files go beside the workbook.
+    const QByteArray tmp = QFile::encodeName(QFileInfo(file).absolutePath());
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE; // rows go to disk as they are written
     options.tmpdir = const_cast<char *>(tmp.constData());

@@ -54,6 +54,14 @@ inline QString deleteQuestion(int linkCount, const QString &partyName)
            QStringLiteral("\"?");
 }
 
+// The links counted again inside the delete are more than the user was told of.
+inline QString linkedMeanwhile(int linkCount)
+{
+    return QStringLiteral("%1 contract(s) reference this party now; another user has linked it meanwhile. "
+                          "The party was not deleted.")
+        .arg(linkCount);
+}
+
 inline QString notDeleted()
 {
     return QStringLiteral("The party was not deleted.");

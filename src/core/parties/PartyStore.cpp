@@ -88,6 +88,11 @@ QString deleteLinks()
     return QStringLiteral("DELETE FROM tblPartyLinks WHERE PartyID = :PartyID;");
 }
 
+QString holdParty()
+{
+    return QStringLiteral("SELECT ID FROM tblPartys WHERE ID = :PartyID");
+}
+
 QString deleteParty()
 {
     return QStringLiteral("DELETE FROM tblPartys WHERE ID = :PartyID;");
@@ -315,13 +320,24 @@ int PartyLinkCount(Connection &connection, int partyId)
     return query.recordCount();
 }
 
-void DeletePartyRows(Connection &connection, int partyId)
+void DeletePartyRows(Connection &connection, int partyId, int linksAgreed)
 {
     RequireChangeRights(connection);
     Query query(connection);
     QueryCloser closer{query};
     // Both or neither: links without their party or a party that lost its links half-way.
     Transaction transaction(connection);
+    // Held before its links are counted, so that no contract links it in between.
+    query.setSql(PartySql::holdParty() + connection.dialect().rowLockClause(true));
+    query.setParam(QStringLiteral("PartyID"), partyId);
+    query.open();
+    const bool exists = query.recordCount() > 0;
+    query.close();
+    if (!exists)
+        return;
+    const int links = PartyLinkCount(connection, partyId);
+    if (links > linksAgreed)
+        throw PctError(PartyMessages::linkedMeanwhile(links));
     for (const QString &sql : {PartySql::deleteLinks(), PartySql::deleteParty()}) {
         query.setSql(sql);
         query.setParam(QStringLiteral("PartyID"), partyId);

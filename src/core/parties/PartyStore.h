@@ -20,6 +20,8 @@ QString duplicateCheck(RecordKind kind);
 QString identity();
 QString links();
 QString deleteLinks();
+// Ends without a semicolon: a row lock may follow.
+QString holdParty();
 QString deleteParty();
 QString administrators(bool withTerm);
 } // namespace PartySql
@@ -56,6 +58,8 @@ int SavePartyRecord(Connection &connection, RecordKind kind, int recordId, const
 // other party counts twice).
 int PartyLinkCount(Connection &connection, int partyId);
 
-// Deletes the party's links and the party in one transaction. A party that
-// no longer exists deletes nothing.
-void DeletePartyRows(Connection &connection, int partyId);
+// Deletes the party's links and the party in one transaction, which counts
+// the links again: more than the `linksAgreed` the user was told of (a
+// contract linked it meanwhile) refuses the delete. A party that no longer
+// exists deletes nothing.
+void DeletePartyRows(Connection &connection, int partyId, int linksAgreed);

@@ -221,15 +221,6 @@ QAction *TfrmMain::command(const QString &caption, const QString &objectName, st
     return action;
 }
 
-QAction *TfrmMain::placeholder(const QString &caption, const QString &objectName, const QIcon &icon)
-{
-    QString name = caption;
-    name.remove(QLatin1Char('&'));
-    return command(
-        caption, objectName, [this, name] { showStatusMessage(tr("%1 is not available yet.").arg(name)); },
-        icon);
-}
-
 // ---- Operations other windows call by name
 
 bool TfrmMain::OpenDatabaseFile(const QString &path)

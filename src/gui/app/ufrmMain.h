@@ -110,8 +110,6 @@ public:
     // An action whose handler runs guarded: no error escapes into the event loop.
     QAction *command(const QString &caption, const QString &objectName, std::function<void()> handler,
                      const QIcon &icon = {});
-    // A command whose feature is not built yet: it says so in the status bar.
-    QAction *placeholder(const QString &caption, const QString &objectName, const QIcon &icon = {});
     // Commands that SetConnectedState enables only while a register is open.
     void addConnectedCommand(QObject *actionOrWidget);
     // Work done after a register opened (in the order added) and after it closed.

@@ -301,6 +301,7 @@ void TfrmMenuBuilder::reload(bool warn)
 
     QString reason;
     const bool read = m_document.loadFile(m_menuFile, &reason);
+    m_fileUnread = !read;
     if (!read && warn) {
         m_dialogs.message(isVisible() ? this : parentWidget(), Prompter::Kind::Warning,
                           CustomMenuMessages::unreadableFile(m_menuFile, reason), Prompter::Buttons::Ok);
@@ -586,7 +587,15 @@ void TfrmMenuBuilder::btnDiscardChangesClick()
 void TfrmMenuBuilder::btnOKClick()
 {
     CommitItem();
+    // What could not be read is kept beside the file, never written over.
+    QString kept;
+    if (m_fileUnread && QFileInfo::exists(m_menuFile))
+        kept = MenuDocument::keepAside(m_menuFile);
     m_document.saveFile(m_menuFile); // on failure the error is reported and the window stays
+    m_fileUnread = false;
+    if (!kept.isEmpty())
+        m_dialogs.message(this, Prompter::Kind::Information, CustomMenuMessages::keptAside(m_menuFile, kept),
+                          Prompter::Buttons::Ok);
     accept();
 }
 

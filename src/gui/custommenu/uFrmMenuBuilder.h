@@ -118,6 +118,7 @@ private:
     QString m_menuName;
     QString m_menuFile;
     MenuDocument m_document;
+    bool m_fileUnread = false; // the menu file could not be read: OK keeps a copy first
     bool m_itemChanged = false;
     bool m_filling = false;
     // The entry whose details the fields show; edits belong to it.

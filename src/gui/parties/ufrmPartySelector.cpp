@@ -354,7 +354,7 @@ void TfrmPartySelector::DeleteParty(int partyId)
                               Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
             return;
     }
-    DeletePartyRows(m_dm.ADOConnection, partyId);
+    DeletePartyRows(m_dm.ADOConnection, partyId, links);
     ClearSearch();
 }
 
