@@ -240,7 +240,7 @@ private slots:
     // A copy kept aside never replaces an earlier one.
     void keepAsideTakesTheNextFreeName()
     {
-        const QString file = m_dir.filePath(QStringLiteral("kept/CustomMenu.XML"));
+        const QString file = m_dir.filePath(QStringLiteral("KeptMenu.XML"));
         writeAll(file, "first");
         QCOMPARE(MenuDocument::keepAside(file), file + QStringLiteral(".bak"));
         writeAll(file, "second");

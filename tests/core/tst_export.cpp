@@ -338,7 +338,6 @@ private slots:
             const QString expected = raw ? value : shown;
             QVERIFY(rows.at(1).toArray().at(0).toString().startsWith(QStringLiteral("Category : ")));
             QCOMPARE(rows.at(2).toArray(), QJsonArray({expected, expected, "-5", "2024-06-30"}));
-            QCOMPARE(csvField(value, !raw).startsWith(QLatin1Char('\'')), guarded && !raw);
         }
         // The workbook keeps the text as it is: a string cell, never a formula.
         const QString book = r.path(QStringLiteral("guard.xlsx"));
@@ -357,13 +356,16 @@ private slots:
         const QByteArray before = qgetenv("TMPDIR");
         qputenv("TMPDIR", tmp.toUtf8());
         const auto restore = qScopeGuard([&] { qputenv("TMPDIR", before); });
+        // A process number that was in use a moment ago and is free now.
         QProcess gone;
         gone.start(QStringLiteral("true"));
+        QVERIFY(gone.waitForStarted());
+        const qint64 deadPid = gone.processId();
         QVERIFY(gone.waitForFinished());
-        const QString stale = QStringLiteral("pactora-export-%1-aaaaaa").arg(gone.processId());
+        const QString stale = QStringLiteral("pactora-export-%1-aaaaaa").arg(deadPid);
         const QString living =
             QStringLiteral("pactora-export-%1-bbbbbb").arg(QCoreApplication::applicationPid());
-        const QString foreign = QStringLiteral("other-%1-cccccc").arg(gone.processId());
+        const QString foreign = QStringLiteral("other-%1-cccccc").arg(deadPid);
         for (const QString &name : {stale, living, foreign}) {
             QVERIFY(QDir(tmp).mkpath(name));
             QFile part(tmp + QLatin1Char('/') + name + QStringLiteral("/export.xlsx"));

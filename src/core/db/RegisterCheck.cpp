@@ -10,6 +10,8 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QSqlDriver>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 
@@ -89,7 +91,17 @@ Schema schemaOf(Connection &connection)
 {
     Schema schema;
     for (const QString &table : connection.tables()) {
-        const QSqlRecord record = connection.database().record(table);
+        // A query's own columns, the same on every backend: the name as
+        // written folds as the register's statements fold it; a name that
+        // only reads quoted (made so on a server) is tried that way.
+        QSqlDatabase &db = connection.database();
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table)) &&
+            !query.exec(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0")
+                            .arg(db.driver()->escapeIdentifier(table, QSqlDriver::TableName))))
+            throw PctError(Msg::unreadable(table, connection.errorText(query.lastError())),
+                           ErrorType::database());
+        const QSqlRecord record = query.record();
         QStringList columns;
         for (int i = 0; i < record.count(); ++i)
             columns << record.fieldName(i);
