@@ -343,7 +343,9 @@ private slots:
         const QString book = r.path(QStringLiteral("guard.xlsx"));
         QCOMPARE(ExportGrid(book, ExportFormat::Excel, table), ExportOutcome::Written);
         const QJsonObject sheet = python(QLatin1String(readers[int(ExportFormat::Excel)]), book).object();
-        QCOMPARE(sheet.value(QStringLiteral("rows")).toArray().at(2).toArray().at(0).toString(), value);
+        // (XML reads a lone CR as a line break.)
+        QCOMPARE(sheet.value(QStringLiteral("rows")).toArray().at(2).toArray().at(0).toString(),
+                 QString(value).replace(QLatin1Char('\r'), QLatin1Char('\n')));
     }
 
     // A run killed while writing a workbook leaves its work folder in the
