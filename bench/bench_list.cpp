@@ -222,7 +222,7 @@ int main(int argc, char **argv)
     {
         // What the list holds per row, loaded as the window loads it and as
         // pactora-cli list does: the rows' blocks, their texts, the shared tables.
-        const Register &r = reg();
+        Register &r = reg();
         ContractList cli;
         cli.load(r.connection, r.clock, ContractList::Load::ListOnly,
                  listFieldsForColumns(MainColumnFlags()));
