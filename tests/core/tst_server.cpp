@@ -67,8 +67,7 @@ void TestServerRegisters::passwordInAddressServesOnlyThatConnection()
     QVERIFY2(fx.dm->OpenDatabase(withPassword), qPrintable(fx.prompter.texts().join("\n")));
     QCOMPARE(fx.prompter.passwordPrompts.size(), 0);
     QCOMPARE(fx.dm->DatabasePath, cluster.tcpAddress(database));
-    QCOMPARE(RegisterAddress::withoutPassword(withPassword + "&password=x").contains(cluster.password),
-             false);
+    QCOMPARE(RegisterAddress(withPassword + "&password=x").shown().contains(cluster.password), false);
     // The backup of a server register is a register file.
     fx.dm->BackupFolder = fx.dir.path();
     const QString backup = fx.dm->BackupDatabase();

@@ -32,12 +32,13 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    // Raises PctError with the engine's text. `password`, when given, is used
-    // for this connection only (a server's, asked of the user).
-    void open(const QString &location, const QString &password = {});
+    // Raises PctError with the engine's text, or the address's own error. A
+    // password the address holds (written into it, or asked of the user) is
+    // used for this connection only, and forgotten at close.
+    void open(const RegisterAddress &address);
     // Opens a second connection to the register `other` has open, with the
     // same credentials (a password asked for included).
-    void openLike(const Connection &other) { open(other.m_location, other.m_password); }
+    void openLike(const Connection &other) { open(other.m_address); }
     // A read transaction that sees one moment of the register throughout.
     void beginSnapshot();
     // After rows were written with their keys given: new keys follow the highest.
@@ -54,7 +55,8 @@ public:
     // address and password, outside a transaction; inside one the transaction
     // is gone, and PctError says so. Every statement passes through here.
     void ensureConnected();
-    QString location() const { return m_location; }
+    // The register's address, without a password once closed.
+    const RegisterAddress &address() const { return m_address; }
 
     void beginTransaction();
     void commit();
@@ -134,8 +136,7 @@ private:
     bool connectionGone();
 
     QString m_name;
-    QString m_location;
-    QString m_password; // given for this connection alone, in memory only
+    RegisterAddress m_address; // its password serves this connection alone, in memory only
     QSqlDatabase m_db;
     std::unique_ptr<SqlDialect> m_dialect;
     int m_busyTimeoutMs = 10000;

@@ -232,9 +232,9 @@ QAction *TfrmMain::placeholder(const QString &caption, const QString &objectName
 
 // ---- Operations other windows call by name
 
-bool TfrmMain::OpenDatabaseFile(const QString &path)
+bool TfrmMain::OpenDatabaseFile(const RegisterAddress &address)
 {
-    return m_registers->OpenDatabaseFile(path);
+    return m_registers->OpenDatabaseFile(address);
 }
 
 void TfrmMain::ShowClosedState()
