@@ -2,6 +2,7 @@
 
 #include "cli/CliOutput.h"
 #include "core/dates/DateText.h"
+#include "core/db/RegisterAddress.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -69,7 +70,9 @@ QString column(const QString &left, const QString &right, int at)
 
 void tableUsageError(const QString &command, const QString &problem)
 {
-    err(QStringLiteral("pactora-cli %1: %2\nTry \"pactora-cli help %1\".").arg(command, problem));
+    // A problem may quote an argument, and an argument may be an address with a password.
+    err(QStringLiteral("pactora-cli %1: %2\nTry \"pactora-cli help %1\".")
+            .arg(command, RegisterAddress::hidePasswordsIn(problem)));
 }
 
 void print(const QString &text)

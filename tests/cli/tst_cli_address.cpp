@@ -4,7 +4,6 @@
 #include "CliProcess.h"
 #include "LoopbackPort.h"
 #include "RegisterFixture.h"
-#include "core/db/Messages.h"
 
 #include <QtTest>
 
@@ -59,7 +58,8 @@ private slots:
                                       {"copy", source, address},
                                       {"copy", address, fx.path("new.pctdb")},
                                       {"list", address},
-                                      {"backup", address}};
+                                      {"backup", address},
+                                      {"list", source, "--status", address}}; // quoted in a usage error
         for (const QStringList &args : runs) {
             const Result r = runCli(args);
             QVERIFY2(r.code == 1 || r.code == 2, qPrintable(args.first() + ": " + describe(r)));
@@ -85,23 +85,20 @@ private slots:
         QProcess cli;
         cli.start(cliProgram(), {"copy", source, target});
         QVERIFY(cli.waitForStarted());
-        // The wait for the lock is said once it has lasted a while.
-        QByteArray said;
-        QTRY_VERIFY_WITH_TIMEOUT((said += cli.readAllStandardError())
-                                     .contains(DbMessages::waitingForOtherUser().toUtf8().left(20)),
-                                 10000);
-        const QByteArray shown = commandLineOf(cli.processId());
+        // It waits for the lock (ten seconds at most): long enough to read
+        // its command line once it has hidden the password.
+        QByteArray shown;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !(shown = commandLineOf(cli.processId())).isEmpty() && !shown.contains(secret.toLatin1()), 8000);
         QCOMPARE(cli.state(), QProcess::Running);
         QVERIFY2(shown.contains("copy") && shown.contains("@127.0.0.1"), shown.constData());
-        QVERIFY2(!shown.contains(secret.toLatin1()), shown.constData());
 
         holder.write("COMMIT;\n");
         holder.closeWriteChannel();
         QVERIFY(holder.waitForFinished());
         QVERIFY(cli.waitForFinished(60000));
         QCOMPARE(cli.exitCode(), 1); // nothing listens there
-        QVERIFY(
-            !(said + cli.readAllStandardOutput() + cli.readAllStandardError()).contains(secret.toLatin1()));
+        QVERIFY(!(cli.readAllStandardOutput() + cli.readAllStandardError()).contains(secret.toLatin1()));
     }
 };
 

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 namespace {
 
@@ -80,8 +79,10 @@ bool wellEscaped(QStringView text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text.at(i) != u'%')
             continue;
-        if (i + 2 >= text.size() || !isxdigit(text.at(i + 1).toLatin1()) ||
-            !isxdigit(text.at(i + 2).toLatin1()))
+        const auto hex = [&](qsizetype at) {
+            return std::isxdigit(static_cast<unsigned char>(text.at(at).toLatin1())) != 0;
+        };
+        if (i + 2 >= text.size() || !hex(i + 1) || !hex(i + 2))
             return false;
         i += 2;
     }
@@ -298,19 +299,28 @@ QString RegisterAddress::toUri(const Server &server)
     return text;
 }
 
+QString RegisterAddress::hidePasswordsIn(QString text)
+{
+    // An address may stand anywhere (--to=postgresql://..., "not \"postgresql://...\"").
+    for (const QLatin1String scheme : schemes) {
+        for (qsizetype at = text.indexOf(scheme, 0, Qt::CaseInsensitive); at >= 0;
+             at = text.indexOf(scheme, at + 1, Qt::CaseInsensitive)) {
+            for (const Span &s : passwordSpans(text.mid(at)))
+                for (qsizetype i = at + s.from; i < at + s.to; ++i)
+                    text[i] = u'x';
+        }
+    }
+    return text;
+}
+
 void HidePasswordsInArguments(int argc, char **argv)
 {
     for (int i = 1; i < argc; ++i) {
-        char *arg = argv[i];
         // Latin-1: one character per byte, so positions are byte offsets.
-        const QString text = QString::fromLatin1(arg);
-        for (const QLatin1String scheme : schemes) {
-            for (qsizetype at = text.indexOf(scheme, 0, Qt::CaseInsensitive); at >= 0;
-                 at = text.indexOf(scheme, at + 1, Qt::CaseInsensitive)) {
-                // An option may carry the address after its name (--to=postgresql://...).
-                for (const RegisterAddress::Span &s : RegisterAddress::passwordSpans(text.mid(at)))
-                    std::memset(arg + at + s.from, 'x', size_t(s.to - s.from));
-            }
-        }
+        const QString text = QString::fromLatin1(argv[i]);
+        const QString hidden = RegisterAddress::hidePasswordsIn(text);
+        for (qsizetype at = 0; at < text.size(); ++at)
+            if (hidden.at(at) != text.at(at))
+                argv[i][at] = 'x';
     }
 }

@@ -85,6 +85,9 @@ public:
     // `text` with every password and its delimiter cut out (the text of a file
     // path as it stands).
     static QString stripPasswords(const QString &text);
+    // `text` (a message, an argument) with the passwords of the server
+    // addresses it holds anywhere overwritten by 'x'.
+    static QString hidePasswordsIn(QString text);
 
 private:
     friend class Connection; // the one reader of the password

@@ -7,6 +7,10 @@
 void RecentDatabases::LoadRecentDatabases()
 {
     m_paths = m_registry.readDBPaths();
+    // A password stored by hand (or by an older program) is dropped, not shown.
+    for (QString &path : m_paths)
+        if (RegisterAddress::isServerText(path))
+            path = RegisterAddress(path).shown();
 }
 
 void RecentDatabases::SaveRecentDatabases()
