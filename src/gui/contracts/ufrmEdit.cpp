@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -29,6 +31,9 @@
 
 namespace {
 
+const QSize fullSize(806, 669);
+// Below this the pages would show no more than their headings.
+constexpr int lowestHeight = 300;
 const QString borrowedNames[] = {QStringLiteral("New"), QStringLiteral("ViewEdit"), QStringLiteral("Delete")};
 
 } // namespace
@@ -49,7 +54,7 @@ TfrmEdit::TfrmEdit(QWidget *mainWindow, TfrmDataModule &dataModule, const Contra
     setObjectName(QStringLiteral("frmEdit"));
     setWindowTitle(QStringLiteral("Pactora"));
     setModal(true);
-    setFixedSize(806, 669);
+    setFixedSize(fullSize);
 
     m_general = new EditGeneralPage(m_ctx, this);
     m_dates = new EditDatesPage(m_ctx, this);
@@ -64,13 +69,30 @@ TfrmEdit::TfrmEdit(QWidget *mainWindow, TfrmDataModule &dataModule, const Contra
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(6);
+    // Everything above Save and Close scrolls when the screen is too low for
+    // the whole window, so those two stay in reach.
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("scrEditor"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea#scrEditor { background: transparent; }"));
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("scrEditorContent"));
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
     auto *top = new QHBoxLayout;
     top->setSpacing(8);
     top->addWidget(m_general, 3);
     top->addWidget(m_dates, 2);
-    layout->addLayout(top);
-    layout->addWidget(buildNavigation());
-    layout->addWidget(m_pages, 1);
+    column->addLayout(top);
+    column->addWidget(buildNavigation());
+    column->addWidget(m_pages, 1);
+    m_scroll->setWidget(content);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
+    layout->addWidget(m_scroll, 1);
 
     auto *bottom = new QHBoxLayout;
     bottom->addStretch(1);
@@ -99,9 +121,27 @@ TfrmEdit::TfrmEdit(QWidget *mainWindow, TfrmDataModule &dataModule, const Contra
             m_gridMenu->popup(mapToGlobal(pos));
     });
     setDirty(false);
+    // The pages keep the height they have in the whole window; a lower one scrolls.
+    layout->activate();
+    content->setMinimumHeight(m_scroll->height());
 }
 
 TfrmEdit::~TfrmEdit() = default;
+
+void TfrmEdit::fitToHeight(int available)
+{
+    setFixedSize(fullSize.width(), std::clamp(available, lowestHeight, fullSize.height()));
+}
+
+void TfrmEdit::fitToScreen()
+{
+    const QScreen *shown = m_mainWindow ? m_mainWindow->screen() : screen();
+    if (!shown)
+        return;
+    // Before the first showing the frame is not known: a title bar's worth.
+    const int frame = frameGeometry().height() - height();
+    fitToHeight(shown->availableGeometry().height() - (frame > 0 ? frame : 40));
+}
 
 // The pages below the general details and dates, one navigation button each.
 QWidget *TfrmEdit::buildNavigation()
@@ -333,6 +373,7 @@ void TfrmEdit::showBorrowedEntries(bool shown)
 void TfrmEdit::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
+        fitToScreen();
         if (m_mainWindow) {
             const QRect main = m_mainWindow->frameGeometry();
             const int top = std::max(0, main.top() + main.height() / 2 - frameGeometry().height() / 2);

@@ -20,6 +20,7 @@ class EditFilesPage;
 class ErrorReporter;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class Shell;
 class TfrmDataModule;
@@ -76,6 +77,10 @@ public:
     // The record as the fields hold it now.
     ContractRecord currentRecord() const;
 
+    // The window's height for a screen with this much room: the whole window
+    // when it fits, else lower with the pages scrolling above Save and Close.
+    void fitToHeight(int available);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -83,6 +88,7 @@ protected:
 
 private:
     QWidget *buildNavigation();
+    void fitToScreen();
     void applyTheme();
     void showBorrowedEntries(bool shown);
     bool FormClose(); // true when the window may close
@@ -108,6 +114,7 @@ private:
     QList<EditPage *> m_allPages;          // every page, the order they load in
     QList<TovHeadingPanel *> m_navButtons; // one per page of m_pages
     QStackedWidget *m_pages = nullptr;
+    QScrollArea *m_scroll = nullptr;
     QPushButton *m_save = nullptr;
     QPushButton *m_close = nullptr;
 };
