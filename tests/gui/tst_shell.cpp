@@ -4,7 +4,7 @@
 #include "GuiFixture.h"
 #include "RegisterFixture.h"
 #include "core/app/AppInfo.h"
-#include "core/contracts/ContractList.h"
+#include "core/contracts/ContractDelete.h"
 #include "core/db/Messages.h"
 #include "gui/app/DesktopShell.h"
 #include "gui/app/Ribbon.h"
