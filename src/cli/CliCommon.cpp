@@ -3,6 +3,7 @@
 
 #include "core/Error.h"
 #include "core/access/AccessList.h"
+#include "core/db/Messages.h"
 #include "core/db/RegisterTemplate.h"
 #include "core/platform/Clock.h"
 #include "core/prefs/LdapPreferences.h"

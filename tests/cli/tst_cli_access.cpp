@@ -242,7 +242,7 @@ private slots:
         const Result write = runCli({"settings", link, "--contract-days", "30"});
         EXPECT_EXIT(write, 1);
         QCOMPARE(write.err.trimmed(),
-                 DbMessages::readOnlyRefusal(DbMessages::ReadOnlyCause::FolderNotWritable));
+                 DbMessages::readOnlyRefusal(ReadOnlyCause::FolderNotWritable));
     }
 };
 

@@ -1,6 +1,6 @@
 // Links the register core and Qt Core and Sql alone: that it builds and runs
-// proves the core needs no Qt Gui, now that pactora-cli links Gui for its PDF
-// reports. Opens the register named by its argument and prints its version.
+// proves the core needs no Qt Gui, whatever the programs that use it link.
+// Opens the register named by its argument and prints its version.
 #include "core/Error.h"
 #include "core/db/Connection.h"
 #include "core/db/PCTSettings.h"

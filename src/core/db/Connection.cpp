@@ -1,6 +1,7 @@
 #include "core/db/Connection.h"
 
 #include "core/Error.h"
+#include "core/db/Messages.h"
 
 #include <QAtomicInt>
 #include <QScopeGuard>
@@ -152,7 +153,7 @@ void Connection::close()
         return;
     }
     m_rights = 255;
-    m_readOnlyCause = DbMessages::ReadOnlyCause::None;
+    m_readOnlyCause = ReadOnlyCause::None;
     if (m_transactionDepth > 0 && !m_dialect->connectionLost(m_db))
         QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
     m_transactionDepth = 0;
@@ -309,7 +310,7 @@ void Connection::lockForUpgrade()
     m_dialect->lockForUpgrade(m_db);
 }
 
-DbMessages::ReadOnlyCause Connection::backendReadOnlyCause()
+ReadOnlyCause Connection::backendReadOnlyCause()
 {
     ensureConnected();
     return m_dialect->readOnlyCause(m_db);

@@ -502,22 +502,21 @@ void TfrmDataModule::CreateDatabaseAtVersion(const RegisterAddress &address, dou
 
 // ---- Rights
 
-DbMessages::ReadOnlyCause TfrmDataModule::readOnlyCauseOf(const QString &path)
+ReadOnlyCause TfrmDataModule::readOnlyCauseOf(const QString &path)
 {
     // The real file decides, and its folder, where the journal goes: not a link's.
     const QFileInfo file(SqliteDialect::realFilePath(path));
     if (!file.isWritable())
-        return DbMessages::ReadOnlyCause::FileNotWritable;
+        return ReadOnlyCause::FileNotWritable;
     if (!QFileInfo(file.absolutePath()).isWritable())
-        return DbMessages::ReadOnlyCause::FolderNotWritable;
-    return DbMessages::ReadOnlyCause::None;
+        return ReadOnlyCause::FolderNotWritable;
+    return ReadOnlyCause::None;
 }
 
 // Rights above Read-Only are worth nothing on a file that cannot be written.
 quint8 TfrmDataModule::capRights(quint8 code) const
 {
-    if ((code == Change || code == SuperUser) &&
-        ADOConnection.readOnlyCause() != DbMessages::ReadOnlyCause::None)
+    if ((code == Change || code == SuperUser) && ADOConnection.readOnlyCause() != ReadOnlyCause::None)
         return ReadOnly;
     return code;
 }

@@ -63,8 +63,8 @@ public:
     bool CanChange() const { return CurrentRights == Change || CurrentRights == SuperUser; }
     // Why the open register is read-only whatever its access list says (None
     // when it is not): SQLite must write the file and its journal beside it.
-    DbMessages::ReadOnlyCause ReadOnlyCause() const { return ADOConnection.readOnlyCause(); }
-    static DbMessages::ReadOnlyCause readOnlyCauseOf(const QString &path);
+    ::ReadOnlyCause ReadOnlyCause() const { return ADOConnection.readOnlyCause(); }
+    static ::ReadOnlyCause readOnlyCauseOf(const QString &path);
     QString CurrentRightsName();
     quint8 ComputeAccessRights();
     void LoadAccessList(AccessList &list);
