@@ -241,8 +241,7 @@ private slots:
         QVERIFY2(info.out.contains("Rights   : Read-Only (folder not writable)\n"), qPrintable(info.out));
         const Result write = runCli({"settings", link, "--contract-days", "30"});
         EXPECT_EXIT(write, 1);
-        QCOMPARE(write.err.trimmed(),
-                 DbMessages::readOnlyRefusal(ReadOnlyCause::FolderNotWritable));
+        QCOMPARE(write.err.trimmed(), DbMessages::readOnlyRefusal(ReadOnlyCause::FolderNotWritable));
     }
 };
 
