@@ -53,7 +53,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const QString given = QString::fromLocal8Bit(argv[1]);
-    const QString file = RegisterAddress::isServer(given) ? given : QFileInfo(given).absoluteFilePath();
+    const QString file = RegisterAddress::isServerText(given) ? given : QFileInfo(given).absoluteFilePath();
     const QString shots = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     BenchDesktop desktop;
     PactoraForms &forms = desktop.forms;
@@ -92,7 +92,7 @@ int main(int argc, char **argv)
     const int shown = w.contracts().grid()->list().shownCount();
     std::printf("contracts shown        %d\n", shown);
     // A server register is read over the network: its goals allow for that.
-    const bool server = RegisterAddress::isServer(file);
+    const bool server = RegisterAddress::isServerText(file);
     std::printf("first painted grid     %lld ms (goal < %d)\n", qint64(first), server ? 1500 : 1000);
     std::printf("Refresh                %lld ms (goal < %d)\n", qint64(refresh), server ? 1000 : 500);
     std::printf("Refresh, cards shown   %lld ms\n", qint64(refreshWithCards));

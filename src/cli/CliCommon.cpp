@@ -2,6 +2,8 @@
 #include "core/app/DataDir.h"
 
 #include "core/Error.h"
+#include "core/access/AccessList.h"
+#include "core/db/Messages.h"
 #include "core/db/RegisterTemplate.h"
 #include "core/platform/Clock.h"
 #include "core/prefs/LdapPreferences.h"
@@ -14,23 +16,6 @@
 #include <cstdio>
 
 namespace Cli {
-
-bool parseFileCommand(QCommandLineParser &parser, const QString &command, const QStringList &args,
-                      const QList<QCommandLineOption> &options, QString &file)
-{
-    parser.addOptions(options);
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("register file"));
-    if (!parser.parse(QStringList{QStringLiteral("pactora-cli")} + args)) {
-        usageError(command, parser.errorText());
-        return false;
-    }
-    if (parser.positionalArguments().size() != 1) {
-        usageError(command, QStringLiteral("%1 needs exactly one FILE").arg(command));
-        return false;
-    }
-    file = parser.positionalArguments().constFirst();
-    return true;
-}
 
 QString appDir()
 {
@@ -45,6 +30,24 @@ bool clearTarget(const QString &file, bool force)
     if (!force) {
         err(QStringLiteral("The database already exists. Use --force to replace it: ") + file);
         return false;
+    }
+    // Replacing a register changes it for everyone its list names.
+    if (info.isFile()) {
+        Connection existing;
+        quint8 rights = SuperUser;
+        try {
+            existing.open(file);
+            rights = listedRights(existing);
+        } catch (const PctError &) {
+            // Not a register: it may be replaced.
+        }
+        existing.close();
+        if (rights != SuperUser) {
+            err(QStringLiteral("The register \"%1\" is not replaced: only a Super-User of its access list "
+                               "may replace it, and your rights are %2.")
+                    .arg(file, AccessRightsName(rights)));
+            return false;
+        }
     }
     if (info.isDir() || !QFile::remove(file)) {
         err(QStringLiteral("Could not replace \"%1\".").arg(file));
@@ -65,6 +68,27 @@ bool copyTemplate(const QString &file)
     return true;
 }
 
+quint8 listedRights(Connection &connection)
+{
+    AccessList list;
+    try {
+        LoadAccessList(connection, list);
+    } catch (const PctError &) {
+        return SuperUser; // no access table (an older register, or no register at all)
+    }
+    if (list.isEmpty())
+        return SuperUser;
+    const std::unique_ptr<MachineDirectory> directory = machineDirectory(nullptr);
+    const DirectoryIdentity identity(*directory);
+    return RightsForSID(list, identity.CurrentUserSID());
+}
+
+QString noAccessText()
+{
+    return QStringLiteral("You do not have sufficient rights to access this database.\n\n"
+                          "A user with \"Super-User\" rights must grant you access.");
+}
+
 std::unique_ptr<MachineDirectory> machineDirectory(Prompter *prompter)
 {
     return MachineDirectory::fromSystem(LdapPreferences::load(), prompter);
@@ -81,28 +105,6 @@ bool Session::lockWaitLine(int waitedMs)
         std::fflush(stderr);
     }
     return true;
-}
-
-int withRegister(const QString &command, const QStringList &args, const QList<QCommandLineOption> &options,
-                 const std::function<int(Session &, const QCommandLineParser &)> &body,
-                 CliPrompter::Mode mode, const QCommandLineOption *yesOption)
-{
-    QCommandLineParser parser;
-    QString file;
-    if (!parseFileCommand(parser, command, args, options, file))
-        return Usage;
-    if (yesOption && parser.isSet(*yesOption))
-        mode = CliPrompter::Mode::AnswerYes;
-    SystemClock clock;
-    Session s(mode, clock);
-    if (!s.dm.OpenDatabase(file))
-        return Failure;
-    try {
-        return body(s, parser);
-    } catch (const PctError &e) {
-        err(e.message());
-        return Failure;
-    }
 }
 
 int withRegister(const ParsedArgs &args, const std::function<int(Session &)> &body, CliPrompter::Mode mode)

@@ -6,28 +6,29 @@
 #include "core/access/MachineDirectory.h"
 #include "core/db/uDataModule.h"
 
-#include <QCommandLineOption>
-#include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
 #include <functional>
 
-// What every pactora-cli command shares: exit codes, output, option parsing,
-// making room for a new register, and a session on a register.
+// What every pactora-cli command shares: exit codes, output, making room for
+// a new register, and a session on a register.
 namespace Cli {
-
-// Parses the arguments after the command name: the options and exactly one
-// FILE. On bad usage it says why and returns false. (Commands described by a
-// CommandTable get this from Cli::run.)
-bool parseFileCommand(QCommandLineParser &parser, const QString &command, const QStringList &args,
-                      const QList<QCommandLineOption> &options, QString &file);
 
 // The folder the program runs from: the template and the upgrade scripts lie below it.
 QString appDir();
 
 // Makes way for a new register at `file`: an existing one is refused unless
-// `force` is set, then removed. Says why when it returns false.
+// `force` is set, and a register whose access list is on unless the user is
+// one of its Super-Users; then it is removed. Says why when it returns false.
 bool clearTarget(const QString &file, bool force);
+
+// The current user's rights by the access list of the register open on
+// `connection`, the list read as it stands (no upgrade, no cap for a
+// read-only file); Super-User when it holds no list that can be read.
+quint8 listedRights(Connection &connection);
+
+// The refusal of a user the register's access list leaves out.
+QString noAccessText();
 
 // Copies the template register to `file`. Says why when it returns false.
 bool copyTemplate(const QString &file);
@@ -53,13 +54,6 @@ struct Session
     // Says once on standard error that a wait for another user's lock is long.
     static bool lockWaitLine(int waitedMs);
 };
-
-// Opens FILE as the window would, then runs `body` on it; errors become
-// messages. `yesOption`, when given and set, answers the questions Yes.
-int withRegister(const QString &command, const QStringList &args, const QList<QCommandLineOption> &options,
-                 const std::function<int(Session &, const QCommandLineParser &)> &body,
-                 CliPrompter::Mode mode = CliPrompter::Mode::AskTerminal,
-                 const QCommandLineOption *yesOption = nullptr);
 
 // The FILE argument of a table's command, opened as the window opens it; then
 // `body`, with errors turned into messages. A --yes option given answers the

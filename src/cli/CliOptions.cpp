@@ -2,6 +2,7 @@
 
 #include "cli/CliOutput.h"
 #include "core/dates/DateText.h"
+#include "core/db/RegisterAddress.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -69,7 +70,9 @@ QString column(const QString &left, const QString &right, int at)
 
 void tableUsageError(const QString &command, const QString &problem)
 {
-    err(QStringLiteral("pactora-cli %1: %2\nTry \"pactora-cli help %1\".").arg(command, problem));
+    // A problem may quote an argument, and an argument may be an address with a password.
+    err(QStringLiteral("pactora-cli %1: %2\nTry \"pactora-cli help %1\".")
+            .arg(command, RegisterAddress::hidePasswordsIn(problem)));
 }
 
 void print(const QString &text)
@@ -93,8 +96,7 @@ QString countProblem(const CommandTable &table)
 
 bool isGroup(const Command &command)
 {
-    return !command.raw &&
-           !(command.actions.size() == 1 && command.actions.first().table.name == command.name);
+    return !(command.actions.size() == 1 && command.actions.first().table.name == command.name);
 }
 
 QStringList subNames(const Command &command)
@@ -524,8 +526,6 @@ Command Command::of(QList<Action> actions)
 
 int run(const Command &command, const QStringList &args)
 {
-    if (command.raw)
-        return command.raw(args);
     const Action *action = &command.actions.first();
     QStringList rest = args;
     if (isGroup(command)) {
@@ -561,10 +561,6 @@ bool helpFor(const QList<Command> &commands, const QStringList &words, QString &
     for (const Command &command : commands) {
         if (words.isEmpty() || command.name != words.first())
             continue;
-        if (command.raw) {
-            text = QStringLiteral("Usage: pactora-cli %1 ...\n").arg(command.name);
-            return words.size() == 1;
-        }
         if (!isGroup(command)) {
             text = helpText(command.actions.first().table);
             return words.size() == 1;
@@ -585,8 +581,6 @@ QString commandList(const QList<Command> &commands)
 {
     QString text;
     for (const Command &command : commands) {
-        if (command.raw)
-            text += QStringLiteral("  ") + command.name + QStringLiteral(" ...\n");
         for (const Action &a : command.actions)
             text += listEntry(a.table) + QLatin1Char('\n');
     }

@@ -134,13 +134,11 @@ struct Action
 };
 
 // A first word of the command line: one action named after it, or several
-// ("template list", "template add", ...). A command not yet described by
-// tables gives `raw`, which gets the arguments after its name.
+// ("template list", "template add", ...).
 struct Command
 {
     QString name;
     QList<Action> actions;
-    std::function<int(const QStringList &)> raw;
 
     static Command of(QList<Action> actions);
 };

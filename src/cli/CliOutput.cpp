@@ -16,10 +16,4 @@ void err(const QString &text)
     std::fputs(t.toLocal8Bit().constData(), stderr);
 }
 
-int usageError(const QString &command, const QString &problem)
-{
-    err(QStringLiteral("pactora-cli %1: %2\nTry \"pactora-cli --help\".").arg(command, problem));
-    return Usage;
-}
-
 } // namespace Cli

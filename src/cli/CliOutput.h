@@ -15,7 +15,4 @@ enum Exit
 void out(const QString &text); // a line on stdout
 void err(const QString &text); // a line on stderr, CR LF turned into LF
 
-// "pactora-cli <command>: <problem>" and a pointer to --help; returns Usage.
-int usageError(const QString &command, const QString &problem);
-
 } // namespace Cli

@@ -3,7 +3,6 @@
 #include "cli/CliCommon.h"
 #include "core/Error.h"
 #include "core/db/Messages.h"
-#include "core/db/RegisterAddress.h"
 #include "core/db/RegisterCopy.h"
 #include "core/platform/Clock.h"
 
@@ -15,11 +14,12 @@ namespace {
 
 int copy(const ParsedArgs &args)
 {
-    const QString source = args.value(QStringLiteral("SOURCE"));
-    const QString target = args.value(QStringLiteral("TARGET"));
-    const QString shownTarget = RegisterAddress::withoutPassword(target);
-    if (RegisterAddress::isFile(target) && (QFileInfo::exists(target) || QFileInfo(target).isSymLink())) {
-        err(QStringLiteral("The database already exists: ") + target);
+    const RegisterAddress source(args.value(QStringLiteral("SOURCE")));
+    const RegisterAddress target(args.value(QStringLiteral("TARGET")));
+    const QString &shownTarget = target.shown();
+    if (target.isFile() &&
+        (QFileInfo::exists(target.filePath()) || QFileInfo(target.filePath()).isSymLink())) {
+        err(QStringLiteral("The database already exists: ") + shownTarget);
         return Failure;
     }
 

@@ -4,7 +4,6 @@
 #include "core/Error.h"
 #include "core/dates/DateText.h"
 #include "core/db/Messages.h"
-#include "core/db/RegisterAddress.h"
 #include "core/db/uDataModule.h"
 #include "core/demo/DemoRegister.h"
 #include "core/platform/Clock.h"
@@ -24,7 +23,8 @@ constexpr int maxParties = 1000000;
 
 int demo(const ParsedArgs &args)
 {
-    const QString file = args.value(QStringLiteral("FILE"));
+    const RegisterAddress address(args.value(QStringLiteral("FILE")));
+    const QString file = address.filePath();
     DemoOptions options;
     options.contracts = int(args.whole(QStringLiteral("contracts"), options.contracts));
     options.parties = int(args.whole(QStringLiteral("parties"), options.parties));
@@ -33,15 +33,15 @@ int demo(const ParsedArgs &args)
     options.today = args.isSet(QStringLiteral("at")) ? args.date(QStringLiteral("at")) : clock.now().date();
 
     // A server register is made in an existing, empty database; a file from the template.
-    const bool onServer = RegisterAddress::isServer(file);
+    const bool onServer = address.isServer();
     if (onServer && args.isSet(QStringLiteral("force")))
         return args.usageError(DbMessages::forceOnlyForFiles());
     if (onServer) {
         try {
-            TfrmDataModule::CreateDatabaseAtVersion(file, TfrmDataModule::RequiredDBVersion, appDir());
+            TfrmDataModule::CreateDatabaseAtVersion(address, TfrmDataModule::RequiredDBVersion, appDir());
         } catch (const PctError &e) {
             err(QStringLiteral("The database \"%1\" could not be created.\nError : \"%2\"")
-                    .arg(RegisterAddress::withoutPassword(file), e.message()));
+                    .arg(address.shown(), e.message()));
             return Failure;
         }
     } else if (!clearTarget(file, args.isSet(QStringLiteral("force"))) || !copyTemplate(file)) {
@@ -53,7 +53,7 @@ int demo(const ParsedArgs &args)
         Session s(CliPrompter::Mode::AskTerminal, clock);
         TfrmDataModule &dm = s.dm;
         bool filled = false;
-        if (dm.OpenDatabase(file)) {
+        if (dm.OpenDatabase(address)) {
             try {
                 summary = FillDemoRegister(dm.ADOConnection, options);
                 filled = true;
@@ -73,7 +73,7 @@ int demo(const ParsedArgs &args)
     }
     std::fputs(QStringLiteral("%1: %2 contracts, %3 administrators, %4 parties, %5 local and %6 other party "
                               "links, %7 linked files, %8 new templates\n")
-                   .arg(RegisterAddress::withoutPassword(file))
+                   .arg(address.shown())
                    .arg(summary.contracts)
                    .arg(summary.administrators)
                    .arg(summary.parties)

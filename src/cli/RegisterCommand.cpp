@@ -2,9 +2,9 @@
 
 #include "cli/CliCommon.h"
 #include "core/Error.h"
+#include "core/access/Messages.h"
 #include "core/db/Messages.h"
 #include "core/db/PCTSettings.h"
-#include "core/db/RegisterAddress.h"
 #include "core/platform/Clock.h"
 
 #include <QJsonArray>
@@ -29,13 +29,13 @@ bool isStepVersion(const QString &text)
 
 int create(const ParsedArgs &args)
 {
-    const QString file = args.value(QStringLiteral("FILE"));
+    const RegisterAddress address(args.value(QStringLiteral("FILE")));
     const bool force = args.isSet(QStringLiteral("force"));
     const bool atVersion = args.isSet(QStringLiteral("at-version"));
-    const bool onServer = RegisterAddress::isServer(file);
+    const bool onServer = address.isServer();
     if (onServer && force)
         return args.usageError(DbMessages::forceOnlyForFiles());
-    if (!onServer && !clearTarget(file, force))
+    if (!onServer && !clearTarget(address.filePath(), force))
         return Failure;
 
     // A server database gets the schema from the scripts; a file is a copy of the template.
@@ -43,21 +43,21 @@ int create(const ParsedArgs &args)
         const double version = atVersion ? args.value(QStringLiteral("at-version")).toDouble()
                                          : TfrmDataModule::RequiredDBVersion;
         try {
-            TfrmDataModule::CreateDatabaseAtVersion(file, roundVersion(version), appDir());
+            TfrmDataModule::CreateDatabaseAtVersion(address, roundVersion(version), appDir());
         } catch (const PctError &e) {
             err(QStringLiteral("The database \"%1\" could not be created.\nError : \"%2\"")
-                    .arg(RegisterAddress::withoutPassword(file), e.message()));
+                    .arg(address.shown(), e.message()));
             return Failure;
         }
     } else {
-        if (!copyTemplate(file))
+        if (!copyTemplate(address.filePath()))
             return Failure;
         SystemClock clock;
         Session s(CliPrompter::Mode::AskTerminal, clock);
-        if (!s.dm.OpenDatabase(file))
+        if (!s.dm.OpenDatabase(address))
             return Failure;
     }
-    out(RegisterAddress::withoutPassword(file));
+    out(address.shown());
     return Success;
 }
 
@@ -66,7 +66,7 @@ int info(const ParsedArgs &args)
     return withRegister(args, [&](Session &s) {
         QStringList tables;
         s.dm.ListTables(tables);
-        const QString path = RegisterAddress::display(s.dm.DatabasePath);
+        const QString path = s.dm.address().display();
         const QString version = versionText(s.dm.Settings.DBVersion);
         const QString rights = AccessRightsName(s.dm.CurrentRights);
         const QString sid = s.dm.CurrentUserSID();
@@ -83,7 +83,7 @@ int info(const ParsedArgs &args)
             out(QStringLiteral("Version  : ") + version);
             // With the reason a register is read-only whatever its list says, as the status bar shows it.
             out(QStringLiteral("Rights   : ") +
-                DbMessages::rightsStatus(s.dm.CurrentRights, s.dm.ReadOnlyCause()));
+                AccessMessages::rightsStatus(s.dm.CurrentRights, s.dm.ReadOnlyCause()));
             out(QStringLiteral("User SID : ") + sid);
             out(QStringLiteral("Tables   : ") + tables.join(QStringLiteral(", ")));
         }

@@ -17,6 +17,7 @@
 #include "cli/TemplateCommand.h"
 #include "cli/UsersCommand.h"
 #include "core/Version.h"
+#include "core/db/RegisterAddress.h"
 #include "core/platform/ArgumentText.h"
 #include "core/platform/Clock.h"
 
@@ -86,11 +87,13 @@ int main(int argc, char *argv[])
     // Version numbers and file names use a point whatever the user's locale.
     QLocale::setDefault(QLocale::c());
 
+    // Read before a password written into an address is hidden from other users.
+    const QStringList args = app.arguments().mid(1);
+    HidePasswordsInArguments(argc, argv);
     if (!undecodable.isEmpty()) {
         err(QStringLiteral("pactora-cli: ") + undecodable);
         return Usage;
     }
-    const QStringList args = app.arguments().mid(1);
     const QList<Command> all = commands();
     if (args.isEmpty())
         return usage(all);

@@ -143,10 +143,10 @@ QString TestCli::makeFileRegister(const QString &name, const QString &version)
 
 QStringList TestCli::backupsOf(const QString &location) const
 {
-    const bool server = RegisterAddress::isServer(location);
+    const bool server = RegisterAddress::isServerText(location);
     const QDir folder(server ? QDir(m_home->path()).filePath(QStringLiteral("Documents")) : m_dir->path());
     const QString name =
-        server ? RegisterAddress::parseServer(location).database : QFileInfo(location).completeBaseName();
+        server ? RegisterAddress(location).server().database : QFileInfo(location).completeBaseName();
     QStringList paths;
     for (const QString &f : folder.entryList({QStringLiteral("*-") + name + QStringLiteral(".pctdb")},
                                              QDir::Files | QDir::Hidden))
@@ -343,7 +343,7 @@ void TestCli::infoAndTables()
     QCOMPARE(QStringList(o.keys()),
              (QStringList{QStringLiteral("path"), QStringLiteral("rights"), QStringLiteral("tables"),
                           QStringLiteral("userSid"), QStringLiteral("version")}));
-    QCOMPARE(o.value(QStringLiteral("path")).toString(), RegisterAddress::display(path));
+    QCOMPARE(o.value(QStringLiteral("path")).toString(), RegisterAddress(path).display());
     QCOMPARE(o.value(QStringLiteral("version")).toString(), QStringLiteral("1.9"));
     // An empty access list lets everyone in as Super-User.
     QCOMPARE(o.value(QStringLiteral("rights")).toString(), QStringLiteral("Super-User"));
@@ -700,7 +700,7 @@ void TestCli::check()
     EXPECT_EXIT(r, exitCode);
     verifyNoQtNoise(r);
     QCOMPARE(r.out.section(QLatin1Char('\n'), 0, 0),
-             QStringLiteral("Register check of \"%1\"").arg(RegisterAddress::display(path)));
+             QStringLiteral("Register check of \"%1\"").arg(RegisterAddress(path).display()));
     for (const QString &line : report)
         QVERIFY2(r.out.contains(line),
                  qPrintable(QStringLiteral("missing \"%1\"\n").arg(line) + describe(r)));

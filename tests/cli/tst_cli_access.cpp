@@ -5,6 +5,7 @@
 #include "RegisterFixture.h"
 #include "core/access/Messages.h"
 #include "core/access/Rights.h"
+#include "core/db/Messages.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -177,6 +178,70 @@ private slots:
         EXPECT_EXIT(r, 2);
         QVERIFY2(r.err.startsWith("pactora-cli access: "), qPrintable(r.err));
         QVERIFY(reg.stored().isEmpty());
+    }
+
+    // Replacing a register (create --force, demo --force) is a change to it:
+    // only its Super-User may. Reading it (check) needs a place on a list that
+    // is on, as every other command does.
+    void replacingAndCheckingFollowTheList_data()
+    {
+        QTest::addColumn<QStringList>("list"); // stored entries
+        QTest::addColumn<bool>("mayReplace");
+        QTest::addColumn<bool>("mayCheck");
+        QTest::newRow("no list") << QStringList{} << true << true;
+        QTest::newRow("Super-User") << QStringList{own + "', 3", daemonSid + "', 2"} << true << true;
+        QTest::newRow("Change") << QStringList{own + "', 2", daemonSid + "', 3"} << false << true;
+        QTest::newRow("Read-Only") << QStringList{own + "', 1", daemonSid + "', 3"} << false << true;
+        QTest::newRow("No Access") << QStringList{own + "', 0", daemonSid + "', 3"} << false << false;
+        QTest::newRow("unlisted") << QStringList{daemonSid + "', 3"} << false << false;
+    }
+    void replacingAndCheckingFollowTheList()
+    {
+        QFETCH(QStringList, list);
+        QFETCH(bool, mayReplace);
+        QFETCH(bool, mayCheck);
+        const QList<QStringList> replacing{{"create", "--force"}, {"demo", "--force", "--contracts", "1"}};
+        for (const QStringList &command : replacing) {
+            CliRegister reg;
+            QStringList rows;
+            for (const QString &entry : list)
+                rows << QString("INSERT INTO tblAccessControl VALUES ('%1)").arg(entry);
+            if (!rows.isEmpty())
+                RegisterFixture::exec(reg.file, rows);
+            const QByteArray before = RegisterFixture::bytes(reg.file);
+            const Result r = runCli(QStringList{command.first(), reg.file} + command.mid(1));
+            EXPECT_EXIT(r, mayReplace ? 0 : 1);
+            if (mayReplace)
+                continue;
+            QVERIFY2(r.err.contains("only a Super-User of its access list may replace it"),
+                     qPrintable(r.err));
+            QCOMPARE(RegisterFixture::bytes(reg.file), before);
+
+            const Result checked = runCli({"check", reg.file});
+            EXPECT_EXIT(checked, mayCheck ? 0 : 1);
+            QCOMPARE(checked.err.contains("You do not have sufficient rights"), !mayCheck);
+            QCOMPARE(checked.out.isEmpty(), !mayCheck);
+        }
+    }
+
+    // A register reached through a link into a folder nobody may write: the
+    // folder of the real file decides, for the rights shown and for a write.
+    void linkIntoReadOnlyFolder()
+    {
+        RegisterFixture fx;
+        QVERIFY(QDir(fx.dir.path()).mkdir("shared"));
+        const QString real = fx.createFile("shared/reg.pctdb");
+        const QString link = fx.path("link.pctdb");
+        QVERIFY(QFile::link(real, link));
+        if (!RegisterFixture::makeReadOnly(fx.path("shared")))
+            QSKIP("cannot make a folder read-only here");
+        auto release = qScopeGuard([&] { RegisterFixture::makeWritable(fx.path("shared")); });
+        const Result info = runCli({"info", link});
+        EXPECT_EXIT(info, 0);
+        QVERIFY2(info.out.contains("Rights   : Read-Only (folder not writable)\n"), qPrintable(info.out));
+        const Result write = runCli({"settings", link, "--contract-days", "30"});
+        EXPECT_EXIT(write, 1);
+        QCOMPARE(write.err.trimmed(), DbMessages::readOnlyRefusal(ReadOnlyCause::FolderNotWritable));
     }
 };
 

@@ -208,8 +208,7 @@ private slots:
         CommandTable add{"group add", "adds", {Option::file("FILE", QString(), "the register")}, {}, {}};
         CommandTable del{
             "group delete", "deletes", {Option::file("FILE", QString(), "the register")}, {}, {}};
-        const QList<Command> commands{Command::of({{leaf, noop}}), Command::of({{add, noop}, {del, noop}}),
-                                      Command{"old", {}, [](const QStringList &) { return 0; }}};
+        const QList<Command> commands{Command::of({{leaf, noop}}), Command::of({{add, noop}, {del, noop}})};
         QCOMPARE(commands.at(1).name, QString("group"));
 
         QString text;
@@ -220,15 +219,13 @@ private slots:
         QVERIFY(helpFor(commands, {"group"}, text));
         QVERIFY(text.startsWith("Usage: pactora-cli group add|delete ...\n"));
         QVERIFY(text.contains("  group add FILE"));
-        QVERIFY(helpFor(commands, {"old"}, text));
         for (const QStringList &words : {QStringList{"nothing"}, QStringList{"group", "rename"},
                                          QStringList{"leaf", "extra"}, QStringList{"group", "add", "x"}})
             QVERIFY2(!helpFor(commands, words, text), qPrintable(words.join(' ')));
 
         QCOMPARE(commandList(commands), QString("  leaf                                    one action\n"
                                                 "  group add FILE                          adds\n"
-                                                "  group delete FILE                       deletes\n"
-                                                "  old ...\n"));
+                                                "  group delete FILE                       deletes\n"));
     }
 };
 

@@ -410,6 +410,20 @@ private slots:
         QCOMPARE(recent.paths(), QStringList{b});
     }
 
+    // A server address goes in and comes out without its password, even one
+    // the stored list holds from elsewhere.
+    void recentServerAddressesHoldNoPassword()
+    {
+        UserRegistry registry(registryFile());
+        registry.writeDBPaths(
+            {QStringLiteral("postgresql://anna:Pw7xQz@h/db?password=Pw7xQz&sslmode=require")});
+        RecentDatabases recent(registry);
+        recent.LoadRecentDatabases();
+        recent.moveToTop(QStringLiteral("postgres://bo:Pw7xQz@h/other"));
+        QCOMPARE(recent.paths(), (QStringList{QStringLiteral("postgres://bo@h/other"),
+                                              QStringLiteral("postgresql://anna@h/db?sslmode=require")}));
+    }
+
     void recentSaveOverTheLimitRaises()
     {
         UserRegistry registry(registryFile());

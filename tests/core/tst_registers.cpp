@@ -165,7 +165,7 @@ void TestRegisters::copyKeepsKeysAndContinuesThem()
     run(c, "DROP TABLE tblLinkedFiles");
     const QString failed = TestServer::newRegisterLocation(fx.dir, "failed");
     QVERIFY_THROWS_EXCEPTION(PctError, CopyRegister(c, failed, fx.appDir()));
-    if (RegisterAddress::isServer(failed)) {
+    if (RegisterAddress::isServerText(failed)) {
         Connection emptied;
         emptied.open(failed);
         QCOMPARE(emptied.tables(), QStringList());

@@ -146,16 +146,18 @@ void TestServerConnection::passwordAddedForOneConnection()
 {
     QFETCH(QString, address);
     QFETCH(QString, password);
-    const QString with = RegisterAddress::withPassword(address, password);
-    QCOMPARE(RegisterAddress::parseServer(with).password, password);
-    const RegisterAddress::Server plain = RegisterAddress::parseServer(address);
-    const RegisterAddress::Server added = RegisterAddress::parseServer(with);
+    const RegisterAddress given(address);
+    const RegisterAddress with = given.withPassword(password);
+    QVERIFY(with.hasPassword());
+    QCOMPARE(with.shown(), given.shown());
+    const RegisterAddress::Server &plain = given.server();
+    const RegisterAddress::Server &added = with.server();
     QCOMPARE(added.host, plain.host);
     QCOMPARE(added.database, plain.database);
     QCOMPARE(added.user, plain.user);
     QCOMPARE(added.options, plain.options);
-    QVERIFY(!RegisterAddress::withoutPassword(with).contains(QUrl::toPercentEncoding(password)));
-    QCOMPARE(RegisterAddress::parseServer(RegisterAddress::withoutPassword(with)).password, QString());
+    QVERIFY(!with.shown().contains(QUrl::toPercentEncoding(password)));
+    QVERIFY(!with.withoutPassword().hasPassword());
 }
 
 void TestServerConnection::testTellsWhatTheDatabaseHolds()
@@ -182,7 +184,8 @@ void TestServerConnection::testTellsWhatTheDatabaseHolds()
     const ServerConnection::TestResult wanted = ServerConnection::test(cluster.tcpAddress(other));
     QVERIFY(!wanted.works);
     QVERIFY(wanted.needsPassword);
-    QVERIFY(ServerConnection::test(cluster.tcpAddress(other), cluster.password).works);
+    QVERIFY(ServerConnection::test(RegisterAddress(cluster.tcpAddress(other)).withPassword(cluster.password))
+                .works);
 
     QCOMPARE(ServerConnection::statusText(QStringLiteral("postgresql://anna@db.example:5433/contracts")),
              QStringLiteral("Server : db.example:5433   Database : contracts"));

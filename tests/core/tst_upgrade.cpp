@@ -73,7 +73,7 @@ QStringList backupsIn(const QString &folder)
 // The scripts' folder for the register at `location` (upgrade/<engine>).
 QString scriptFolder(const QString &location)
 {
-    return QStringLiteral("upgrade/") + dialectForLocation(location)->name();
+    return QStringLiteral("upgrade/") + dialectFor(location)->name();
 }
 
 // A copy of the program's scripts and template in `dest`, to be spoilt by a test.

@@ -125,7 +125,7 @@ struct GuiFixture
         return forms->frmMain;
     }
     // Creates the forms and runs the end of start-up.
-    TfrmMain &start(const QString &startupFile = QString())
+    TfrmMain &start(const RegisterAddress &startupFile = RegisterAddress())
     {
         create();
         LaunchMainWindow(*forms, nullptr, startupFile);

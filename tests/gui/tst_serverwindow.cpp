@@ -6,15 +6,19 @@
 #include "RegisterFixture.h"
 #include "TestServer.h"
 #include "core/db/RegisterAddress.h"
+#include "core/prefs/UserRegistry.h"
 #include "gui/app/ufrmMain.h"
 #include "gui/contracts/ufrmEdit.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 #include <thread>
@@ -389,6 +393,86 @@ private slots:
         QCOMPARE(serverScalar(database, "SELECT count(*) FROM tblcontracts WHERE name = 'Harbour lease'"),
                  qint64(1));
         editor.close();
+    }
+
+    // The window's command line takes a server address as pactora-cli does:
+    // the register on the server opens, and its password shows nowhere.
+    void serverAddressOnTheCommandLine()
+    {
+        const TestServer::Cluster &cluster = TestServer::cluster();
+        const QString database = TestServer::newDatabase();
+        TfrmDataModule::CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
+        TestServer::adminExec("GRANT ALL ON ALL TABLES IN SCHEMA public TO " + cluster.passwordUser,
+                              database);
+        QString withPassword = cluster.tcpAddress(database);
+        withPassword.replace("://" + cluster.passwordUser + "@",
+                             "://" + cluster.passwordUser + ":" + cluster.password + "@");
+
+        GuiFixture fx;
+        TfrmMain &w = fx.start(CommandLineRegister(withPassword));
+        QVERIFY2(fx.dm().isOpen(), qPrintable(fx.dialogs.texts().join("\n")));
+        QCOMPARE(fx.dm().DatabasePath, cluster.tcpAddress(database));
+        QVERIFY(w.windowTitle().endsWith(cluster.tcpAddress(database)));
+        QCOMPARE(fx.registry->readDBPaths(), QStringList{cluster.tcpAddress(database)});
+
+        // Nothing answers there: the error names the address without the password.
+        GuiFixture failing;
+        const QString unreachable = QString("postgresql://u:%1@127.0.0.1:%2/db")
+                                        .arg(cluster.password)
+                                        .arg(LoopbackPort(false).port());
+        failing.start(CommandLineRegister(unreachable));
+        QVERIFY(!failing.dm().isOpen());
+        const QString said = failing.dialogs.texts().join("\n");
+        QVERIFY2(said.contains("127.0.0.1") && !said.contains(cluster.password), qPrintable(said));
+        QVERIFY(!failing.forms->frmMain.windowTitle().contains(cluster.password));
+    }
+
+    // The program itself: a server address on its command line opens the
+    // server register; a password in it is gone from the process list while
+    // the window runs.
+    void programTakesServerAddressAndHidesPassword()
+    {
+        const TestServer::Cluster &cluster = TestServer::cluster();
+        const QString database = TestServer::newDatabase();
+        TfrmDataModule::CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
+        QTemporaryDir home;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        env.insert("XDG_DATA_HOME", home.filePath("data"));
+        env.insert("PACTORA_NO_SPLASH_HOLD", "1");
+        const QString program = QDir(PACTORA_BIN_DIR).filePath("pactora");
+
+        QProcess opened;
+        QProcessEnvironment quitting = env;
+        quitting.insert("PACTORA_EXIT_AFTER_PAINT", "1");
+        opened.setProcessEnvironment(quitting);
+        opened.start(program, {cluster.address(database)});
+        QVERIFY(opened.waitForFinished(60000));
+        QCOMPARE(opened.exitCode(), 0);
+        UserRegistry registry(home.filePath("config/Orvisk/Pactora.conf"));
+        QCOMPARE(registry.readDBPaths(), QStringList{RegisterAddress(cluster.address(database)).shown()});
+
+        const QString secret = "Pw7xQz";
+        QProcess waiting; // on the error dialog: nothing answers at that port
+        waiting.setProcessEnvironment(env);
+        waiting.start(
+            program,
+            {QString("postgresql://u:%1@127.0.0.1:%2/db").arg(secret).arg(LoopbackPort(false).port())});
+        QVERIFY(waiting.waitForStarted());
+        auto stop = qScopeGuard([&] {
+            waiting.kill();
+            waiting.waitForFinished();
+        });
+        const auto commandLine = [&] {
+            QFile f(QString("/proc/%1/cmdline").arg(waiting.processId()));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        QByteArray shown;
+        QTRY_VERIFY_WITH_TIMEOUT(!(shown = commandLine()).isEmpty() && !shown.contains(secret.toLatin1()),
+                                 20000);
+        QCOMPARE(waiting.state(), QProcess::Running);
+        QVERIFY2(shown.contains("@127.0.0.1:"), shown.constData());
     }
 };
 

@@ -118,9 +118,8 @@ private slots:
             DeleteContractRows(fx.dm().ADOConnection, 7);
             QFAIL("the write was not refused");
         } catch (const PctError &e) {
-            QCOMPARE(e.message(),
-                     DbMessages::readOnlyRefusal(folder ? DbMessages::ReadOnlyCause::FolderNotWritable
-                                                        : DbMessages::ReadOnlyCause::FileNotWritable));
+            QCOMPARE(e.message(), DbMessages::readOnlyRefusal(folder ? ReadOnlyCause::FolderNotWritable
+                                                                     : ReadOnlyCause::FileNotWritable));
         }
     }
 

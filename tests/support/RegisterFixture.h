@@ -83,7 +83,7 @@ struct RegisterFixture
     // SQL translation, and keys given by them are continued afterwards.
     static void exec(const QString &file, const QStringList &statements)
     {
-        if (RegisterAddress::isServer(file)) {
+        if (RegisterAddress::isServerText(file)) {
             execOnServer(file, statements);
             return;
         }
@@ -107,7 +107,7 @@ struct RegisterFixture
     // (dates as fixed text, booleans as 0 and 1).
     static QVariant scalar(const QString &file, const QString &sql)
     {
-        if (RegisterAddress::isServer(file))
+        if (RegisterAddress::isServerText(file))
             return firstColumn(file, sql).value(0);
         const QString name = QStringLiteral("fixture-scalar");
         QVariant result;
@@ -202,7 +202,7 @@ struct RegisterFixture
     // bytes, every row of a server register.
     static QByteArray contents(const QString &location)
     {
-        return RegisterAddress::isServer(location) ? dump(location) : bytes(location);
+        return RegisterAddress::isServerText(location) ? dump(location) : bytes(location);
     }
 
     static QByteArray bytes(const QString &file)

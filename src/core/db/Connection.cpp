@@ -1,7 +1,7 @@
 #include "core/db/Connection.h"
 
 #include "core/Error.h"
-#include "core/db/RegisterAddress.h"
+#include "core/db/Messages.h"
 
 #include <QAtomicInt>
 #include <QScopeGuard>
@@ -31,14 +31,16 @@ QString Connection::errorText(const QSqlError &error) const
     return m_dialect->errorText(error);
 }
 
-void Connection::open(const QString &location, const QString &password)
+void Connection::open(const RegisterAddress &address)
 {
     close();
     m_openNeedsPassword = false;
     m_lastIdentity = QVariant();
-    m_location = location;
-    m_password = password;
-    m_dialect = dialectForLocation(location);
+    // What is wrong with a server address was said, without its password, when it was read.
+    if (!address.error().isEmpty())
+        throw PctError(address.error(), ErrorType::database()).setForeseen(true);
+    m_address = address;
+    m_dialect = dialectFor(address);
     if (!m_db.isValid() || m_db.driverName() != m_dialect->driverName()) {
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
@@ -54,7 +56,7 @@ void Connection::open(const QString &location, const QString &password)
 
 void Connection::reachServer()
 {
-    if (!m_connectWaitHook || !RegisterAddress::isServer(m_location))
+    if (!m_connectWaitHook || !m_address.isServer())
         return;
     // Statements run meanwhile (a timer of the window's) find the connection
     // still being made, and fail as on a lost one.
@@ -64,14 +66,13 @@ void Connection::reachServer()
             .setForeseen(true);
     m_reaching = true;
     const auto reached = qScopeGuard([this] { m_reaching = false; });
-    const QString location = m_location;
-    const QString password = m_password;
+    const RegisterAddress address = m_address;
     bool needsPassword = false;
     try {
-        m_connectWaitHook(RegisterAddress::withoutPassword(location), [location, password, &needsPassword] {
+        m_connectWaitHook(address.shown(), [address, &needsPassword] {
             Connection trial;
             try {
-                trial.open(location, password);
+                trial.open(address);
             } catch (const PctError &) {
                 needsPassword = trial.openNeedsPassword();
                 throw;
@@ -88,14 +89,14 @@ void Connection::openDatabase()
     reachServer();
     ++m_generation;
     m_prepared.clear();
-    m_dialect->configure(m_db, m_location, m_busyTimeoutMs);
+    m_dialect->configure(m_db, m_address, m_busyTimeoutMs);
     // Kept in memory for this connection alone, so it can connect again.
-    if (!m_password.isEmpty())
-        m_db.setPassword(m_password);
+    if (m_address.hasPassword())
+        m_db.setPassword(m_address.password());
     if (!m_db.open()) {
         m_openNeedsPassword = m_dialect->needsPassword(m_db.lastError());
         // Whatever keeps a register from opening is the user's to mend, not a fault.
-        PctError error(m_dialect->openErrorText(m_location, m_db.lastError()), ErrorType::database());
+        PctError error(m_dialect->openErrorText(m_address, m_db.lastError()), ErrorType::database());
         error.setForeseen(true);
         m_db.close();
         throw error;
@@ -144,9 +145,7 @@ void Connection::close()
     m_lost = false;
     m_opened = false;
     // A password serves the connection it was given for, and no longer.
-    m_password.fill(QChar());
-    m_password.clear();
-    m_location = RegisterAddress::withoutPassword(m_location);
+    m_address = m_address.withoutPassword();
     if (m_db.isValid())
         m_db.setPassword(QString());
     if (!m_db.isOpen()) {
@@ -154,7 +153,7 @@ void Connection::close()
         return;
     }
     m_rights = 255;
-    m_readOnlyCause = DbMessages::ReadOnlyCause::None;
+    m_readOnlyCause = ReadOnlyCause::None;
     if (m_transactionDepth > 0 && !m_dialect->connectionLost(m_db))
         QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
     m_transactionDepth = 0;
@@ -163,7 +162,7 @@ void Connection::close()
 
 void Connection::discardMadeRegister()
 {
-    const QString location = m_location;
+    const RegisterAddress made = m_address;
     if (isOpen()) {
         try {
             rollback();
@@ -174,7 +173,7 @@ void Connection::discardMadeRegister()
         }
     }
     close();
-    m_dialect->discardNew(location);
+    m_dialect->discardNew(made);
 }
 
 void Connection::setLockWaitHook(LockWaitHook hook)
@@ -311,7 +310,7 @@ void Connection::lockForUpgrade()
     m_dialect->lockForUpgrade(m_db);
 }
 
-DbMessages::ReadOnlyCause Connection::backendReadOnlyCause()
+ReadOnlyCause Connection::backendReadOnlyCause()
 {
     ensureConnected();
     return m_dialect->readOnlyCause(m_db);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/db/Messages.h"
+#include "core/db/ReadOnlyCause.h"
 #include "core/db/SqlDialect.h"
 
 #include <QSqlDatabase>
@@ -32,12 +32,13 @@ public:
     Connection(const Connection &) = delete;
     Connection &operator=(const Connection &) = delete;
 
-    // Raises PctError with the engine's text. `password`, when given, is used
-    // for this connection only (a server's, asked of the user).
-    void open(const QString &location, const QString &password = {});
+    // Raises PctError with the engine's text, or the address's own error. A
+    // password the address holds (written into it, or asked of the user) is
+    // used for this connection only, and forgotten at close.
+    void open(const RegisterAddress &address);
     // Opens a second connection to the register `other` has open, with the
     // same credentials (a password asked for included).
-    void openLike(const Connection &other) { open(other.m_location, other.m_password); }
+    void openLike(const Connection &other) { open(other.m_address); }
     // A read transaction that sees one moment of the register throughout.
     void beginSnapshot();
     // After rows were written with their keys given: new keys follow the highest.
@@ -54,7 +55,8 @@ public:
     // address and password, outside a transaction; inside one the transaction
     // is gone, and PctError says so. Every statement passes through here.
     void ensureConnected();
-    QString location() const { return m_location; }
+    // The register's address, without a password once closed.
+    const RegisterAddress &address() const { return m_address; }
 
     void beginTransaction();
     void commit();
@@ -73,7 +75,7 @@ public:
     // Raises PctError naming the cause when the register cannot take changes.
     void checkWritable();
     // Why the backend lets this register be read only; None when it may be written.
-    DbMessages::ReadOnlyCause backendReadOnlyCause();
+    ReadOnlyCause backendReadOnlyCause();
     // Inside a write transaction: a second upgrader waits until it ends.
     void lockForUpgrade();
 
@@ -111,8 +113,8 @@ public:
     void setRights(quint8 code) { m_rights = code; }
     // Set when the file or its folder cannot be written: the rights are then
     // capped at Read-Only and a refused write says why.
-    DbMessages::ReadOnlyCause readOnlyCause() const { return m_readOnlyCause; }
-    void setReadOnlyCause(DbMessages::ReadOnlyCause cause) { m_readOnlyCause = cause; }
+    ReadOnlyCause readOnlyCause() const { return m_readOnlyCause; }
+    void setReadOnlyCause(ReadOnlyCause cause) { m_readOnlyCause = cause; }
 
     // Statements already prepared on this connection, by SQL text: every
     // Query on it shares them, so a short-lived Query does not prepare again.
@@ -134,8 +136,7 @@ private:
     bool connectionGone();
 
     QString m_name;
-    QString m_location;
-    QString m_password; // given for this connection alone, in memory only
+    RegisterAddress m_address; // its password serves this connection alone, in memory only
     QSqlDatabase m_db;
     std::unique_ptr<SqlDialect> m_dialect;
     int m_busyTimeoutMs = 10000;
@@ -148,7 +149,7 @@ private:
     QVariant m_lastIdentity;
     static constexpr int MaxPrepared = 16;
     std::map<QString, PreparedStatement> m_prepared;
-    DbMessages::ReadOnlyCause m_readOnlyCause = DbMessages::ReadOnlyCause::None;
+    ReadOnlyCause m_readOnlyCause = ReadOnlyCause::None;
     std::shared_ptr<LockWaitHook> m_lockWaitHook = std::make_shared<LockWaitHook>();
     ConnectWaitHook m_connectWaitHook;
     bool m_reaching = false;

@@ -158,15 +158,16 @@ QString PostgresDialect::translate(const QString &sql) const
     return translateSql(sql, rules);
 }
 
-void PostgresDialect::configure(QSqlDatabase &db, const QString &location, int busyTimeoutMs) const
+void PostgresDialect::configure(QSqlDatabase &db, const RegisterAddress &address, int busyTimeoutMs) const
 {
-    m_shown = RegisterAddress::withoutPassword(location);
-    const RegisterAddress::Server server = RegisterAddress::parseServer(location);
+    m_shown = address.shown();
+    const RegisterAddress::Server &server = address.server();
     db.setHostName(server.host);
     db.setPort(server.port);
     db.setDatabaseName(server.database);
     db.setUserName(server.user);
-    db.setPassword(server.password);
+    // The password, if any, is the connection's to set.
+    db.setPassword(QString());
     QStringList options;
     bool timeoutGiven = false;
     for (const auto &o : server.options) {
@@ -352,12 +353,12 @@ void PostgresDialect::checkWritable(QSqlDatabase &db) const
         throw PctError(DbMessages::noWriteGrant(m_shown, state.role), ErrorType::database());
 }
 
-DbMessages::ReadOnlyCause PostgresDialect::readOnlyCause(QSqlDatabase &db) const
+ReadOnlyCause PostgresDialect::readOnlyCause(QSqlDatabase &db) const
 {
     const WriteState state = writeState(db, *this);
-    return state.readOnly  ? DbMessages::ReadOnlyCause::ServerReadOnly
-           : state.granted ? DbMessages::ReadOnlyCause::None
-                           : DbMessages::ReadOnlyCause::NoWriteGrant;
+    return state.readOnly  ? ReadOnlyCause::ServerReadOnly
+           : state.granted ? ReadOnlyCause::None
+                           : ReadOnlyCause::NoWriteGrant;
 }
 
 void PostgresDialect::setBusyWait(QSqlDatabase &db, int ms, const std::function<void(int)> &) const
@@ -467,9 +468,9 @@ bool PostgresDialect::needsPassword(const QSqlError &error) const
            text.contains(QLatin1String("password authentication failed"));
 }
 
-QString PostgresDialect::openErrorText(const QString &location, const QSqlError &error) const
+QString PostgresDialect::openErrorText(const RegisterAddress &address, const QSqlError &error) const
 {
-    const QString shown = RegisterAddress::withoutPassword(location);
+    const QString &shown = address.shown();
     const QString text = serverText(error);
     if (needsPassword(error))
         return DbMessages::passwordRefused(shown, text);

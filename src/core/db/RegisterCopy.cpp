@@ -77,7 +77,7 @@ void copyRows(Connection &snapshot, const QString &from, Connection &copy, const
 
 } // namespace
 
-QList<CopiedTable> CopyRegister(Connection &source, const QString &target, const QString &appDir,
+QList<CopiedTable> CopyRegister(Connection &source, const RegisterAddress &target, const QString &appDir,
                                 const CopyProgress &onTable)
 {
     // A connection of its own for the snapshot, so the copy works while the
@@ -100,7 +100,7 @@ QList<CopiedTable> CopyRegister(Connection &source, const QString &target, const
         if (copy.isOpen())
             copy.discardMadeRegister();
         else
-            dialectForLocation(target)->discardNew(target);
+            dialectFor(target)->discardNew(target);
     });
     copy.open(target);
     const QStringList sourceTables = snapshot.tables();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/RegisterAddress.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -23,5 +25,5 @@ struct CopiedTable
 // counts differ from the source's. `onTable` hears each table as it is copied, with how many tables
 // came before it and how many there are.
 using CopyProgress = std::function<void(const QString &table, int done, int total)>;
-QList<CopiedTable> CopyRegister(Connection &source, const QString &target, const QString &appDir,
+QList<CopiedTable> CopyRegister(Connection &source, const RegisterAddress &target, const QString &appDir,
                                 const CopyProgress &onTable = {});

@@ -4,17 +4,16 @@
 #include "core/db/Connection.h"
 #include "core/db/Messages.h"
 #include "core/db/PCTSettings.h"
-#include "core/db/RegisterAddress.h"
 
 namespace ServerConnection {
 
-TestResult test(const QString &location, const QString &password)
+TestResult test(const RegisterAddress &address)
 {
-    const QString shown = RegisterAddress::withoutPassword(location);
+    const QString &shown = address.shown();
     TestResult result;
     Connection connection;
     try {
-        connection.open(location, password);
+        connection.open(address);
         const QStringList tables = connection.tables();
         result.works = true;
         if (tables.isEmpty()) {
@@ -34,16 +33,11 @@ TestResult test(const QString &location, const QString &password)
     return result;
 }
 
-QString statusText(const QString &location)
+QString statusText(const RegisterAddress &address)
 {
-    if (!RegisterAddress::isServer(location))
+    if (!address.isServer() || !address.error().isEmpty())
         return {};
-    RegisterAddress::Server server;
-    try {
-        server = RegisterAddress::parseServer(location);
-    } catch (const PctError &) {
-        return {};
-    }
+    const RegisterAddress::Server &server = address.server();
     QString host = server.host;
     const QString service = server.option(QStringLiteral("service"));
     if (host.isEmpty())

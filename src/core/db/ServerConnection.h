@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/RegisterAddress.h"
+
 #include <QString>
 
 // What the window asks of a server address before it uses it.
@@ -13,11 +15,11 @@ struct TestResult
     QString text; // for the user: what was found, or why it failed
 };
 
-// Connects to `location` (with `password` for this one connection) and looks
-// at what the database holds: a register, nothing, or something else.
-TestResult test(const QString &location, const QString &password = {});
+// Connects to `address` (with its password, if any, for this one connection)
+// and looks at what the database holds: a register, nothing, or something else.
+TestResult test(const RegisterAddress &address);
 
 // "Server : host:port   Database : name" for a server address; empty for a file.
-QString statusText(const QString &location);
+QString statusText(const RegisterAddress &address);
 
 } // namespace ServerConnection

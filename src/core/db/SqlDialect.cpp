@@ -1,7 +1,6 @@
 #include "core/db/SqlDialect.h"
 
 #include "core/Error.h"
-#include "core/db/RegisterAddress.h"
 
 #include <QSqlField>
 #include <QSqlQuery>
@@ -56,9 +55,9 @@ PctError SqlDialect::engineError(const QSqlError &error) const
     return e;
 }
 
-std::unique_ptr<SqlDialect> dialectForLocation(const QString &location)
+std::unique_ptr<SqlDialect> dialectFor(const RegisterAddress &address)
 {
-    if (RegisterAddress::isServer(location))
+    if (address.isServer())
         return std::make_unique<PostgresDialect>();
     return std::make_unique<SqliteDialect>();
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "core/Error.h"
-#include "core/db/Messages.h"
+#include "core/db/ReadOnlyCause.h"
+#include "core/db/RegisterAddress.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -45,7 +46,7 @@ public:
     virtual QString translate(const QString &sql) const = 0;
 
     // Connection set-up: options before opening, checks and functions after.
-    virtual void configure(QSqlDatabase &db, const QString &location, int busyTimeoutMs) const = 0;
+    virtual void configure(QSqlDatabase &db, const RegisterAddress &address, int busyTimeoutMs) const = 0;
     virtual void afterOpen(QSqlDatabase &db) const = 0;
     // Told about waits for another user's lock (see Connection::setLockWaitHook).
     virtual void setLockWaitHook(std::shared_ptr<std::function<bool(int)>> hook) { Q_UNUSED(hook) }
@@ -85,11 +86,11 @@ public:
         return {};
     }
 
-    // A new register is about to be made at `location`: a file is created
+    // A new register is about to be made at `address`: a file is created
     // (never replacing one); a server database must exist already.
-    virtual void createEmpty(const QString &location) const { Q_UNUSED(location); }
-    // Making the register at `location` failed: what createEmpty made goes.
-    virtual void discardNew(const QString &location) const { Q_UNUSED(location); }
+    virtual void createEmpty(const RegisterAddress &address) const { Q_UNUSED(address); }
+    // Making the register at `address` failed: what createEmpty made goes.
+    virtual void discardNew(const RegisterAddress &address) const { Q_UNUSED(address); }
     // A register made moments ago on this open connection is not wanted after
     // all (a copy or a sample that failed half-way): a server database, empty
     // before, loses the register's tables again. A file goes by discardNew.
@@ -145,10 +146,10 @@ public:
     // Why the backend itself lets the open register be read only (a server in
     // read-only mode, a role without the grant to write); None when it may be
     // written, and for a file, whose cause lies in the file system.
-    virtual DbMessages::ReadOnlyCause readOnlyCause(QSqlDatabase &db) const
+    virtual ReadOnlyCause readOnlyCause(QSqlDatabase &db) const
     {
         Q_UNUSED(db);
-        return DbMessages::ReadOnlyCause::None;
+        return ReadOnlyCause::None;
     }
 
     // Changes how long the open connection waits for another user's lock, and
@@ -161,9 +162,9 @@ public:
     virtual QString errorText(const QSqlError &error, bool lockHeldByWriter) const = 0;
     QString errorText(const QSqlError &error) const { return errorText(error, false); }
 
-    // Why the database at `location` did not open: a missing file or folder is
+    // Why the database at `address` did not open: a missing file or folder is
     // named as such, anything else in the engine's words.
-    virtual QString openErrorText(const QString &location, const QSqlError &error) const = 0;
+    virtual QString openErrorText(const RegisterAddress &address, const QSqlError &error) const = 0;
     // Whether the failure is one users meet in normal work (busy, read-only,
     // not a register) rather than a fault.
     virtual bool isForeseen(const QSqlError &error) const
@@ -190,13 +191,13 @@ public:
     QString name() const override { return QStringLiteral("sqlite"); }
     QString driverName() const override { return QStringLiteral("QSQLITE"); }
     QString translate(const QString &sql) const override;
-    void configure(QSqlDatabase &db, const QString &location, int busyTimeoutMs) const override;
+    void configure(QSqlDatabase &db, const RegisterAddress &address, int busyTimeoutMs) const override;
     void afterOpen(QSqlDatabase &db) const override;
     void setLockWaitHook(std::shared_ptr<std::function<bool(int)>> hook) override;
     QString beginTransactionSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     QVariant toStorage(const QVariant &value) const override;
-    void createEmpty(const QString &location) const override { createEmptyFile(location); }
-    void discardNew(const QString &location) const override;
+    void createEmpty(const RegisterAddress &address) const override { createEmptyFile(address.filePath()); }
+    void discardNew(const RegisterAddress &address) const override;
     QStringList userTables(QSqlDatabase &db) const override;
     void copyDatabaseTo(QSqlDatabase &db, const QString &target, int waitMs,
                         const std::function<void(int)> &onWait) const override;
@@ -206,12 +207,15 @@ public:
     void setBusyWait(QSqlDatabase &db, int ms, const std::function<void(int)> &onWait) const override;
     using SqlDialect::errorText;
     QString errorText(const QSqlError &error, bool lockHeldByWriter) const override;
-    QString openErrorText(const QString &location, const QSqlError &error) const override;
+    QString openErrorText(const RegisterAddress &address, const QSqlError &error) const override;
     bool isForeseen(const QSqlError &error) const override;
     // Steps SQLite's statement itself: only the columns a caller reads are converted.
     void streamRows(QSqlDatabase &db, const QString &sql, const QVariantList &values,
                     const std::function<void(const QList<SqlColumn> &)> &onColumns,
                     const std::function<void(const SqlRow &)> &onRow) const override;
+
+    // The file a path names once links are followed: its folder holds the journal.
+    static QString realFilePath(const QString &path);
 
     // Creates an empty SQLite file (the only place the engine makes a new file).
     static void createEmptyFile(const QString &path);
@@ -236,7 +240,7 @@ public:
     QString name() const override { return QStringLiteral("postgresql"); }
     QString driverName() const override { return QStringLiteral("QPSQL"); }
     QString translate(const QString &sql) const override;
-    void configure(QSqlDatabase &db, const QString &location, int busyTimeoutMs) const override;
+    void configure(QSqlDatabase &db, const RegisterAddress &address, int busyTimeoutMs) const override;
     void afterOpen(QSqlDatabase &db) const override;
     QString beginTransactionSql() const override { return QStringLiteral("BEGIN"); }
     QString beginSnapshotSql() const override
@@ -258,11 +262,11 @@ public:
     QStringList integrityProblems(QSqlDatabase &db, bool quick) const override;
     QStringList copyProblems(const QString &copy) const override;
     void checkWritable(QSqlDatabase &db) const override;
-    DbMessages::ReadOnlyCause readOnlyCause(QSqlDatabase &db) const override;
+    ReadOnlyCause readOnlyCause(QSqlDatabase &db) const override;
     void setBusyWait(QSqlDatabase &db, int ms, const std::function<void(int)> &onWait) const override;
     using SqlDialect::errorText;
     QString errorText(const QSqlError &error, bool lockHeldByWriter) const override;
-    QString openErrorText(const QString &location, const QSqlError &error) const override;
+    QString openErrorText(const RegisterAddress &address, const QSqlError &error) const override;
     bool needsPassword(const QSqlError &error) const override;
     bool connectionLost(QSqlDatabase &db) const override;
     bool isForeseen(const QSqlError &error) const override;
@@ -282,6 +286,5 @@ private:
     mutable QHash<quint32, QString> m_tableNames; // by the server's table oid
 };
 
-// The dialect for a register location: a postgresql:// URI means the server,
-// anything else a SQLite file.
-std::unique_ptr<SqlDialect> dialectForLocation(const QString &location);
+// The dialect for a register's address: the server's, or SQLite's for a file.
+std::unique_ptr<SqlDialect> dialectFor(const RegisterAddress &address);

@@ -83,8 +83,12 @@ QString sqliteErrorText(int code, const QString &text, const QString &location, 
         return location.isEmpty() ? text : DbMessages::notARegister(location, text);
     case SQLITE_READONLY:
         // The file or the folder SQLite keeps its journal in cannot be written.
-        return QStringLiteral("The register cannot be changed: its file or its folder is read-only. (%1)")
-            .arg(text);
+        if (location.isEmpty())
+            return QStringLiteral("The register cannot be changed: its file or its folder is read-only. (%1)")
+                .arg(text);
+        return QStringLiteral(
+                   "The register \"%1\" cannot be changed: its file or its folder is read-only. (%2)")
+            .arg(location, text);
     default:
         return text;
     }
@@ -243,13 +247,13 @@ QString SqliteDialect::translate(const QString &sql) const
     return translateSql(sql, rules);
 }
 
-void SqliteDialect::configure(QSqlDatabase &db, const QString &location, int busyTimeoutMs) const
+void SqliteDialect::configure(QSqlDatabase &db, const RegisterAddress &address, int busyTimeoutMs) const
 {
     m_busyWait->timeoutMs = busyTimeoutMs;
     m_busyWait->onWait = nullptr;
-    m_location = location;
+    m_location = address.filePath();
     // mode=rw: opening must never create a file that is not there.
-    db.setDatabaseName(fileUri(location, "rw"));
+    db.setDatabaseName(fileUri(m_location, "rw"));
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMs));
 }
 
@@ -288,8 +292,9 @@ QString SqliteDialect::errorText(const QSqlError &error, bool lockHeldByWriter) 
     return sqliteErrorText(error, m_location, lockHeldByWriter);
 }
 
-QString SqliteDialect::openErrorText(const QString &location, const QSqlError &error) const
+QString SqliteDialect::openErrorText(const RegisterAddress &address, const QSqlError &error) const
 {
+    const QString location = address.filePath();
     const QFileInfo file(location);
     if (file.isDir())
         return DbMessages::isAFolder(location);
@@ -467,13 +472,21 @@ void SqliteDialect::checkWritable(QSqlDatabase &db) const
     // The engine falls back to reading when the file cannot be written; the
     // journal beside it needs the folder to be writable.
     sqlite3 *handle = nativeHandle(db);
-    const QByteArray file = QFile::encodeName(QFileInfo(m_location).absoluteFilePath());
+    // The journal lies beside the real file, not beside a link to it.
+    const QFileInfo real(realFilePath(m_location));
+    const QByteArray file = QFile::encodeName(real.absoluteFilePath());
     if ((handle && sqlite3_db_readonly(handle, "main") == 1) || ::access(file.constData(), W_OK) != 0)
         throw PctError(DbMessages::fileReadOnly(m_location), ErrorType::database());
-    const QString folder = QFileInfo(m_location).absolutePath();
+    const QString folder = real.absolutePath();
     if (::access(QFile::encodeName(folder).constData(), W_OK | X_OK) != 0)
         throw PctError(DbMessages::folderNotWritable(folder, QString::fromLocal8Bit(std::strerror(errno))),
                        ErrorType::os());
+}
+
+QString SqliteDialect::realFilePath(const QString &path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
 }
 
 void SqliteDialect::createEmptyFile(const QString &path)
@@ -483,7 +496,7 @@ void SqliteDialect::createEmptyFile(const QString &path)
         throw PctError(f.errorString(), ErrorType::os());
 }
 
-void SqliteDialect::discardNew(const QString &location) const
+void SqliteDialect::discardNew(const RegisterAddress &address) const
 {
-    QFile::remove(location);
+    QFile::remove(address.filePath());
 }

@@ -6,7 +6,6 @@
 #include "core/db/BackupCopy.h"
 #include "core/db/Messages.h"
 #include "core/db/Migrations.h"
-#include "core/db/RegisterAddress.h"
 #include "core/db/RegisterCopy.h"
 #include "core/db/Transaction.h"
 #include "core/db/UpgradeScript.h"
@@ -47,22 +46,23 @@ TfrmDataModule::TfrmDataModule(Prompter &prompter, Identity &identity, Clock &cl
 {
 }
 
-bool TfrmDataModule::OpenDatabase(const QString &path)
+bool TfrmDataModule::OpenDatabase(const RegisterAddress &address)
 {
     CloseDatabase();
-    // A password in a server address serves this connection only; the path
-    // that is shown and remembered never holds it.
-    DatabasePath = RegisterAddress::withoutPassword(path);
+    // A password in a server address serves this connection only; the
+    // address that is shown and remembered never holds it.
+    m_address = address.withoutPassword();
+    DatabasePath = m_address.shown();
     try {
-        openConnection(path);
-        if (RegisterAddress::isFile(path))
-            ADOConnection.setReadOnlyCause(readOnlyCauseOf(path));
-        // Copies left by a backup that was killed are of no use to anyone.
-        if (RegisterAddress::isFile(path))
-            RemoveStaleBackupCopies(path);
+        openConnection(address);
+        if (address.isFile()) {
+            ADOConnection.setReadOnlyCause(readOnlyCauseOf(address.filePath()));
+            // Copies left by a backup that was killed are of no use to anyone.
+            RemoveStaleBackupCopies(address.filePath());
+        }
         Settings.Load(ADOConnection);
         // A server that takes no writes from this role: read-only, as a file nobody may write.
-        if (RegisterAddress::isServer(path))
+        if (address.isServer())
             ADOConnection.setReadOnlyCause(ADOConnection.backendReadOnlyCause());
         if (roundVersion(Settings.DBVersion) < RequiredDBVersion) {
             // The access list may not exist yet; whoever opens an old file may upgrade it.
@@ -92,25 +92,25 @@ bool TfrmDataModule::OpenDatabase(const QString &path)
     return ADOConnection.isOpen();
 }
 
-void TfrmDataModule::openConnection(const QString &location)
+void TfrmDataModule::openConnection(const RegisterAddress &address)
 {
     // A server that wants a password none of the user's own settings give
     // (.pgpass, service file, PGPASSWORD) gets one asked for, again when wrong.
     constexpr int attempts = 3;
-    QString password;
-    for (int attempt = 1;; ++attempt) {
+    RegisterAddress attempt = address;
+    for (int asked = 1;; ++asked) {
         try {
-            ADOConnection.open(location, password);
+            ADOConnection.open(attempt);
             return;
         } catch (const PctError &) {
-            if (!ADOConnection.openNeedsPassword() || attempt > attempts)
+            if (!ADOConnection.openNeedsPassword() || asked > attempts)
                 throw;
-            const QString shown = RegisterAddress::withoutPassword(location);
-            const std::optional<QString> answer = m_prompter.askPassword(
-                attempt == 1 ? DbMessages::passwordPrompt(shown) : DbMessages::passwordPromptAgain(shown));
+            const std::optional<QString> answer =
+                m_prompter.askPassword(asked == 1 ? DbMessages::passwordPrompt(address.shown())
+                                                  : DbMessages::passwordPromptAgain(address.shown()));
             if (!answer)
                 throw;
-            password = *answer;
+            attempt = address.withPassword(*answer);
         }
     }
 }
@@ -126,7 +126,7 @@ QString TfrmDataModule::BackupDatabase()
 {
     if (!ADOConnection.isOpen())
         throw PctError(QStringLiteral("Database backup failed, you do not have a database open."));
-    if (RegisterAddress::isServer(DatabasePath))
+    if (m_address.isServer())
         return backupServerRegister();
     RemoveStaleBackupCopies(DatabasePath);
 
@@ -176,7 +176,7 @@ QString TfrmDataModule::backupServerRegister()
 {
     // A register file anyone can open, named like a file register's backup
     // after the database, in the folder of the last backup or the documents.
-    const RegisterAddress::Server server = RegisterAddress::parseServer(DatabasePath);
+    const RegisterAddress::Server &server = m_address.server();
     QString name = server.database.isEmpty() ? server.user : server.database;
     if (name.isEmpty())
         name = QStringLiteral("register");
@@ -460,7 +460,8 @@ void TfrmDataModule::Upgrade(double seenVersion)
     }
 }
 
-void TfrmDataModule::CreateDatabaseAtVersion(const QString &path, double version, const QString &appDir)
+void TfrmDataModule::CreateDatabaseAtVersion(const RegisterAddress &address, double version,
+                                             const QString &appDir)
 {
     SilentPrompter quiet;
     FixedClock clock;
@@ -475,13 +476,14 @@ void TfrmDataModule::CreateDatabaseAtVersion(const QString &path, double version
     } identity;
     TfrmDataModule dm(quiet, identity, clock, appDir);
 
-    const std::unique_ptr<SqlDialect> dialect = dialectForLocation(path);
-    dialect->createEmpty(path);
+    if (!address.error().isEmpty())
+        throw PctError(address.error(), ErrorType::database());
+    const std::unique_ptr<SqlDialect> dialect = dialectFor(address);
+    dialect->createEmpty(address);
     try {
-        dm.openConnection(path);
+        dm.openConnection(address);
         if (!dm.ADOConnection.tables().isEmpty())
-            throw PctError(DbMessages::notEmpty(RegisterAddress::withoutPassword(path)),
-                           ErrorType::database());
+            throw PctError(DbMessages::notEmpty(address.shown()), ErrorType::database());
         // One transaction for the whole making: a register is there complete or not at all.
         dm.BeginTransaction();
         dm.executeScriptFile(QDir(appDir).filePath(
@@ -493,28 +495,28 @@ void TfrmDataModule::CreateDatabaseAtVersion(const QString &path, double version
         dm.CloseDatabase();
     } catch (...) {
         dm.CloseDatabase();
-        dialect->discardNew(path);
+        dialect->discardNew(address);
         throw;
     }
 }
 
 // ---- Rights
 
-DbMessages::ReadOnlyCause TfrmDataModule::readOnlyCauseOf(const QString &path)
+ReadOnlyCause TfrmDataModule::readOnlyCauseOf(const QString &path)
 {
-    const QFileInfo file(path);
+    // The real file decides, and its folder, where the journal goes: not a link's.
+    const QFileInfo file(SqliteDialect::realFilePath(path));
     if (!file.isWritable())
-        return DbMessages::ReadOnlyCause::FileNotWritable;
+        return ReadOnlyCause::FileNotWritable;
     if (!QFileInfo(file.absolutePath()).isWritable())
-        return DbMessages::ReadOnlyCause::FolderNotWritable;
-    return DbMessages::ReadOnlyCause::None;
+        return ReadOnlyCause::FolderNotWritable;
+    return ReadOnlyCause::None;
 }
 
 // Rights above Read-Only are worth nothing on a file that cannot be written.
 quint8 TfrmDataModule::capRights(quint8 code) const
 {
-    if ((code == Change || code == SuperUser) &&
-        ADOConnection.readOnlyCause() != DbMessages::ReadOnlyCause::None)
+    if ((code == Change || code == SuperUser) && ADOConnection.readOnlyCause() != ReadOnlyCause::None)
         return ReadOnly;
     return code;
 }

@@ -28,13 +28,15 @@ public:
     Connection ADOConnection;
     Query ADOQuery;
     Query ADOUpgradeQuery;
-    QString DatabasePath;
+    QString DatabasePath; // the open register's shown address (never with a password)
     TPCTSettings Settings;
     quint8 CurrentRights = RightsNotComputed;
     // Where a backup of a server register goes (a register file); empty: the documents folder.
     QString BackupFolder;
 
-    bool OpenDatabase(const QString &path);
+    bool OpenDatabase(const RegisterAddress &address);
+    // The open register's address, without a password.
+    const RegisterAddress &address() const { return m_address; }
     void CloseDatabase();
     bool isOpen() const { return ADOConnection.isOpen(); }
     QString BackupDatabase();
@@ -61,8 +63,8 @@ public:
     bool CanChange() const { return CurrentRights == Change || CurrentRights == SuperUser; }
     // Why the open register is read-only whatever its access list says (None
     // when it is not): SQLite must write the file and its journal beside it.
-    DbMessages::ReadOnlyCause ReadOnlyCause() const { return ADOConnection.readOnlyCause(); }
-    static DbMessages::ReadOnlyCause readOnlyCauseOf(const QString &path);
+    ::ReadOnlyCause ReadOnlyCause() const { return ADOConnection.readOnlyCause(); }
+    static ::ReadOnlyCause readOnlyCauseOf(const QString &path);
     QString CurrentRightsName();
     quint8 ComputeAccessRights();
     void LoadAccessList(AccessList &list);
@@ -90,7 +92,8 @@ public:
     // Creates a register at `version` (base schema plus the steps up to it). The
     // file must not exist. Used for the template and to try upgrades.
     // `path` may also be a server address of an existing, empty database.
-    static void CreateDatabaseAtVersion(const QString &path, double version, const QString &appDir);
+    static void CreateDatabaseAtVersion(const RegisterAddress &address, double version,
+                                        const QString &appDir);
 
 private:
     // The upgrade the user agreed to, from the version the question showed.
@@ -98,7 +101,7 @@ private:
     void executeScriptFile(const QString &path);
     QString backupServerRegister();
     // Opens the connection, asking for a password when the server wants one.
-    void openConnection(const QString &location);
+    void openConnection(const RegisterAddress &address);
     void notifyRights(quint8 code);
     quint8 capRights(quint8 code) const;
 
@@ -106,5 +109,6 @@ private:
     Identity &m_identity;
     Clock &m_clock;
     QString m_appDir;
+    RegisterAddress m_address;
     std::vector<std::function<void(quint8)>> m_rightsReceivers;
 };

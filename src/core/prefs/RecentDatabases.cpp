@@ -1,6 +1,5 @@
 #include "core/prefs/RecentDatabases.h"
 
-#include "core/db/RegisterAddress.h"
 #include "core/prefs/UserRegistry.h"
 
 #include <QFileInfo>
@@ -8,6 +7,10 @@
 void RecentDatabases::LoadRecentDatabases()
 {
     m_paths = m_registry.readDBPaths();
+    // A password stored by hand (or by an older program) is dropped, not shown.
+    for (QString &path : m_paths)
+        if (RegisterAddress::isServerText(path))
+            path = RegisterAddress(path).shown();
 }
 
 void RecentDatabases::SaveRecentDatabases()
@@ -21,15 +24,14 @@ void RecentDatabases::PruneRecentDatabases()
     for (qsizetype i = m_paths.size() - 1; i >= 0; --i) {
         const QString &path = m_paths.at(i);
         // A folder is not a database file; a server's database cannot be looked at from here.
-        if (path.trimmed().isEmpty() || (RegisterAddress::isFile(path) && !QFileInfo(path).isFile()))
+        if (path.trimmed().isEmpty() || (!RegisterAddress::isServerText(path) && !QFileInfo(path).isFile()))
             m_paths.removeAt(i);
     }
 }
 
-void RecentDatabases::moveToTop(const QString &location)
+void RecentDatabases::moveToTop(const RegisterAddress &address)
 {
-    // A password in a server address is never remembered.
-    const QString path = RegisterAddress::withoutPassword(location);
+    const QString &path = address.shown();
     for (qsizetype i = 0; i < m_paths.size(); ++i) {
         if (m_paths.at(i).compare(path, Qt::CaseInsensitive) == 0) {
             m_paths.move(i, 0);

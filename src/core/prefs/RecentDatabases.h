@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/RegisterAddress.h"
+
 #include <QStringList>
 
 class UserRegistry;
@@ -23,10 +25,10 @@ public:
     // From the last entry to the first: drops entries blank after trimming
     // and entries whose file does not exist (server addresses stay).
     void PruneRecentDatabases();
-    // Puts path at the top: an entry equal to it ignoring case moves there
-    // with its stored spelling, otherwise path is inserted. A server address
-    // goes in without its password.
-    void moveToTop(const QString &location);
+    // Puts the address at the top: an entry equal to it ignoring case moves
+    // there with its stored spelling, otherwise its shown form is inserted
+    // (a server address's holds no password).
+    void moveToTop(const RegisterAddress &address);
 
 private:
     UserRegistry &m_registry;

@@ -17,7 +17,8 @@ QString literalCaption(const QString &text)
 }
 } // namespace
 
-RecentMenus::RecentMenus(RecentDatabases &recent, std::function<void(const QString &)> open, QObject *parent)
+RecentMenus::RecentMenus(RecentDatabases &recent, std::function<void(const RegisterAddress &)> open,
+                         QObject *parent)
     : QObject(parent), m_recent(recent), m_open(std::move(open))
 {
 }
@@ -25,21 +26,26 @@ RecentMenus::RecentMenus(RecentDatabases &recent, std::function<void(const QStri
 void RecentMenus::BuildRecentMenus()
 {
     m_recent.PruneRecentDatabases();
+    // Each entry is read once; what is shown of it never holds a password,
+    // even one written into the stored list by hand.
+    QList<RegisterAddress> addresses;
+    for (const QString &path : m_recent.paths())
+        addresses.append(RegisterAddress(path));
     for (QMenu *menu : std::as_const(m_menus)) {
         if (!menu)
             continue;
         menu->clear();
-        for (const QString &path : m_recent.paths()) {
-            QAction *item = menu->addAction(Icons::database(), literalCaption(path));
-            item->setData(path);
-            connect(item, &QAction::triggered, this, [this, path] { m_open(path); });
+        for (const RegisterAddress &address : std::as_const(addresses)) {
+            QAction *item = menu->addAction(Icons::database(), literalCaption(address.shown()));
+            item->setData(address.shown());
+            connect(item, &QAction::triggered, this, [this, address] { m_open(address); });
         }
     }
     for (QListWidget *pane : std::as_const(m_panes)) {
         if (!pane)
             continue;
         pane->clear();
-        for (const QString &path : m_recent.paths())
-            new QListWidgetItem(Icons::database(), path, pane);
+        for (const RegisterAddress &address : std::as_const(addresses))
+            new QListWidgetItem(Icons::database(), address.shown(), pane);
     }
 }

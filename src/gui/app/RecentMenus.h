@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/RegisterAddress.h"
+
 #include <QList>
 #include <QListWidget>
 #include <QMenu>
@@ -16,7 +18,7 @@ class RecentMenus : public QObject
 {
     Q_OBJECT
 public:
-    RecentMenus(RecentDatabases &recent, std::function<void(const QString &)> open, QObject *parent);
+    RecentMenus(RecentDatabases &recent, std::function<void(const RegisterAddress &)> open, QObject *parent);
 
     void addMenu(QMenu *menu) { m_menus.append(menu); }
     void addPane(QListWidget *pane) { m_panes.append(pane); }
@@ -25,7 +27,7 @@ public:
 
 private:
     RecentDatabases &m_recent;
-    std::function<void(const QString &)> m_open;
+    std::function<void(const RegisterAddress &)> m_open;
     QList<QPointer<QMenu>> m_menus;
     QList<QPointer<QListWidget>> m_panes;
 };

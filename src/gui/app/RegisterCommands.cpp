@@ -3,7 +3,6 @@
 #include "core/Error.h"
 #include "core/access/AccessList.h"
 #include "core/db/Messages.h"
-#include "core/db/RegisterAddress.h"
 #include "core/db/RegisterTemplate.h"
 #include "core/db/uDataModule.h"
 #include "core/prefs/UserRegistry.h"
@@ -29,7 +28,10 @@ RegisterCommands::RegisterCommands(TfrmMain &shell)
     : QObject(&shell), m_shell(shell), m_recent(shell.services().registry)
 {
     m_recentMenus = new RecentMenus(
-        m_recent, [this](const QString &path) { m_shell.errors().guard([&] { OpenDatabaseFile(path); }); },
+        m_recent,
+        [this](const RegisterAddress &address) {
+            m_shell.errors().guard([&] { OpenDatabaseFile(address); });
+        },
         this);
 
     QAction *actNew = shell.command(
@@ -114,28 +116,27 @@ void RegisterCommands::BuildRecentMenus()
     m_recentMenus->BuildRecentMenus();
 }
 
-void RegisterCommands::OpenAtStartup(const QString &startupFile)
+void RegisterCommands::OpenAtStartup(const RegisterAddress &startupFile)
 {
-    const QString path = !startupFile.isEmpty()       ? startupFile
-                         : m_recent.paths().isEmpty() ? QString()
-                                                      : m_recent.paths().constFirst();
-    if (path.isEmpty() || !OpenDatabaseFile(path))
+    const RegisterAddress address = !startupFile.isEmpty() ? startupFile
+                                    : m_recent.paths().isEmpty()
+                                        ? RegisterAddress()
+                                        : RegisterAddress(m_recent.paths().constFirst());
+    if (address.isEmpty() || !OpenDatabaseFile(address))
         ShowClosedState();
 }
 
-bool RegisterCommands::OpenDatabaseFile(const QString &path)
+bool RegisterCommands::OpenDatabaseFile(const RegisterAddress &address)
 {
     TfrmDataModule &dm = m_shell.dm();
-    const QString previous = dm.isOpen() ? dm.DatabasePath : QString();
+    const RegisterAddress previous = dm.isOpen() ? dm.address() : RegisterAddress();
     ShowClosedState();
-    const bool opened = dm.OpenDatabase(path);
+    const bool opened = dm.OpenDatabase(address);
     if (opened) {
-        m_recent.moveToTop(path);
+        m_recent.moveToTop(address);
         m_recent.SaveRecentDatabases();
-        // A password in a server address is never shown.
-        showOpenState(RegisterAddress::withoutPassword(path));
-    } else if (!previous.isEmpty() && previous.compare(path, Qt::CaseSensitive) != 0 &&
-               dm.OpenDatabase(previous)) {
+        showOpenState(address);
+    } else if (!previous.isEmpty() && previous != address && dm.OpenDatabase(previous)) {
         // The register that was open stays open.
         showOpenState(previous);
     }
@@ -143,12 +144,13 @@ bool RegisterCommands::OpenDatabaseFile(const QString &path)
     return opened;
 }
 
-void RegisterCommands::showOpenState(const QString &path)
+void RegisterCommands::showOpenState(const RegisterAddress &address)
 {
     m_shell.SetConnectedState(true);
     m_shell.registerOpened();
     BuildRecentMenus();
-    m_shell.SetCaption(path);
+    // The shown form: a server address's holds no password.
+    m_shell.SetCaption(address.shown());
     m_shell.ribbon()->setCurrentTab(TfrmMain::ContractsTab);
     ApplyAccessRights(m_shell.dm().CurrentRights);
 }
@@ -182,7 +184,7 @@ void RegisterCommands::OpenDBClick()
     request.caption = QStringLiteral("Open Database");
     // The folder of the latest file; a server address names no folder.
     for (const QString &recent : m_recent.paths()) {
-        if (RegisterAddress::isFile(recent)) {
+        if (!RegisterAddress::isServerText(recent)) {
             request.folder = QFileInfo(recent).absolutePath();
             break;
         }

@@ -23,11 +23,11 @@ public:
     // or else the most recent one.
     void LoadRecentDatabases();
     void BuildRecentMenus();
-    void OpenAtStartup(const QString &startupFile);
+    void OpenAtStartup(const RegisterAddress &startupFile);
 
     // Opens the register. Only a register that opened joins the recent list;
     // when it fails, the register open before stays open.
-    bool OpenDatabaseFile(const QString &path);
+    bool OpenDatabaseFile(const RegisterAddress &address);
     void ShowClosedState();
     void CreateDatabaseFromTemplate(const QString &path);
     void ConfirmAndBackup();
@@ -41,7 +41,7 @@ public:
     RecentMenus &recentMenus() const { return *m_recentMenus; }
 
 private:
-    void showOpenState(const QString &path);
+    void showOpenState(const RegisterAddress &address);
 
     TfrmMain &m_shell;
     RecentDatabases m_recent;

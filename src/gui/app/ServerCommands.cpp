@@ -2,7 +2,6 @@
 
 #include "core/Error.h"
 #include "core/db/Messages.h"
-#include "core/db/RegisterAddress.h"
 #include "core/db/RegisterCopy.h"
 #include "core/db/ServerConnection.h"
 #include "core/db/uDataModule.h"
@@ -35,7 +34,7 @@ QAction *findAction(const QMenu *menu, const QString &objectName)
 QString lastServerAddress(const QStringList &recent)
 {
     for (const QString &path : recent)
-        if (RegisterAddress::isServer(path))
+        if (RegisterAddress::isServerText(path))
             return path;
     return {};
 }
@@ -82,7 +81,7 @@ ServerCommands::ServerCommands(TfrmMain &shell, Prompter &prompter)
 void ServerCommands::showServerStatus()
 {
     const QString text =
-        m_shell.dm().isOpen() ? ServerConnection::statusText(m_shell.dm().DatabasePath) : QString();
+        m_shell.dm().isOpen() ? ServerConnection::statusText(m_shell.dm().address()) : QString();
     m_lblServer->setText(text);
     m_lblServer->setVisible(!text.isEmpty());
 }
@@ -107,10 +106,10 @@ void ServerCommands::CopyToServerClick()
     ServerRegisterDialog dialog(&m_shell, m_prompter, ServerRegisterDialog::Purpose::CopyTarget);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    QString target = dialog.location();
-    const QString shown = RegisterAddress::withoutPassword(target);
+    RegisterAddress target = dialog.location();
+    const QString shown = target.shown();
     Dialogs &dialogs = m_shell.dialogs();
-    if (target == dialog.address()) {
+    if (!target.hasPassword()) {
         // Not tested in the dialog: a password the server wants is asked for now.
         const ServerConnectionAttempt attempt = connectAskingPassword(m_prompter, target);
         if (!attempt.works) {
@@ -118,7 +117,7 @@ void ServerCommands::CopyToServerClick()
                             Prompter::Buttons::Ok);
             return;
         }
-        target = RegisterAddress::withPassword(target, attempt.password);
+        target = target.withPassword(attempt.password);
     }
 
     QList<CopiedTable> tables;

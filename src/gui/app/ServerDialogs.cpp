@@ -2,7 +2,6 @@
 
 #include "core/Error.h"
 #include "core/db/Messages.h"
-#include "core/db/RegisterAddress.h"
 #include "core/db/ServerConnection.h"
 #include "core/platform/Prompter.h"
 
@@ -63,16 +62,15 @@ std::optional<QString> PasswordDialog::ask(QWidget *parent, const QString &promp
     return password;
 }
 
-ServerConnectionAttempt connectAskingPassword(Prompter &prompter, const QString &location)
+ServerConnectionAttempt connectAskingPassword(Prompter &prompter, const RegisterAddress &address)
 {
     ServerConnectionAttempt attempt;
-    const QString shown = RegisterAddress::withoutPassword(location);
+    const QString &shown = address.shown();
     for (int asked = 0;; ++asked) {
         ServerConnection::TestResult result;
-        const QString password = attempt.password;
-        prompter.waitFor(DbMessages::connectingTo(shown), [&result, location, password] {
-            result = ServerConnection::test(location, password);
-        });
+        const RegisterAddress trial = address.withPassword(attempt.password);
+        prompter.waitFor(DbMessages::connectingTo(shown),
+                         [&result, trial] { result = ServerConnection::test(trial); });
         attempt.works = result.works;
         attempt.text = result.text;
         if (result.works || !result.needsPassword || asked == PasswordAttempts)
@@ -178,9 +176,9 @@ QString ServerRegisterDialog::address() const
     return m_uri->text().trimmed();
 }
 
-QString ServerRegisterDialog::location() const
+RegisterAddress ServerRegisterDialog::location() const
 {
-    return RegisterAddress::withPassword(address(), m_password);
+    return RegisterAddress(address()).withPassword(m_password);
 }
 
 void ServerRegisterDialog::setAddress(const QString &uri)
@@ -195,11 +193,9 @@ void ServerRegisterDialog::fieldsEdited()
         return;
     RegisterAddress::Server server;
     // Options of a pasted address (sslmode, service ...) stay.
-    try {
-        if (RegisterAddress::isServer(address()))
-            server.options = RegisterAddress::parseServer(address()).options;
-    } catch (const PctError &) {
-    }
+    const RegisterAddress current(address());
+    if (current.isServer() && current.error().isEmpty())
+        server.options = current.server().options;
     server.host = m_host->text().trimmed();
     server.port = m_port->value() == DefaultPort ? -1 : m_port->value();
     server.database = m_database->text().trimmed();
@@ -216,17 +212,16 @@ void ServerRegisterDialog::uriEdited()
     if (m_syncing)
         return;
     m_password.clear();
-    bool valid = false;
-    try {
-        const RegisterAddress::Server server = RegisterAddress::parseServer(address());
+    const RegisterAddress given(address());
+    const bool valid = given.isServer() && given.error().isEmpty();
+    if (valid) {
+        const RegisterAddress::Server &server = given.server();
         m_syncing = true;
         m_host->setText(server.host);
         m_port->setValue(server.port > 0 ? server.port : DefaultPort);
         m_database->setText(server.database);
         m_user->setText(server.user);
         m_syncing = false;
-        valid = true;
-    } catch (const PctError &) {
     }
     m_ok->setEnabled(valid);
 }

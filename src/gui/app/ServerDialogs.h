@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/RegisterAddress.h"
+
 #include <QDialog>
 #include <QString>
 #include <optional>
@@ -43,7 +45,7 @@ public:
 
     // The address as given (fields or pasted URI); with a password only when
     // the test of the connection needed one, for the connection made next.
-    QString location() const;
+    RegisterAddress location() const;
     // The address shown in the URI field (never with a password from a prompt).
     QString address() const;
     void setAddress(const QString &uri);
@@ -79,4 +81,4 @@ struct ServerConnectionAttempt
     QString text;
     QString password;
 };
-ServerConnectionAttempt connectAskingPassword(Prompter &prompter, const QString &location);
+ServerConnectionAttempt connectAskingPassword(Prompter &prompter, const RegisterAddress &address);

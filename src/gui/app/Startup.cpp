@@ -73,7 +73,13 @@ PactoraForms::PactoraForms(const AppServices &services)
     new ServerCommands(frmMain, prompter);
 }
 
-void LaunchMainWindow(PactoraForms &forms, TfrmSplash *splash, const QString &startupFile)
+RegisterAddress CommandLineRegister(const QString &argument)
+{
+    const RegisterAddress address(argument);
+    return address.isFile() ? RegisterAddress(QFileInfo(argument).absoluteFilePath()) : address;
+}
+
+void LaunchMainWindow(PactoraForms &forms, TfrmSplash *splash, const RegisterAddress &startupFile)
 {
     forms.frmMain.setStartupFile(startupFile);
     forms.errorReporter.guard([&] { forms.frmMain.FormActivate(); });
@@ -121,7 +127,7 @@ private:
 
 } // namespace
 
-int RunPactora(PactoraApplication &app)
+int RunPactora(PactoraApplication &app, const QStringList &arguments)
 {
     QApplication::setApplicationName(QStringLiteral("Pactora"));
     // No display name: the desktop would append it to a caption that already
@@ -141,10 +147,10 @@ int RunPactora(PactoraApplication &app)
                                  QStringLiteral("[FILE]"));
     const QString appVersion = AppInfo::AppVersion();
     QApplication::setApplicationVersion(appVersion);
-    parser.process(app);
-    QString startupFile;
+    parser.process(arguments);
+    RegisterAddress startupFile;
     if (!parser.positionalArguments().isEmpty())
-        startupFile = QFileInfo(parser.positionalArguments().constFirst()).absoluteFilePath();
+        startupFile = CommandLineRegister(parser.positionalArguments().constFirst());
 
     TdmSettings dmSettings;
     UserRegistry registry;

@@ -76,7 +76,11 @@ public:
 // The end of start-up: the main window's first activation (questions the open
 // raises come now, with the splash still up and the window not yet shown),
 // then the splash goes and the window shows.
-void LaunchMainWindow(PactoraForms &forms, TfrmSplash *splash, const QString &startupFile);
+void LaunchMainWindow(PactoraForms &forms, TfrmSplash *splash, const RegisterAddress &startupFile);
+
+// The register named on the command line: a server address as written, a
+// file path made absolute.
+RegisterAddress CommandLineRegister(const QString &argument);
 
 // Catches what slipped past every guard, so nothing unwinds through Qt.
 class PactoraApplication : public QApplication
@@ -91,4 +95,5 @@ private:
 };
 
 // The whole program: start-up in order, the event loop, the exit code.
-int RunPactora(PactoraApplication &app);
+// `arguments` were read before their passwords were hidden.
+int RunPactora(PactoraApplication &app, const QStringList &arguments);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/db/RegisterAddress.h"
+
 #include <functional>
 #include <vector>
 
@@ -80,7 +82,7 @@ public:
     void FormActivate();
     bool FirstActivationDone() const { return m_firstActivationDone; }
     // A register named on the command line is opened instead of the most recent one.
-    void setStartupFile(const QString &path) { m_startupFile = path; }
+    void setStartupFile(const RegisterAddress &address) { m_startupFile = address; }
     // Builds the custom menu into its host menus at the first activation.
     void setCustomMenuBuild(std::function<void()> build) { m_buildCustomMenu = std::move(build); }
 
@@ -92,7 +94,7 @@ public:
     void showStatusMessage(const QString &text);
 
     // Operations other windows call by name.
-    bool OpenDatabaseFile(const QString &path);
+    bool OpenDatabaseFile(const RegisterAddress &address);
     void ShowClosedState();
     bool ApplySkin(const QString &name);
     void ShowHelp(int context);
@@ -145,7 +147,7 @@ private:
     TfrmAbout &m_about;
 
     bool m_firstActivationDone = false;
-    QString m_startupFile;
+    RegisterAddress m_startupFile;
     std::function<void()> m_buildCustomMenu;
     QList<QPointer<QObject>> m_connectedCommands;
     std::vector<std::function<void()>> m_openedHooks;
