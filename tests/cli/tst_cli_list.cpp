@@ -99,7 +99,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_file = TestServer::newRegisterLocation(m_dir, QStringLiteral("list"));
-        TfrmDataModule::CreateDatabaseAtVersion(m_file, 1.9, RegisterFixture::appDir());
+        CreateDatabaseAtVersion(m_file, 1.9, RegisterFixture::appDir());
         RegisterFixture::exec(
             m_file,
             {QStringLiteral(
@@ -153,7 +153,7 @@ private slots:
         QFETCH(QString, language);
         QTemporaryDir dir;
         const QString file = TestServer::newRegisterLocation(dir, QStringLiteral("names"));
-        TfrmDataModule::CreateDatabaseAtVersion(file, 1.9, RegisterFixture::appDir());
+        CreateDatabaseAtVersion(file, 1.9, RegisterFixture::appDir());
         const QStringList names = {"Zander", "Öl 10", "item 9", "Ärger", "Öl 9", "Item 10", "apfel", "Oz"};
         QStringList inserts;
         for (const QString &name : names)

@@ -71,7 +71,7 @@ struct ListFixture : RegisterFixture
     void add(const QStringList &statements) { exec(file, statements); }
     void load(ContractList::Load what = ContractList::Load::WithDetails)
     {
-        list.load(dm->ADOConnection, clock, what);
+        list.load(dm->ADOConnection(), clock, what);
     }
 
     QStringList shownNames() const
@@ -207,7 +207,7 @@ private slots:
         f.add(rows);
         // Row 1 is evaluated a millisecond before the end, row 2 at it.
         SteppingClock clock(at(2024, 6, 29, 23, 59, 59, 999));
-        f.list.load(f.dm->ADOConnection, clock);
+        f.list.load(f.dm->ADOConnection(), clock);
         QCOMPARE(f.list.row(0).status, ContractStatus::Current);
         QCOMPARE(f.list.row(1).status, ContractStatus::Expired);
         QCOMPARE(f.list.row(2).status, ContractStatus::Expired);
@@ -262,14 +262,14 @@ private slots:
         options.contracts = 300;
         options.seed = 5;
         options.today = QDate(2024, 6, 1);
-        FillDemoRegister(f.dm->ADOConnection, options);
+        FillDemoRegister(f.dm->ADOConnection(), options);
         f.load();
         MainColumnFlags all;
         for (int c = 0; c < mainColumnCount; ++c)
             all.setVisible(MainColumn(c), true);
         for (const MainColumnFlags &columns : {MainColumnFlags(), all}) {
             ContractList subset;
-            subset.load(f.dm->ADOConnection, f.clock, ContractList::Load::ListOnly,
+            subset.load(f.dm->ADOConnection(), f.clock, ContractList::Load::ListOnly,
                         listFieldsForColumns(columns));
             QCOMPARE(subset.rowCount(), 300);
             for (int r = 0; r < subset.rowCount(); ++r) {
@@ -551,7 +551,7 @@ private slots:
                insert({5, "e", {}, 0, 0, "", {}, 1, {}}), insert({6, "f", {}, 0, 0, "facilities", {}, 1, {}}),
                insert({7, "g", {}, 0, 0, "IT", {}, 1, {}})});
         CategoryMenu menu;
-        BuildCategoryMenu(f.dm->ADOConnection, filter, menu);
+        BuildCategoryMenu(f.dm->ADOConnection(), filter, menu);
         QCOMPARE(menu.entries, (QStringList{"IT", "Legal", "facilities"}));
         QCOMPARE(menu.checked, checked);
         QCOMPARE(int(menu.icon), icon);
@@ -563,7 +563,7 @@ private slots:
         f.add({QStringLiteral("ALTER TABLE tblContracts RENAME TO tblGone")});
         CategoryMenu menu;
         menu.entries << QStringLiteral("stale");
-        QVERIFY_THROWS_EXCEPTION(PctError, BuildCategoryMenu(f.dm->ADOConnection, QString(), menu));
+        QVERIFY_THROWS_EXCEPTION(PctError, BuildCategoryMenu(f.dm->ADOConnection(), QString(), menu));
         QVERIFY(menu.entries.isEmpty());
         QVERIFY(menu.allChecked());
         QCOMPARE(menu.icon, CategoryMenu::Icon::NoFilter);
@@ -637,7 +637,7 @@ private slots:
                  "(2, 1, 2)")});
         QCOMPARE(deleteContractTitle(), QStringLiteral("Delete Contract?"));
         QCOMPARE(deleteContractQuestion(QStringLiteral("Gone")), QStringLiteral("Delete \"Gone\""));
-        DeleteContractRows(f.dm->ADOConnection, 1);
+        DeleteContractRows(f.dm->ADOConnection(), 1);
         auto count = [&](const char *sql) { return f.scalar(f.file, QString::fromLatin1(sql)).toInt(); };
         QCOMPARE(count("SELECT COUNT(*) FROM tblContracts"), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM tblLinkedFiles WHERE ContractID = 1"), 0);
@@ -646,10 +646,10 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM tblPartyLinks"), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM tblAdministrators"), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM tblPartys"), 1);
-        QVERIFY(!f.dm->ADOConnection.inTransaction());
+        QVERIFY(!f.dm->ADOConnection().inTransaction());
         // The last contract of a category takes it out of the menu.
         CategoryMenu menu;
-        BuildCategoryMenu(f.dm->ADOConnection, QString(), menu);
+        BuildCategoryMenu(f.dm->ADOConnection(), QString(), menu);
         QCOMPARE(menu.entries, QStringList{"Kept"});
     }
 
@@ -663,13 +663,13 @@ private slots:
                // The last of the three deletes fails after the first two ran.
                QStringLiteral("ALTER TABLE tblContracts RENAME TO tblHeldBack")});
         try {
-            DeleteContractRows(f.dm->ADOConnection, 1);
+            DeleteContractRows(f.dm->ADOConnection(), 1);
             QFAIL("the delete should have failed");
         } catch (const PctError &e) {
             QVERIFY2(e.message().contains(QStringLiteral("tblContracts"), Qt::CaseInsensitive),
                      qPrintable(e.message()));
         }
-        QVERIFY(!f.dm->ADOConnection.inTransaction());
+        QVERIFY(!f.dm->ADOConnection().inTransaction());
         QCOMPARE(f.scalar(f.file, QStringLiteral("SELECT COUNT(*) FROM tblLinkedFiles")).toInt(), 1);
         QCOMPARE(f.scalar(f.file, QStringLiteral("SELECT COUNT(*) FROM tblPartyLinks")).toInt(), 1);
         f.add({QStringLiteral("ALTER TABLE tblHeldBack RENAME TO tblContracts")});

@@ -126,7 +126,7 @@ void RegisterCommands::OpenAtStartup(const QString &startupFile)
 bool RegisterCommands::OpenDatabaseFile(const QString &path)
 {
     TfrmDataModule &dm = m_shell.dm();
-    const QString previous = dm.isOpen() ? dm.DatabasePath : QString();
+    const QString previous = dm.isOpen() ? dm.DatabasePath() : QString();
     ShowClosedState();
     const bool opened = dm.OpenDatabase(path);
     if (opened) {
@@ -150,7 +150,7 @@ void RegisterCommands::showOpenState(const QString &path)
     BuildRecentMenus();
     m_shell.SetCaption(path);
     m_shell.ribbon()->setCurrentTab(TfrmMain::ContractsTab);
-    ApplyAccessRights(m_shell.dm().CurrentRights);
+    ApplyAccessRights(m_shell.dm().CurrentRights());
 }
 
 void RegisterCommands::ShowClosedState()
@@ -222,7 +222,7 @@ void RegisterCommands::CreateDatabaseFromTemplate(const QString &path)
                         Prompter::Buttons::YesNoCancel) != Prompter::Answer::Yes)
         return;
     // Overwriting the open register: it closes first.
-    if (m_shell.dm().isOpen() && QFileInfo(m_shell.dm().DatabasePath) == QFileInfo(path))
+    if (m_shell.dm().isOpen() && QFileInfo(m_shell.dm().DatabasePath()) == QFileInfo(path))
         ShowClosedState();
     try {
         CopyRegisterTemplate(m_shell.services().appDir, path);

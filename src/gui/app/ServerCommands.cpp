@@ -82,7 +82,7 @@ ServerCommands::ServerCommands(TfrmMain &shell, Prompter &prompter)
 void ServerCommands::showServerStatus()
 {
     const QString text =
-        m_shell.dm().isOpen() ? ServerConnection::statusText(m_shell.dm().DatabasePath) : QString();
+        m_shell.dm().isOpen() ? ServerConnection::statusText(m_shell.dm().DatabasePath()) : QString();
     m_lblServer->setText(text);
     m_lblServer->setVisible(!text.isEmpty());
 }
@@ -126,7 +126,7 @@ void ServerCommands::CopyToServerClick()
         const auto hide = qScopeGuard([this] { m_prompter.hideProgress(); });
         m_prompter.showProgress(DbMessages::copyOperation(), QString(), 0);
         try {
-            tables = CopyRegister(dm.ADOConnection, target, m_shell.services().appDir,
+            tables = CopyRegister(dm.ADOConnection(), target, m_shell.services().appDir,
                                   [this](const QString &table, int done, int total) {
                                       m_prompter.showProgress(DbMessages::copyOperation(),
                                                               DbMessages::copyingTable(table),

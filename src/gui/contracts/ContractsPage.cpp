@@ -302,7 +302,7 @@ void ContractsPage::buildRibbonTab()
             // Details are read only while someone looks at them.
             TfrmDataModule &dm = m_shell.dm();
             if (on && dm.isOpen() && !m_grid->list().hasDetails())
-                m_grid->list().loadDetails(dm.ADOConnection);
+                m_grid->list().loadDetails(dm.ADOConnection());
             m_grid->setCardsVisible(on);
         });
     });
@@ -503,7 +503,7 @@ ContractList::Load ContractsPage::listLoad() const
 
 void ContractsPage::OpenContractList()
 {
-    m_grid->list().load(m_shell.dm().ADOConnection, m_shell.services().clock, listLoad());
+    m_grid->list().load(m_shell.dm().ADOConnection(), m_shell.services().clock, listLoad());
     m_grid->refreshView();
     m_grid->fitColumns();
 }
@@ -512,7 +512,7 @@ void ContractsPage::RefreshContracts()
 {
     if (!m_shell.dm().isOpen())
         return;
-    m_grid->list().load(m_shell.dm().ADOConnection, m_shell.services().clock, listLoad());
+    m_grid->list().load(m_shell.dm().ADOConnection(), m_shell.services().clock, listLoad());
     m_grid->refreshView();
     showSearchState(m_grid->list().searchState() == SearchState::Normal ||
                             m_grid->list().searchText().isEmpty()
@@ -590,7 +590,7 @@ void ContractsPage::BuildCategoryMenu()
             m_btnCategory->setIcon(GridIcons::categoryNoFilter());
     };
     try {
-        ::BuildCategoryMenu(m_shell.dm().ADOConnection, m_categoryFilter, menu);
+        ::BuildCategoryMenu(m_shell.dm().ADOConnection(), m_categoryFilter, menu);
     } catch (...) {
         addEntries();
         throw;
@@ -724,7 +724,7 @@ void ContractsPage::DeleteContract()
         Prompter::Answer::Yes)
         return;
     try {
-        DeleteContractRows(m_shell.dm().ADOConnection, id);
+        DeleteContractRows(m_shell.dm().ADOConnection(), id);
         RefreshContracts();
     } catch (const PctError &error) {
         m_shell.dialogs().message(&m_shell, Prompter::Kind::Error, error.message(), Prompter::Buttons::Ok);

@@ -716,7 +716,7 @@ void TfrmEdit::edtCommenceDateChange()
 void TfrmEdit::proposeTermination()
 {
     if (auto proposed = ProposeTermination(m_commence->text(), m_expire->text(),
-                                           m_dm.Settings.DefContractLifeDays, today()))
+                                           m_dm.Settings().DefContractLifeDays, today()))
         m_expire->setText(*proposed);
 }
 
@@ -778,8 +778,8 @@ void TfrmEdit::setContractID(int id)
 
 void TfrmEdit::ResetEditor()
 {
-    m_reminder->setChecked(m_dm.Settings.DefReminderState);
-    m_reminderDays->setValue(m_dm.Settings.DefReminderTimeDays);
+    m_reminder->setChecked(m_dm.Settings().DefReminderState);
+    m_reminderDays->setValue(m_dm.Settings().DefReminderTimeDays);
     NavButtonClick(0);
     m_administratorId = NoAdministrator;
     for (PartyLinkType type : {PartyLinkType::Local, PartyLinkType::Other}) {
@@ -800,7 +800,7 @@ void TfrmEdit::LoadContract()
     NavButtonClick(0);
     FillCategories();
     FillAdministrators();
-    const ContractLoad load = ::LoadContract(m_dm.ADOConnection, m_contractId, m_dm.Settings, m_clock);
+    const ContractLoad load = ::LoadContract(m_dm.ADOConnection(), m_contractId, m_dm.Settings(), m_clock);
     const ContractRecord &r = load.record;
     if (load.status) {
         ShowStatus(*load.status);
@@ -834,7 +834,7 @@ void TfrmEdit::FillCategories()
 {
     m_categories->blockSignals(true);
     m_categories->clear();
-    m_categories->addItems(::FillCategories(m_dm.ADOConnection));
+    m_categories->addItems(::FillCategories(m_dm.ADOConnection()));
     m_categories->blockSignals(false);
 }
 
@@ -876,7 +876,7 @@ void TfrmEdit::SaveContract()
 {
     ContractRecord record = currentRecord();
     try {
-        ::SaveContract(m_dm.ADOConnection, record, today());
+        ::SaveContract(m_dm.ADOConnection(), record, today());
     } catch (const ContractLinkError &error) {
         // The row is stored; the links of the failing group are not.
         showSavedRecord(record);
@@ -1026,7 +1026,7 @@ void TfrmEdit::FillAdministrators()
 {
     QSignalBlocker block(m_administrator);
     m_administrator->clear();
-    for (const AdministratorChoice &choice : ::FillAdministrators(m_dm.ADOConnection))
+    for (const AdministratorChoice &choice : ::FillAdministrators(m_dm.ADOConnection()))
         m_administrator->addItem(choice.name, choice.id);
 }
 
@@ -1055,7 +1055,7 @@ void TfrmEdit::ShowAdministratorDetails()
         ClearAdministratorDetails();
         return;
     }
-    const auto details = LoadAdministratorDetails(m_dm.ADOConnection, m_administratorId);
+    const auto details = LoadAdministratorDetails(m_dm.ADOConnection(), m_administratorId);
     if (!details)
         return;
     m_adminAddress->setPlainText(details->address);
@@ -1143,7 +1143,7 @@ void TfrmEdit::RefreshPartyButtons(PartyLinkType type)
 
 void TfrmEdit::ShowPartyDetails(int partyId, PartyLinkType type)
 {
-    const auto d = LoadPartyDetails(m_dm.ADOConnection, partyId);
+    const auto d = LoadPartyDetails(m_dm.ADOConnection(), partyId);
     if (!d)
         return;
     PartyPage &pg = page(type);
@@ -1212,7 +1212,7 @@ void TfrmEdit::EditPartyClick(PartyLinkType type)
                                               int(type), this);
     if (id < 0)
         return;
-    if (const auto details = LoadPartyDetails(m_dm.ADOConnection, id))
+    if (const auto details = LoadPartyDetails(m_dm.ADOConnection(), id))
         item->setText(0, details->name);
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         QTreeWidgetItem *entry = list->topLevelItem(i);
