@@ -1,8 +1,10 @@
 // The contract list in process, on a demo register of 100,000 contracts (or
 // --contracts N): loading the snapshot, the statuses, a status and category
 // filter, a search and the first sort, each as the median of several runs.
-// Goals: statuses under 20 ms, a search under 30 ms.
+// Goals: statuses under 20 ms, a search under 30 ms. Prints the bytes each row
+// holds in memory first.
 // Usage: bench_list [--contracts N] [--no-tz-pin] [Google Benchmark options]
+#include "core/contracts/ContractColumns.h"
 #include "core/contracts/ContractList.h"
 #include "core/db/Connection.h"
 #include "core/demo/DemoRegister.h"
@@ -16,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -216,7 +219,17 @@ int main(int argc, char **argv)
     }
     benchmark::Initialize(&argc, argv);
     std::fprintf(stderr, "Building a demo register of %d contracts...\n", contractCount);
-    reg();
+    {
+        // What the list holds per row, loaded as the window loads it and as
+        // pactora-cli list does: the rows' blocks, their texts, the shared tables.
+        Register &r = reg();
+        ContractList cli;
+        cli.load(r.connection, r.clock, ContractList::Load::ListOnly,
+                 listFieldsForColumns(MainColumnFlags()));
+        const double rows = std::max(1, r.list.rowCount());
+        std::fprintf(stderr, "Bytes per row held: %.0f (all columns), %.0f (the command line's columns)\n",
+                     double(r.list.rowBytes()) / rows, double(cli.rowBytes()) / rows);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-qpa-plugins libqt6sql6-sqlite libsqlite3-dev sqlite3 fonts-dejavu-core
   xvfb xauth ccache
   libxlsxwriter-dev libboost-stacktrace-dev
-  clang clang-format libclang-rt-14-dev libbenchmark-dev
+  clang clang-format clang-tidy libclang-rt-14-dev libbenchmark-dev
   python3-openpyxl libxml2-utils poppler-utils
   postgresql libqt6sql6-psql libpq-dev
   slapd ldap-utils libldap2-dev

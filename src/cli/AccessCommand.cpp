@@ -110,7 +110,7 @@ QString listedSid(Session &s, const QString &account)
     return sid;
 }
 
-int access(const ParsedArgs &args)
+int runAccess(const ParsedArgs &args)
 {
     const QString action = args.value(QStringLiteral("ACTION")).toLower();
     const QStringList accounts = args.values(QStringLiteral("ACCOUNT"));
@@ -188,5 +188,5 @@ Command accessCommand()
             Option::choice(QStringLiteral("rights"), rights,
                            QStringLiteral("the rights of the users added (default change) or set"))},
            {}},
-          access}});
+          runAccess}});
 }

@@ -2,6 +2,7 @@
 #include "core/app/DataDir.h"
 
 #include "core/Error.h"
+#include "core/db/Messages.h"
 #include "core/db/RegisterTemplate.h"
 #include "core/platform/Clock.h"
 #include "core/prefs/LdapPreferences.h"

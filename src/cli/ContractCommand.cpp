@@ -2,7 +2,7 @@
 
 #include "cli/CliCommon.h"
 #include "core/access/Rights.h"
-#include "core/contracts/ContractList.h"
+#include "core/contracts/ContractDelete.h"
 #include "core/contracts/ContractRecord.h"
 #include "core/contracts/Messages.h"
 #include "core/dates/TypedDate.h"

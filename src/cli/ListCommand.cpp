@@ -35,7 +35,7 @@ QString validKeys()
 {
     QStringList keys;
     for (int i = 0; i < mainColumnCount; ++i)
-        keys << mainColumnKey(MainColumn(i));
+        keys << ContractColumns::of(MainColumn(i))->keyText();
     return keys.join(QStringLiteral(", "));
 }
 
@@ -79,10 +79,11 @@ bool ListSelection::read(const ParsedArgs &args)
             shown.setVisible(MainColumn(i), false);
         shown.contractName = true; // always shown, always searched
         for (const QString &part : args.value(QStringLiteral("columns")).split(QLatin1Char(','))) {
-            MainColumn column;
-            if (!mainColumnFromKey(part.trimmed(), &column))
+            const ContractColumns::Info *info = ContractColumns::ofKey(part.trimmed());
+            if (!info)
                 return usage(QStringLiteral("unknown column \"%1\"; the columns are %2")
                                  .arg(part.trimmed(), validKeys()));
+            const MainColumn column = *info->column;
             if (std::find(columns.begin(), columns.end(), column) != columns.end())
                 return usage(QStringLiteral("column \"%1\" is named twice").arg(part.trimmed()));
             columns.push_back(column);

@@ -2,6 +2,7 @@
 
 #include "cli/CliCommon.h"
 #include "core/Error.h"
+#include "core/access/Messages.h"
 #include "core/db/Messages.h"
 #include "core/db/PCTSettings.h"
 #include "core/db/RegisterAddress.h"
@@ -84,7 +85,7 @@ int info(const ParsedArgs &args)
             out(QStringLiteral("Version  : ") + version);
             // With the reason a register is read-only whatever its list says, as the status bar shows it.
             out(QStringLiteral("Rights   : ") +
-                DbMessages::rightsStatus(s.dm.CurrentRights(), s.dm.ReadOnlyCause()));
+                AccessMessages::rightsStatus(s.dm.CurrentRights(), s.dm.ReadOnlyCause()));
             out(QStringLiteral("User SID : ") + sid);
             out(QStringLiteral("Tables   : ") + tables.join(QStringLiteral(", ")));
         }

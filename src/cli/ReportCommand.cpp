@@ -4,8 +4,8 @@
 #include "core/Error.h"
 #include "core/export/ContractReport.h"
 #include "core/platform/Clock.h"
-#include "print/ReportPdf.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QUrl>
@@ -13,6 +13,25 @@
 using namespace Cli;
 
 namespace {
+
+// The PDF is laid out by pactora-pdf beside this program (it needs Qt Gui,
+// which no other command loads); its message, if any, is raised here.
+void writePdf(const QString &page, const QString &target)
+{
+    QProcess writer;
+    writer.setProcessChannelMode(QProcess::SeparateChannels);
+    writer.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("pactora-pdf")),
+                 {target});
+    if (!writer.waitForStarted())
+        throw PctError(writer.errorString(), ErrorType::os());
+    writer.write(page.toUtf8());
+    writer.closeWriteChannel();
+    writer.waitForFinished(-1);
+    if (writer.exitStatus() != QProcess::NormalExit || writer.exitCode() != 0) {
+        const QString message = QString::fromLocal8Bit(writer.readAllStandardError()).trimmed();
+        throw PctError(message.isEmpty() ? writer.errorString() : message, ErrorType::os());
+    }
+}
 
 int report(const ParsedArgs &args)
 {
@@ -35,7 +54,7 @@ int report(const ParsedArgs &args)
             BuildContractReportPage(session.dm.ADOConnection(), id,
                                     QDir(appDir()).filePath(QStringLiteral("Reports/Contract.html")), clock);
         if (pdf)
-            WriteHtmlAsPdf(page, target);
+            writePdf(page, target);
         else
             SaveReportFile(target, page);
     } catch (const PctError &e) {

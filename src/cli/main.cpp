@@ -21,7 +21,6 @@
 #include "core/platform/Clock.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QLocale>
 
 #include <cstdio>
@@ -81,14 +80,7 @@ int main(int argc, char *argv[])
 {
     pinLocalTimeZone();
     const QString undecodable = UndecodableArgumentMessage(argc, argv);
-    // The PDF report lays out text, which needs Qt Gui; the program never
-    // shows a window, so it runs without a display.
-    const bool report = argc > 1 && qstrcmp(argv[1], "report") == 0;
-    if (report && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QCoreApplication> application(report ? new QGuiApplication(argc, argv)
-                                                         : new QCoreApplication(argc, argv));
-    QCoreApplication &app = *application;
+    QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("pactora-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PACTORA_VERSION_TEXT));
     // Version numbers and file names use a point whatever the user's locale.

@@ -2,6 +2,9 @@
 // its boundaries, filters and search, the category menu, footer, sort,
 // details and deleting a contract.
 #include "RegisterFixture.h"
+#include "core/contracts/ContractColumns.h"
+#include "core/contracts/ContractDelete.h"
+#include "core/contracts/ContractGroups.h"
 #include "core/contracts/ContractList.h"
 #include "core/dates/DayNumber.h"
 #include "core/demo/DemoRegister.h"
@@ -49,6 +52,16 @@ QString insert(const Contract &c)
         .arg(c.id)
         .arg(lit(c.name), lit(c.termination), lit(c.reminder), lit(c.days), lit(c.category),
              lit(c.administrator), lit(c.qty), lit(c.serial));
+}
+
+// A cell's text as every writer shows it.
+QString cellOf(const ContractSnapshot &s, int row, MainColumn column)
+{
+    return cellText(contractCell(s, row, column));
+}
+QString fieldText(const ContractSnapshot &s, int row, ListField field)
+{
+    return cellText(contractCell(s, row, *ContractColumns::ofField(field)));
 }
 
 // A register open in the data module, and a list over it.
@@ -238,19 +251,19 @@ private slots:
         QCOMPARE(f.list.rowCount(), 3);
         QCOMPARE(f.list.value(0, ListField::ContractID).toInt(), 5);
         QCOMPARE(f.list.value(0, ListField::AdministratorTableID).toInt(), 70);
-        QCOMPARE(f.list.text(0, ListField::AdministratorName), QStringLiteral("Anna Brown"));
-        QCOMPARE(f.list.text(0, ListField::Notes), QStringLiteral("line 1\r\nline 2"));
-        QCOMPARE(f.list.text(0, ListField::Active), QStringLiteral("true")); // the column's default
+        QCOMPARE(fieldText(f.list, 0, ListField::AdministratorName), QStringLiteral("Anna Brown"));
+        QCOMPARE(fieldText(f.list, 0, ListField::Notes), QStringLiteral("line 1\r\nline 2"));
+        QCOMPARE(fieldText(f.list, 0, ListField::Active), QStringLiteral("true")); // the column's default
         for (const int row : {1, 2}) {
             QVERIFY(!f.list.isNull(row, ListField::ContractID));
             QVERIFY(f.list.isNull(row, ListField::AdministratorTableID));
             QVERIFY(f.list.isNull(row, ListField::AdministratorName));
-            QCOMPARE(f.list.cellText(row, MainColumn::AdministratorName), QString());
+            QCOMPARE(cellOf(f.list, row, MainColumn::AdministratorName), QString());
             QVERIFY(!f.list.joinedAdministrator(row));
         }
         QCOMPARE(f.list.value(2, ListField::AdministratorID).toInt(), 99);
-        QCOMPARE(f.list.groupKey(0, GroupBy::Administrator), QStringLiteral("Anna Brown"));
-        QCOMPARE(f.list.groupKey(1, GroupBy::Status), QStringLiteral("None"));
+        QCOMPARE(ContractGroups::keyOf(f.list, 0, GroupBy::Administrator), QStringLiteral("Anna Brown"));
+        QCOMPARE(ContractGroups::keyOf(f.list, 1, GroupBy::Status), QStringLiteral("None"));
     }
 
     // The command line fetches only some columns of the same join; what it
@@ -275,7 +288,7 @@ private slots:
             for (int r = 0; r < subset.rowCount(); ++r) {
                 for (int c = 0; c < mainColumnCount; ++c) {
                     if (columns.isVisible(MainColumn(c)) || c == int(MainColumn::Status))
-                        QCOMPARE(subset.cellText(r, MainColumn(c)), f.list.cellText(r, MainColumn(c)));
+                        QCOMPARE(cellOf(subset, r, MainColumn(c)), cellOf(f.list, r, MainColumn(c)));
                 }
             }
             QVERIFY(subset.isNull(0, ListField::Notes)); // never fetched
@@ -384,9 +397,9 @@ private slots:
         f.load();
         MainColumnFlags columns;
         for (const QString &key : extraColumns + hiddenColumns) {
-            MainColumn c;
-            QVERIFY(mainColumnFromKey(key, &c));
-            columns.setVisible(c, extraColumns.contains(key));
+            const ContractColumns::Info *c = ContractColumns::ofKey(key);
+            QVERIFY(c);
+            columns.setVisible(*c->column, extraColumns.contains(key));
         }
         f.list.setColumns(columns);
         f.list.setStatusChoice(statusChoice);
@@ -521,6 +534,108 @@ private slots:
             std::stable_sort(expected.begin(), expected.end(),
                              [cs](const QString &a, const QString &b) { return a.compare(b, cs) < 0; });
             QCOMPARE(f.shownNames(), expected);
+        }
+    }
+
+    // A contract read again after a save or delete lands where a full load
+    // puts it, under every sort and with a filter and search on, and says
+    // beforehand where it will be shown.
+    void contractReadAgainLandsWhereALoadPutsIt_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("search");
+        const int all = StatusChoice::All;
+        QTest::newRow("name") << int(MainColumn::ContractName) << false << all << "";
+        QTest::newRow("name descending, searched") << int(MainColumn::ContractName) << true << all << "e";
+        QTest::newRow("QTY") << int(MainColumn::QTY) << false << all << "";
+        QTest::newRow("termination descending, Expired only")
+            << int(MainColumn::TerminationDate) << true << int(ContractStatus::Expired) << "";
+        QTest::newRow("category") << int(MainColumn::Category) << false << all << "";
+        QTest::newRow("administrator descending") << int(MainColumn::AdministratorName) << true << all << "";
+        QTest::newRow("status") << int(MainColumn::Status) << false << all << "";
+    }
+
+    void contractReadAgainLandsWhereALoadPutsIt()
+    {
+        QFETCH(int, column);
+        QFETCH(bool, descending);
+        QFETCH(int, status);
+        QFETCH(QString, search);
+        ListFixture f;
+        DemoOptions options;
+        options.contracts = 120;
+        options.seed = 11;
+        options.today = QDate(2024, 6, 1);
+        FillDemoRegister(f.dm->ADOConnection(), options);
+        QCollator collator{QLocale::c()};
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        const MainColumn sorted = MainColumn(column);
+        const Qt::SortOrder order = descending ? Qt::DescendingOrder : Qt::AscendingOrder;
+        auto arrange = [&](ContractList &l) {
+            l.sortBy(sorted, order, collator);
+            l.setStatusChoice(status);
+            l.ApplyListFilter();
+            l.SearchContracts(search);
+        };
+        arrange(f.list);
+        f.load();
+        // Ties keep the register's order, which a server may change on an
+        // update: compare the sort keys and the contracts shown.
+        auto keys = [&](const ContractList &l) {
+            QStringList out;
+            for (const int r : l.shownRows())
+                out << cellOf(l, r, sorted).toCaseFolded();
+            return out;
+        };
+        auto ids = [](const ContractList &l) {
+            QList<int> out;
+            for (const int r : l.shownRows())
+                out << l.row(r).id;
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        auto compareWithLoad = [&](const char *step) {
+            ContractList fresh;
+            arrange(fresh);
+            fresh.load(f.dm->ADOConnection(), f.clock);
+            QVERIFY2(keys(f.list) == keys(fresh), step);
+            QVERIFY2(ids(f.list) == ids(fresh), step);
+            QCOMPARE(f.list.totalFooter(), fresh.totalFooter());
+        };
+        auto reread = [&](int id) {
+            const ContractList::ContractChange change =
+                f.list.readContract(f.dm->ADOConnection(), f.clock, id);
+            QCOMPARE(change.shownBefore(), f.list.shownIndexOf(id));
+            f.list.apply(change);
+            QCOMPARE(change.shownAfter(), f.list.shownIndexOf(id));
+        };
+        const QString top = f.scalar(f.file, "SELECT MAX(ID) FROM tblAdministrators").toString();
+        const QList<QPair<int, QString>> changes = {
+            {5, "UPDATE tblContracts SET Name = 'Zeta renamed', QTY = 999, Category = 'Fleet', "
+                "TerminationDate = '2001-01-01 00:00:00' WHERE ID = 5"},
+            {10, "UPDATE tblContracts SET Name = 'aardvark', AdministratorID = " + top + " WHERE ID = 10"},
+            {500, insert({500, "Beta new", "2030-01-01", 1, 30, "Leases", top, 4, {}})},
+            {12, "UPDATE tblContracts SET Notes = 'not shown' WHERE ID = 12"}};
+        for (const auto &[id, sql] : changes) {
+            f.add({sql});
+            reread(id);
+            compareWithLoad(qPrintable(QString::number(id)));
+        }
+        DeleteContractRows(f.dm->ADOConnection(), 7);
+        reread(7);
+        QCOMPARE(f.list.rowOf(7), -1);
+        compareWithLoad("deleted");
+        // The whole order is kept: a later filter shows what a load shows.
+        for (const int choice : {int(StatusChoice::All), int(ContractStatus::Current)}) {
+            f.list.setStatusChoice(choice);
+            f.list.ApplyListFilter();
+            ContractList fresh;
+            arrange(fresh);
+            fresh.setStatusChoice(choice);
+            fresh.load(f.dm->ADOConnection(), f.clock);
+            QCOMPARE(keys(f.list), keys(fresh));
         }
     }
 

@@ -1,9 +1,11 @@
+#include "core/dates/DatePeriod.h"
 #include "core/dates/DateText.h"
 #include "core/dates/DayNumber.h"
 
 #include <QtTest>
 
 #include <ctime>
+#include <limits>
 
 namespace {
 QDateTime at(int y, int m, int d, int h = 0, int min = 0, int s = 0, int ms = 0)
@@ -103,6 +105,63 @@ private slots:
         QFETCH(QDateTime, instant);
         QCOMPARE(DateText::dateFromIso(text), date);
         QCOMPARE(DateText::dateTimeFromIso(text), instant);
+    }
+
+    // The header filter's periods: weeks from Monday, months and weeks across
+    // a year end, and Past and Future leaving today out. An open end is given
+    // as an invalid date.
+    void periods_data()
+    {
+        QTest::addColumn<int>("period");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("afterLast");
+        auto row = [](const char *name, DatePeriod p, QDate today, QDate first, QDate afterLast) {
+            QTest::newRow(name) << int(p) << today << first << afterLast;
+        };
+        using P = DatePeriod;
+        const QDate none;
+        row("yesterday across New Year", P::Yesterday, QDate(2025, 1, 1), QDate(2024, 12, 31),
+            QDate(2025, 1, 1));
+        row("today", P::Today, QDate(2024, 6, 12), QDate(2024, 6, 12), QDate(2024, 6, 13));
+        row("tomorrow across New Year", P::Tomorrow, QDate(2024, 12, 31), QDate(2025, 1, 1),
+            QDate(2025, 1, 2));
+        row("tomorrow is a leap day", P::Tomorrow, QDate(2024, 2, 28), QDate(2024, 2, 29), QDate(2024, 3, 1));
+        row("this week on a Sunday", P::ThisWeek, QDate(2024, 6, 2), QDate(2024, 5, 27), QDate(2024, 6, 3));
+        row("this week on a Monday", P::ThisWeek, QDate(2024, 6, 3), QDate(2024, 6, 3), QDate(2024, 6, 10));
+        row("last week across New Year", P::LastWeek, QDate(2025, 1, 1), QDate(2024, 12, 23),
+            QDate(2024, 12, 30));
+        row("next week on a Sunday across New Year", P::NextWeek, QDate(2024, 12, 29), QDate(2024, 12, 30),
+            QDate(2025, 1, 6));
+        row("last month across New Year", P::LastMonth, QDate(2025, 1, 15), QDate(2024, 12, 1),
+            QDate(2025, 1, 1));
+        row("last month from the 31st", P::LastMonth, QDate(2024, 3, 31), QDate(2024, 2, 1),
+            QDate(2024, 3, 1));
+        row("this month in a leap February", P::ThisMonth, QDate(2024, 2, 10), QDate(2024, 2, 1),
+            QDate(2024, 3, 1));
+        row("next month across New Year", P::NextMonth, QDate(2024, 12, 31), QDate(2025, 1, 1),
+            QDate(2025, 2, 1));
+        row("past ends before today", P::Past, QDate(2024, 6, 12), none, QDate(2024, 6, 12));
+        row("future starts after today", P::Future, QDate(2024, 6, 12), QDate(2024, 6, 13), none);
+    }
+
+    void periods()
+    {
+        QFETCH(int, period);
+        QFETCH(QDate, today);
+        QFETCH(QDate, first);
+        QFETCH(QDate, afterLast);
+        auto start = [](QDate d) { return DayNumber::origin().daysTo(d) * DayNumber::msecsPerDay; };
+        const DateRange range = datePeriodRange(DatePeriod(period), today);
+        QCOMPARE(range.from, first.isValid() ? start(first) : std::numeric_limits<qint64>::min());
+        QCOMPARE(range.to, afterLast.isValid() ? start(afterLast) : std::numeric_limits<qint64>::max());
+        // Every moment of the last day is inside, the next midnight is not.
+        if (afterLast.isValid()) {
+            QVERIFY(range.contains(start(afterLast) - 1));
+            QVERIFY(!range.contains(start(afterLast)));
+        }
+        if (first.isValid())
+            QVERIFY(!range.contains(start(first) - 1));
     }
 };
 

@@ -1,3 +1,5 @@
+#include "core/contracts/ContractColumns.h"
+#include "core/contracts/ListReader.h"
 #include "core/contracts/PctGlobal.h"
 #include "core/dates/DayNumber.h"
 #include "core/platform/Clock.h"
@@ -216,13 +218,13 @@ private slots:
         QString out = QStringLiteral("untouched");
         MainColumnKey(c, out);
         QCOMPARE(out, key);
-        MainColumn back = MainColumn::ContractName;
-        QVERIFY(mainColumnFromKey(key, &back));
-        QCOMPARE(back, c);
-        QCOMPARE(mainColumnCaption(c), caption);
-        QCOMPARE(mainColumnChooserCaption(c), chooser);
-        QCOMPARE(mainColumnField(c), field);
-        QCOMPARE(mainColumnDefaultVisible(c), visible);
+        const ContractColumns::Info *info = ContractColumns::of(c);
+        QVERIFY(info);
+        QCOMPARE(ContractColumns::ofKey(key), info);
+        QCOMPARE(info->captionText(), caption);
+        QCOMPARE(QString::fromLatin1(info->chooserCaption), chooser);
+        QCOMPARE(info->field ? listFieldName(*info->field) : QString(), field);
+        QCOMPARE(info->defaultVisible, visible);
         QCOMPARE(MainColumnFlags().isVisible(c), visible);
 
         // Each column owns exactly one flag.
@@ -230,7 +232,7 @@ private slots:
         flags.setVisible(c, !visible);
         for (int other = 0; other < mainColumnCount; ++other) {
             const MainColumn o = MainColumn(other);
-            QCOMPARE(flags.isVisible(o), other == column ? !visible : mainColumnDefaultVisible(o));
+            QCOMPARE(flags.isVisible(o), other == column ? !visible : ContractColumns::of(o)->defaultVisible);
         }
         QVERIFY(flags != MainColumnFlags());
     }
@@ -241,14 +243,13 @@ private slots:
             QString out = QStringLiteral("kept");
             MainColumnKey(MainColumn(value), out);
             QCOMPARE(out, QStringLiteral("kept"));
-            QVERIFY(mainColumnCaption(MainColumn(value)).isEmpty());
+            QVERIFY(!ContractColumns::of(MainColumn(value)));
             MainColumnFlags flags;
             flags.setVisible(MainColumn(value), false);
             QVERIFY(flags == MainColumnFlags());
         }
-        MainColumn c;
-        QVERIFY(!mainColumnFromKey(QStringLiteral("contractname"), &c));
-        QVERIFY(!mainColumnFromKey(QStringLiteral("Contract Name"), &c));
+        QVERIFY(!ContractColumns::ofKey(QStringLiteral("contractname")));
+        QVERIFY(!ContractColumns::ofKey(QStringLiteral("Contract Name")));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "RegisterFixture.h"
 #include "TestServer.h"
 #include "core/access/AccessList.h"
+#include "core/access/Messages.h"
 #include "core/contracts/ContractRecord.h"
 #include "core/db/Query.h"
 #include "core/db/RegisterAddress.h"
@@ -240,7 +241,7 @@ void TestServerRegisters::rolesWithoutWriteGrantsReadOnly()
     RegisterFixture fx;
     QVERIFY2(fx.dm->OpenDatabase(addressOf(reader)), qPrintable(fx.prompter.texts().join("\n")));
     QCOMPARE(fx.dm->CurrentRights(), quint8(ReadOnly));
-    QCOMPARE(DbMessages::rightsStatus(fx.dm->CurrentRights(), fx.dm->ReadOnlyCause()),
+    QCOMPARE(AccessMessages::rightsStatus(fx.dm->CurrentRights(), fx.dm->ReadOnlyCause()),
              QStringLiteral("Read-Only (no write grant on the server)"));
     ContractRecord record = NewContractRecord(fx.dm->Settings());
     record.name = QStringLiteral("Lease");

@@ -6,7 +6,7 @@
 #include "core/Error.h"
 #include "core/access/AccessControl.h"
 #include "core/access/Rights.h"
-#include "core/contracts/ContractList.h"
+#include "core/contracts/ContractDelete.h"
 #include "core/db/SqlDialect.h"
 
 #include <QScopeGuard>

@@ -19,6 +19,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
@@ -586,6 +588,26 @@ private slots:
         QCOMPARE(
             e.scalar("SELECT COUNT(*) FROM tblPartyLinks WHERE ContractID = 1 AND LinkPartyType = 1").toInt(),
             2);
+    }
+
+    // On a screen too low for the whole window the pages scroll and keep
+    // their height; Save and Close stay inside the window.
+    void lowScreenScrollsThePages()
+    {
+        Editor e;
+        e.open(1);
+        QWidget *pages = e.find<QWidget>("pcPages");
+        const int fullHeight = pages->height();
+        e.ed->fitToHeight(520);
+        QCOMPARE(e.ed->height(), 520);
+        for (const char *name : {"btnSave", "btnClose"}) {
+            QPushButton *button = e.button(name);
+            QVERIFY2(e.ed->rect().contains(QRect(button->mapTo(e.ed, QPoint(0, 0)), button->size())), name);
+        }
+        QTRY_COMPARE(pages->height(), fullHeight);
+        QVERIFY(e.find<QScrollArea>("scrEditor")->verticalScrollBar()->maximum() > 0);
+        e.ed->fitToHeight(2000);
+        QCOMPARE(e.ed->size(), QSize(806, 669));
     }
 
     void helpKeyOpensTopic80()

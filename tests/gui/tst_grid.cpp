@@ -8,7 +8,9 @@
 #include "gui/contracts/ContractGridView.h"
 #include "gui/contracts/DetailCards.h"
 
+#include <QAbstractItemModelTester>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTreeView>
 #include <QtTest>
 
@@ -298,6 +300,84 @@ private slots:
             QVERIFY(g.fx.find<QAction>(QString(chooser) + "ID")->isChecked());
             QVERIFY(!g.fx.find<QAction>(QString(chooser) + "QTY")->isChecked());
         }
+    }
+
+    // A contract read again changes one row of the model: views keep the
+    // focused contract, the footer follows, and the rows end as a Refresh
+    // shows them. Grouped, the model starts over.
+    void oneContractChangesOneRow_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<bool>("grouped");
+        QTest::addColumn<QString>("signal");
+        QTest::addColumn<QString>("footer");
+        QTest::newRow("changed in place")
+            << "UPDATE tblContracts SET QTY = 30 WHERE ID = 3" << 3 << "" << false << "dataChanged"
+            << "Count : 6 / Total : 66";
+        QTest::newRow("renamed to the end")
+            << "UPDATE tblContracts SET Name = 'Zulu' WHERE ID = 2" << 2 << "" << false << "rowsMoved"
+            << "Count : 6 / Total : 41";
+        QTest::newRow("renamed to the front")
+            << "UPDATE tblContracts SET Name = 'Aaron' WHERE ID = 6" << 6 << "" << false << "rowsMoved"
+            << "Count : 6 / Total : 41";
+        QTest::newRow("added") << "INSERT INTO tblContracts (ID, Name, QTY) VALUES (9, 'Bongo', 100)" << 9
+                               << "" << false << "rowsInserted"
+                               << "Count : 7 / Total : 141";
+        QTest::newRow("deleted") << "DELETE FROM tblContracts WHERE ID = 4" << 4 << "" << false
+                                 << "rowsRemoved"
+                                 << "Count : 5 / Total : 34";
+        QTest::newRow("found by the search no more")
+            << "UPDATE tblContracts SET Name = 'Omega' WHERE ID = 5" << 5 << "ch" << false << "rowsRemoved"
+            << "Count : 1 / Total : 5";
+        QTest::newRow("found by the search now")
+            << "UPDATE tblContracts SET Name = 'Delta Chase' WHERE ID = 4" << 4 << "ch" << false
+            << "rowsInserted"
+            << "Count : 3 / Total : 23";
+        QTest::newRow("grouped") << "UPDATE tblContracts SET Name = 'Zulu' WHERE ID = 2" << 2 << "" << true
+                                 << "modelReset"
+                                 << "Count : 6 / Total : 41";
+    }
+
+    void oneContractChangesOneRow()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, id);
+        QFETCH(QString, search);
+        QFETCH(bool, grouped);
+        QFETCH(QString, signal);
+        QFETCH(QString, footer);
+        Grid g;
+        if (grouped)
+            g.fx.find<QAction>("menGroupCategory")->trigger();
+        if (!search.isEmpty())
+            g.search(search);
+        ContractGridModel *m = g.model();
+        QAbstractItemModelTester tester(m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        // Charlie is focused and stays so.
+        g.select(3);
+        QSignalSpy reset(m, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(m, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(m, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy moved(m, &QAbstractItemModel::rowsMoved);
+        QSignalSpy changed(m, &QAbstractItemModel::dataChanged);
+        RegisterFixture::exec(g.reg, {sql});
+        m->reloadContract(g.fx.dm().ADOConnection(), g.fx.clock, id);
+        const QMap<QString, int> counts{{"modelReset", int(reset.count())},
+                                        {"rowsInserted", int(inserted.count())},
+                                        {"rowsRemoved", int(removed.count())},
+                                        {"rowsMoved", int(moved.count())}};
+        for (auto it = counts.begin(); it != counts.end(); ++it)
+            QCOMPARE(it.value(), it.key() == signal ? 1 : 0);
+        if (signal == "dataChanged" || signal == "rowsMoved")
+            QVERIFY(changed.count() >= 1);
+        QCOMPARE(g.footer(), footer);
+        if (!grouped)
+            QCOMPARE(g.w->contracts().SelectedContractID(), 3);
+        const QStringList names = g.names();
+        g.fx.trigger("actRefresh");
+        QCOMPARE(names, g.names());
     }
 
     void deleteAnsweredNoThenYes()

@@ -4,7 +4,7 @@
 #include "GuiFixture.h"
 #include "RegisterFixture.h"
 #include "core/app/AppInfo.h"
-#include "core/contracts/ContractList.h"
+#include "core/contracts/ContractDelete.h"
 #include "core/db/Messages.h"
 #include "gui/app/DesktopShell.h"
 #include "gui/app/Ribbon.h"
@@ -118,9 +118,8 @@ private slots:
             DeleteContractRows(fx.dm().ADOConnection(), 7);
             QFAIL("the write was not refused");
         } catch (const PctError &e) {
-            QCOMPARE(e.message(),
-                     DbMessages::readOnlyRefusal(folder ? DbMessages::ReadOnlyCause::FolderNotWritable
-                                                        : DbMessages::ReadOnlyCause::FileNotWritable));
+            QCOMPARE(e.message(), DbMessages::readOnlyRefusal(folder ? ReadOnlyCause::FolderNotWritable
+                                                                     : ReadOnlyCause::FileNotWritable));
         }
     }
 

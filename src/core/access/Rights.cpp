@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "core/access/AccessList.h"
 #include "core/db/Connection.h"
+#include "core/db/Messages.h"
 
 QString RightsRefusalText(int code)
 {
@@ -14,7 +15,7 @@ namespace {
 [[noreturn]] void refuse(const Connection &connection)
 {
     // A file nobody may write to says so, whatever the access list gives.
-    if (connection.readOnlyCause() != DbMessages::ReadOnlyCause::None)
+    if (connection.readOnlyCause() != ReadOnlyCause::None)
         throw PctError(DbMessages::readOnlyRefusal(connection.readOnlyCause()), ErrorType::general());
     throw PctError(RightsRefusalText(connection.rights()), ErrorType::general());
 }

@@ -13,3 +13,7 @@ QCollator NameCollator();
 // Rank of every text in the collator's order; equal texts share a rank. A
 // list sorts by these instead of comparing texts again at every step.
 std::vector<int> collationRanks(const std::vector<const QString *> &texts, const QCollator &collator);
+
+// Two texts in the order collationRanks gives them: negative, 0 (equal
+// ranks) or positive.
+int collationCompare(const QString &a, const QString &b, const QCollator &collator);

@@ -1,4 +1,6 @@
 #include "core/contracts/ContractColumns.h"
+
+#include "core/contracts/ContractSnapshot.h"
 #include "core/dates/DateText.h"
 
 namespace ContractColumns {
@@ -89,6 +91,24 @@ const Info *of(MainColumn column)
     return s < 0 ? nullptr : &infos[s];
 }
 
+const Info *ofKey(const QString &key)
+{
+    for (const MainColumn c : gridOrder()) {
+        if (key == QLatin1String(of(c)->key))
+            return of(c);
+    }
+    return nullptr;
+}
+
+const Info *ofField(ListField field)
+{
+    for (const Info &i : infos) {
+        if (i.field == field)
+            return &i;
+    }
+    return nullptr;
+}
+
 const std::array<MainColumn, mainColumnCount> &gridOrder()
 {
     return index().order;
@@ -102,7 +122,21 @@ std::optional<ListField> listFieldForColumn(MainColumn column)
     return i ? i->field : std::nullopt;
 }
 
-ContractCell contractCell(const ContractList &list, int r, const ContractColumns::Info &column)
+ListFields listFieldsForColumns(const MainColumnFlags &columns)
+{
+    ListFields fields = listFieldBit(ListField::ContractID) | listFieldBit(ListField::Name) |
+                        listFieldBit(ListField::TerminationDate) | listFieldBit(ListField::ReviewReminder) |
+                        listFieldBit(ListField::ReminderDaysBefore) | listFieldBit(ListField::Category);
+    for (int i = 0; i < mainColumnCount; ++i) {
+        if (!columns.isVisible(MainColumn(i)))
+            continue;
+        if (const std::optional<ListField> field = listFieldForColumn(MainColumn(i)))
+            fields |= listFieldBit(*field);
+    }
+    return fields;
+}
+
+ContractCell contractCell(const ContractSnapshot &list, int r, const ContractColumns::Info &column)
 {
     ContractCell c;
     c.kind = column.kind;
@@ -195,7 +229,7 @@ ContractCell contractCell(const ContractList &list, int r, const ContractColumns
     return c;
 }
 
-ContractCell contractCell(const ContractList &list, int row, MainColumn column)
+ContractCell contractCell(const ContractSnapshot &list, int row, MainColumn column)
 {
     const ContractColumns::Info *i = ContractColumns::of(column);
     return i ? contractCell(list, row, *i) : ContractCell();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/contracts/ContractList.h"
+#include "core/contracts/ListRows.h"
 #include "core/contracts/PctGlobal.h"
 
 #include <QString>
@@ -8,6 +8,8 @@
 
 #include <array>
 #include <optional>
+
+class ContractSnapshot;
 
 // What a cell holds, for writers that keep types (numbers right-aligned,
 // dates as dates, the reminder as a check mark or a Boolean).
@@ -54,6 +56,10 @@ const Info &info(int section);
 int sectionOf(MainColumn column);
 // The entry of a user column; nullptr for a value outside 0..12.
 const Info *of(MainColumn column);
+// The user column with this storage key (exact match); nullptr for none.
+const Info *ofKey(const QString &key);
+// The first entry showing the field.
+const Info *ofField(ListField field);
 // The user columns in the grid's order, left to right; the column choosers
 // offer them in this order without "Contract Name".
 const std::array<MainColumn, mainColumnCount> &gridOrder();
@@ -62,6 +68,9 @@ const std::array<MainColumn, mainColumnCount> &gridOrder();
 
 // The field a user column shows; none for the derived status.
 std::optional<ListField> listFieldForColumn(MainColumn column);
+// The fields behind the columns, with those every row needs: the identity,
+// the three the status is computed from, and the category the filter compares.
+ListFields listFieldsForColumns(const MainColumnFlags &columns);
 
 // One cell of the list, typed. Texts point into the list's snapshot, so a
 // writer of a million cells copies none.
@@ -76,8 +85,8 @@ struct ContractCell
     bool boolean() const { return number != 0; }
 };
 
-ContractCell contractCell(const ContractList &list, int row, const ContractColumns::Info &column);
-ContractCell contractCell(const ContractList &list, int row, MainColumn column);
+ContractCell contractCell(const ContractSnapshot &list, int row, const ContractColumns::Info &column);
+ContractCell contractCell(const ContractSnapshot &list, int row, MainColumn column);
 
 // The one text form of a cell: empty for Null, the status word, dates as
 // ListDate writes them, "true"/"false", decimal numbers.

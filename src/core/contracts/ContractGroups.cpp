@@ -1,5 +1,7 @@
 #include "core/contracts/ContractGroups.h"
 
+#include "core/contracts/ContractColumns.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -43,7 +45,7 @@ void ContractGroups::build(const ContractList &list, GroupBy by, const QCollator
         // look-up per row, one collation per group.
         QHash<QString, int> index;
         for (int p = 0; p < n; ++p) {
-            const QString key = list.groupKey(shown[size_t(p)], by);
+            const QString key = keyOf(list, shown[size_t(p)], by);
             auto it = index.find(key);
             if (it == index.end()) {
                 it = index.insert(key, int(m_groups.size()));
@@ -86,6 +88,23 @@ void ContractGroups::build(const ContractList &list, GroupBy by, const QCollator
     }
 }
 
+QString ContractGroups::keyOf(const ContractSnapshot &snapshot, int row, GroupBy by)
+{
+    switch (by) {
+    case GroupBy::None:
+        break;
+    case GroupBy::Status:
+        return contractStatusWord(snapshot.row(row).status);
+    case GroupBy::Administrator: {
+        const AdministratorRecord *a = snapshot.joinedAdministrator(row);
+        return a ? a->name : QString();
+    }
+    case GroupBy::Category:
+        return snapshot.category(row);
+    }
+    return {};
+}
+
 int ContractGroups::groupOfSlot(int slot) const
 {
     const auto g = std::upper_bound(m_groups.begin(), m_groups.end(), slot,
@@ -99,6 +118,6 @@ QString ContractGroups::text(int g) const
     const MainColumn column = m_by == GroupBy::Status          ? MainColumn::Status
                               : m_by == GroupBy::Administrator ? MainColumn::AdministratorName
                                                                : MainColumn::Category;
-    return mainColumnCaption(column) + QStringLiteral(" : ") + group.key + QStringLiteral(" (") +
-           QString::number(group.size()) + QLatin1Char(')');
+    return ContractColumns::of(column)->captionText() + QStringLiteral(" : ") + group.key +
+           QStringLiteral(" (") + QString::number(group.size()) + QLatin1Char(')');
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/contracts/ContractList.h"
+#include "core/contracts/Grouping.h"
 
 #include <QCollator>
 #include <QString>
@@ -23,6 +24,8 @@ public:
     };
 
     void build(const ContractList &list, GroupBy by, const QCollator &collator);
+    // The group a row falls in: status word, administrator name or category.
+    static QString keyOf(const ContractSnapshot &snapshot, int row, GroupBy by);
     void clear();
 
     GroupBy groupBy() const { return m_by; }

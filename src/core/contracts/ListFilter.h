@@ -10,7 +10,7 @@ class Connection;
 
 // The filter rules of the contract list around the list itself: the status
 // choice, the category drop-down and the search box's look. The filtering of
-// the rows is ContractList's (ListFilter.cpp).
+// the rows is the view's (ContractView).
 
 // Outcome of a search, for the search box colour.
 enum class SearchState

@@ -181,11 +181,16 @@ QString listFieldName(ListField field)
     return i >= 0 && i < listFieldCount ? QString(QLatin1String(listFieldNames[i])) : QString();
 }
 
-QString ContractList::listSql(ListFields fields)
+namespace ListReader {
+
+QString listSql(ListFields fields, bool oneContract)
 {
+    static const QString join = QStringLiteral(" FROM tblContracts LEFT OUTER JOIN tblAdministrators ON "
+                                               "tblContracts.AdministratorID = tblAdministrators.ID");
+    const QString end = oneContract ? QStringLiteral(" WHERE tblContracts.ID = :ID;") : QStringLiteral(";");
     fields &= allListFields;
     if (fields == allListFields)
-        return ContractListSql::list();
+        return oneContract ? QStringLiteral("SELECT *") + join + end : ContractListSql::list();
     // Every row's administrator is read once, by its ID.
     if (fields & ~(listFieldBit(ListField::AdministratorTableID) - 1))
         fields |= listFieldBit(ListField::AdministratorTableID);
@@ -198,19 +203,19 @@ QString ContractList::listSql(ListFields fields)
                   : i < int(ListField::AdministratorTableID) ? QStringLiteral("tblContracts.") + name
                                                              : QStringLiteral("tblAdministrators.") + name);
     }
-    return QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) +
-           QStringLiteral(" FROM tblContracts LEFT OUTER JOIN tblAdministrators ON "
-                          "tblContracts.AdministratorID = tblAdministrators.ID;");
+    return QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + join + end;
 }
 
-namespace ListReader {
-
 void readContracts(Query &query, ListFields fields, ContractRows &rows, QVector<QString> &categories,
-                   std::vector<AdministratorRecord> &joined)
+                   std::vector<AdministratorRecord> &joined, int contractId)
 {
     int columns[listFieldCount];
     bool resolved = false;
     QHash<QString, int> categoryIndex;
+    if (categories.size() > 32) {
+        for (qsizetype i = 0; i < categories.size(); ++i)
+            categoryIndex.insert(categories[i], int(i));
+    }
     // A register has a few dozen categories at most: comparing with each is
     // cheaper than hashing, until there are many.
     constexpr qsizetype fewCategories = 32;
@@ -234,8 +239,15 @@ void readContracts(Query &query, ListFields fields, ContractRows &rows, QVector<
         }
         return it.value();
     };
+    // Administrators read before (a contract read again) are shared only while
+    // their columns read the same.
     QHash<qint32, int> joinedIndex;
-    query.setSql(ContractList::listSql(fields));
+    const bool rereading = !joined.empty();
+    for (size_t i = 0; i < joined.size(); ++i)
+        joinedIndex.insert(joined[i].id, int(i));
+    query.setSql(listSql(fields, contractId >= 0));
+    if (contractId >= 0)
+        query.setParam(QStringLiteral("ID"), contractId);
     query.forEachRow([&](const Query::RowView &r) {
         if (!resolved) {
             resolveColumns(query, listFieldNames, columns, fields);
@@ -289,7 +301,13 @@ void readContracts(Query &query, ListFields fields, ContractRows &rows, QVector<
         if (!adminId.isNull()) {
             const qint32 id = toInt(adminId);
             auto it = joinedIndex.constFind(id);
-            if (it == joinedIndex.constEnd()) {
+            if (it != joinedIndex.constEnd() && rereading) {
+                AdministratorRecord a = readAdministrator(r, &columns[int(ListField::AdministratorTableID)]);
+                if (!(a == joined[size_t(it.value())])) {
+                    it = joinedIndex.insert(id, int(joined.size()));
+                    joined.push_back(std::move(a));
+                }
+            } else if (it == joinedIndex.constEnd()) {
                 it = joinedIndex.insert(id, int(joined.size()));
                 joined.push_back(readAdministrator(r, &columns[int(ListField::AdministratorTableID)]));
             }

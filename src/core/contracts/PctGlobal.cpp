@@ -1,61 +1,11 @@
 #include "core/contracts/PctGlobal.h"
 
 #include "core/contracts/ContractColumns.h"
-#include "core/contracts/ListReader.h"
-
-namespace {
-const ContractColumns::Info *info(MainColumn column)
-{
-    return ContractColumns::of(column);
-}
-} // namespace
 
 void MainColumnKey(MainColumn column, QString &key)
 {
-    if (const ContractColumns::Info *i = info(column))
-        key = QLatin1String(i->key);
-}
-
-QString mainColumnKey(MainColumn column)
-{
-    QString key;
-    MainColumnKey(column, key);
-    return key;
-}
-
-bool mainColumnFromKey(const QString &key, MainColumn *column)
-{
-    for (const MainColumn c : ContractColumns::gridOrder()) {
-        if (key == QLatin1String(info(c)->key)) {
-            *column = c;
-            return true;
-        }
-    }
-    return false;
-}
-
-QString mainColumnCaption(MainColumn column)
-{
-    const ContractColumns::Info *i = info(column);
-    return i ? i->captionText() : QString();
-}
-
-QString mainColumnChooserCaption(MainColumn column)
-{
-    const ContractColumns::Info *i = info(column);
-    return i ? QString(QLatin1String(i->chooserCaption)) : QString();
-}
-
-QString mainColumnField(MainColumn column)
-{
-    const ContractColumns::Info *i = info(column);
-    return i && i->field ? listFieldName(*i->field) : QString();
-}
-
-bool mainColumnDefaultVisible(MainColumn column)
-{
-    const ContractColumns::Info *i = info(column);
-    return i && i->defaultVisible;
+    if (const ContractColumns::Info *i = ContractColumns::of(column))
+        key = i->keyText();
 }
 
 namespace {

@@ -27,21 +27,8 @@ enum class MainColumn : int
 constexpr int mainColumnCount = 13;
 
 // Storage key of the column (the key in pctconf.xml); leaves key unchanged for
-// a value outside 0..12.
+// a value outside 0..12. Everything else about a column is in ContractColumns.
 void MainColumnKey(MainColumn column, QString &key);
-// The same as a value: empty for a value without a key.
-QString mainColumnKey(MainColumn column);
-// Column for a storage key (exact match); false when there is none.
-bool mainColumnFromKey(const QString &key, MainColumn *column);
-
-// Caption of the list column, of its entry in the column chooser (empty for
-// the contract name, which is always shown), the data field it shows (the
-// status column shows a derived value and names no field), and its visibility
-// when nothing is stored. Empty texts and false for values outside 0..12.
-QString mainColumnCaption(MainColumn column);
-QString mainColumnChooserCaption(MainColumn column);
-QString mainColumnField(MainColumn column);
-bool mainColumnDefaultVisible(MainColumn column);
 
 // One visibility flag per column, in the stored order, with the defaults of a
 // user who never chose. contractName is stored but never hides the column.

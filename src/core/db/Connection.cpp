@@ -1,6 +1,7 @@
 #include "core/db/Connection.h"
 
 #include "core/Error.h"
+#include "core/db/Messages.h"
 #include "core/db/RegisterAddress.h"
 
 #include <QAtomicInt>
@@ -155,7 +156,7 @@ void Connection::close()
         m_transactionDepth = 0;
         return;
     }
-    m_readOnlyCause = DbMessages::ReadOnlyCause::None;
+    m_readOnlyCause = ReadOnlyCause::None;
     if (m_transactionDepth > 0 && !m_dialect->connectionLost(m_db))
         QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));
     m_transactionDepth = 0;
@@ -312,7 +313,7 @@ void Connection::lockForUpgrade()
     m_dialect->lockForUpgrade(m_db);
 }
 
-DbMessages::ReadOnlyCause Connection::backendReadOnlyCause()
+ReadOnlyCause Connection::backendReadOnlyCause()
 {
     ensureConnected();
     return m_dialect->readOnlyCause(m_db);

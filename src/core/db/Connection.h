@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/db/Messages.h"
+#include "core/db/ReadOnlyCause.h"
 #include "core/db/SqlDialect.h"
 
 #include <QSqlDatabase>
@@ -73,7 +73,7 @@ public:
     // Raises PctError naming the cause when the register cannot take changes.
     void checkWritable();
     // Why the backend lets this register be read only; None when it may be written.
-    DbMessages::ReadOnlyCause backendReadOnlyCause();
+    ReadOnlyCause backendReadOnlyCause();
     // Inside a write transaction: a second upgrader waits until it ends.
     void lockForUpgrade();
 
@@ -112,8 +112,8 @@ public:
     void setRights(quint8 code) { m_rights = code; }
     // Set when the file or its folder cannot be written: the rights are then
     // capped at Read-Only and a refused write says why.
-    DbMessages::ReadOnlyCause readOnlyCause() const { return m_readOnlyCause; }
-    void setReadOnlyCause(DbMessages::ReadOnlyCause cause) { m_readOnlyCause = cause; }
+    ReadOnlyCause readOnlyCause() const { return m_readOnlyCause; }
+    void setReadOnlyCause(ReadOnlyCause cause) { m_readOnlyCause = cause; }
 
     // Statements already prepared on this connection, by SQL text: every
     // Query on it shares them, so a short-lived Query does not prepare again.
@@ -149,7 +149,7 @@ private:
     QVariant m_lastIdentity;
     static constexpr int MaxPrepared = 16;
     std::map<QString, PreparedStatement> m_prepared;
-    DbMessages::ReadOnlyCause m_readOnlyCause = DbMessages::ReadOnlyCause::None;
+    ReadOnlyCause m_readOnlyCause = ReadOnlyCause::None;
     std::shared_ptr<LockWaitHook> m_lockWaitHook = std::make_shared<LockWaitHook>();
     ConnectWaitHook m_connectWaitHook;
     bool m_reaching = false;

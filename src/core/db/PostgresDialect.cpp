@@ -352,12 +352,12 @@ void PostgresDialect::checkWritable(QSqlDatabase &db) const
         throw PctError(DbMessages::noWriteGrant(m_shown, state.role), ErrorType::database());
 }
 
-DbMessages::ReadOnlyCause PostgresDialect::readOnlyCause(QSqlDatabase &db) const
+ReadOnlyCause PostgresDialect::readOnlyCause(QSqlDatabase &db) const
 {
     const WriteState state = writeState(db, *this);
-    return state.readOnly  ? DbMessages::ReadOnlyCause::ServerReadOnly
-           : state.granted ? DbMessages::ReadOnlyCause::None
-                           : DbMessages::ReadOnlyCause::NoWriteGrant;
+    return state.readOnly  ? ReadOnlyCause::ServerReadOnly
+           : state.granted ? ReadOnlyCause::None
+                           : ReadOnlyCause::NoWriteGrant;
 }
 
 void PostgresDialect::setBusyWait(QSqlDatabase &db, int ms, const std::function<void(int)> &) const

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Error.h"
-#include "core/db/Messages.h"
+#include "core/db/ReadOnlyCause.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -136,10 +136,10 @@ public:
     // Why the backend itself lets the open register be read only (a server in
     // read-only mode, a role without the grant to write); None when it may be
     // written, and for a file, whose cause lies in the file system.
-    virtual DbMessages::ReadOnlyCause readOnlyCause(QSqlDatabase &db) const
+    virtual ReadOnlyCause readOnlyCause(QSqlDatabase &db) const
     {
         Q_UNUSED(db);
-        return DbMessages::ReadOnlyCause::None;
+        return ReadOnlyCause::None;
     }
 
     // Changes how long the open connection waits for another user's lock, and
@@ -245,7 +245,7 @@ public:
     QStringList integrityProblems(QSqlDatabase &db, bool quick) const override;
     QStringList copyProblems(const QString &copy) const override;
     void checkWritable(QSqlDatabase &db) const override;
-    DbMessages::ReadOnlyCause readOnlyCause(QSqlDatabase &db) const override;
+    ReadOnlyCause readOnlyCause(QSqlDatabase &db) const override;
     void setBusyWait(QSqlDatabase &db, int ms, const std::function<void(int)> &onWait) const override;
     using SqlDialect::errorText;
     QString errorText(const QSqlError &error, bool lockHeldByWriter) const override;

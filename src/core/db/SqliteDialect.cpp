@@ -139,8 +139,10 @@ public:
         case SQLITE_FLOAT:
             return QVariant(sqlite3_column_double(m_statement, column));
         case SQLITE_TEXT: {
-            const auto *text = static_cast<const char16_t *>(sqlite3_column_text16(m_statement, column));
-            return QVariant(QString::fromUtf16(text, sqlite3_column_bytes16(m_statement, column) / 2));
+            // The file's own UTF-8, decoded once: asking SQLite for UTF-16
+            // makes it convert into a buffer of its own first.
+            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+            return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_statement, column)));
         }
         case SQLITE_BLOB: {
             const auto *data = static_cast<const char *>(sqlite3_column_blob(m_statement, column));

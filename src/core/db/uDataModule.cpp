@@ -323,14 +323,14 @@ void TfrmDataModule::Upgrade(double seenVersion)
 
 // ---- Rights
 
-DbMessages::ReadOnlyCause TfrmDataModule::readOnlyCauseOf(const QString &path)
+ReadOnlyCause TfrmDataModule::readOnlyCauseOf(const QString &path)
 {
     const QFileInfo file(path);
     if (!file.isWritable())
-        return DbMessages::ReadOnlyCause::FileNotWritable;
+        return ReadOnlyCause::FileNotWritable;
     if (!QFileInfo(file.absolutePath()).isWritable())
-        return DbMessages::ReadOnlyCause::FolderNotWritable;
-    return DbMessages::ReadOnlyCause::None;
+        return ReadOnlyCause::FolderNotWritable;
+    return ReadOnlyCause::None;
 }
 
 bool TfrmDataModule::CanChange() const
@@ -348,8 +348,7 @@ bool TfrmDataModule::rightsAllowOpen() const
 // Rights above Read-Only are worth nothing on a register that cannot be written.
 quint8 TfrmDataModule::capRights(quint8 code) const
 {
-    if ((code == Change || code == SuperUser) &&
-        m_connection.readOnlyCause() != DbMessages::ReadOnlyCause::None)
+    if ((code == Change || code == SuperUser) && m_connection.readOnlyCause() != ReadOnlyCause::None)
         return ReadOnly;
     return code;
 }

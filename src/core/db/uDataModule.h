@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/access/AccessList.h"
 #include "core/db/Connection.h"
 #include "core/db/PCTSettings.h"
 
@@ -60,8 +61,8 @@ public:
     bool CanChange() const;
     // Why the open register is read-only whatever its access list says (None
     // when it is not): SQLite must write the file and its journal beside it.
-    DbMessages::ReadOnlyCause ReadOnlyCause() const { return m_connection.readOnlyCause(); }
-    static DbMessages::ReadOnlyCause readOnlyCauseOf(const QString &path);
+    ::ReadOnlyCause ReadOnlyCause() const { return m_connection.readOnlyCause(); }
+    static ::ReadOnlyCause readOnlyCauseOf(const QString &path);
     QString CurrentRightsName();
     // Reads the access-control list, announces the user's rights and keeps them.
     quint8 ComputeAccessRights();

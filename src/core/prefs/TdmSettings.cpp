@@ -1,5 +1,7 @@
 #include "core/prefs/TdmSettings.h"
 
+#include "core/contracts/ContractColumns.h"
+
 #include <QDir>
 #include <QStandardPaths>
 
@@ -90,8 +92,8 @@ MainColumnFlags TdmSettings::LoadMainColumns()
     const PctConfStorage &s = storage();
     MainColumnFlags flags;
     for (MainColumn column : storedColumnOrder) {
-        flags.setVisible(
-            column, s.readBool(columnsSection(), mainColumnKey(column), mainColumnDefaultVisible(column)));
+        const ContractColumns::Info *info = ContractColumns::of(column);
+        flags.setVisible(column, s.readBool(columnsSection(), info->keyText(), info->defaultVisible));
     }
     return flags;
 }
@@ -100,7 +102,7 @@ void TdmSettings::SaveMainColumns(const MainColumnFlags &flags)
 {
     PctConfStorage &s = storage();
     for (MainColumn column : storedColumnOrder)
-        s.writeBool(columnsSection(), mainColumnKey(column), flags.isVisible(column));
+        s.writeBool(columnsSection(), ContractColumns::of(column)->keyText(), flags.isVisible(column));
     writeFile();
 }
 

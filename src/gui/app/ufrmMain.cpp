@@ -1,6 +1,6 @@
 #include "gui/app/ufrmMain.h"
 
-#include "core/db/Messages.h"
+#include "core/access/Messages.h"
 #include "core/db/PCTSettings.h"
 #include "core/db/uDataModule.h"
 #include "gui/app/ApplicationMenu.h"
@@ -187,7 +187,7 @@ void TfrmMain::ShowConnectionStatus()
     if (m_dm.isOpen()) {
         m_lblDatabase->setText(QStringLiteral("Connected Version : ") +
                                versionText(m_dm.Settings().DBVersion));
-        m_lblAccessRights->setText(DbMessages::rightsStatus(m_dm.CurrentRights(), m_dm.ReadOnlyCause()));
+        m_lblAccessRights->setText(AccessMessages::rightsStatus(m_dm.CurrentRights(), m_dm.ReadOnlyCause()));
     } else {
         m_lblDatabase->setText(QStringLiteral("Not Connected"));
         m_lblAccessRights->setText(QStringLiteral("Not Connected"));

@@ -99,7 +99,15 @@ ContractGrid::ContractGrid(QWidget *parent)
     connect(m_view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { emit selectionChanged(); });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { updateCards(); });
+    // Whenever the model starts over: groups expanded, footer and cards up to date.
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_model->groupBy() != GroupBy::None)
+            m_view->expandAll();
+        updateFooter();
+        updateCards();
+        emit selectionChanged();
+    });
+    connect(m_model, &ContractGridModel::shownRowsChanged, this, [this] {
         updateFooter();
         updateCards();
         emit selectionChanged();
@@ -124,16 +132,9 @@ ContractGrid::ContractGrid(QWidget *parent)
     updateFooter();
 }
 
-ContractList &ContractGrid::list()
+const ContractList &ContractGrid::list() const
 {
     return m_model->list();
-}
-
-void ContractGrid::refreshView()
-{
-    m_model->reset();
-    if (m_model->groupBy() != GroupBy::None)
-        m_view->expandAll();
 }
 
 void ContractGrid::setGroupBy(GroupBy by)
@@ -142,8 +143,6 @@ void ContractGrid::setGroupBy(GroupBy by)
     m_view->setUniformRowHeights(by == GroupBy::None);
     m_view->setRootIsDecorated(false);
     m_model->setGroupBy(by);
-    if (by != GroupBy::None)
-        m_view->expandAll();
 }
 
 void ContractGrid::fitColumns()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/contracts/ContractList.h"
+#include "core/contracts/Grouping.h"
 
 #include <QWidget>
 
@@ -43,11 +44,8 @@ public:
     ContractGridView *view() const { return m_view; }
     GridFooter *footer() const { return m_footer; }
     DetailCards *cards() const { return m_cards; }
-    ContractList &list();
+    const ContractList &list() const;
 
-    // The model starts over after the list changed: groups again, expands
-    // them, and brings the footer and the cards up to date.
-    void refreshView();
     void setGroupBy(GroupBy by);
     // Widths fitted to the content, never under a column's minimum.
     void fitColumns();

@@ -18,17 +18,104 @@ ContractGridModel::ContractGridModel(QObject *parent) : QAbstractItemModel(paren
     m_list.sortBy(MainColumn::ContractName, Qt::AscendingOrder, m_collator);
 }
 
-void ContractGridModel::reset()
+template <typename Change> void ContractGridModel::resetWith(Change change)
 {
     beginResetModel();
-    buildGroups();
-    endResetModel();
+    // The model must end its reset whatever happens; a failed change leaves
+    // the list as it was.
+    struct End
+    {
+        ContractGridModel *model;
+        ~End()
+        {
+            model->buildGroups();
+            model->endResetModel();
+        }
+    } end{this};
+    change();
+}
+
+void ContractGridModel::load(Connection &connection, const Clock &clock, ContractList::Load what)
+{
+    // Read first: a failed or waiting read leaves the rows and the views as they are.
+    ContractList::Reading reading = ContractList::read(connection, clock, what);
+    resetWith([&] { m_list.take(std::move(reading)); });
+}
+
+void ContractGridModel::clear()
+{
+    resetWith([&] { m_list.clear(); });
+}
+
+void ContractGridModel::applyListFilter(int statusChoice, const QString &category)
+{
+    resetWith([&] {
+        m_list.setStatusChoice(statusChoice);
+        m_list.setCategoryFilter(category);
+        m_list.ApplyListFilter();
+    });
+}
+
+void ContractGridModel::setDateFilter(MainColumn column, std::optional<DateRange> range)
+{
+    resetWith([&] { m_list.setDateFilter(column, range); });
+}
+
+SearchState ContractGridModel::search(const QString &text)
+{
+    SearchState state = SearchState::Normal;
+    resetWith([&] { state = m_list.SearchContracts(text); });
+    return state;
+}
+
+void ContractGridModel::setColumns(const MainColumnFlags &columns)
+{
+    if (m_list.searchesAgain(columns))
+        resetWith([&] { m_list.setColumns(columns); });
+    else
+        m_list.setColumns(columns);
 }
 
 void ContractGridModel::setGroupBy(GroupBy by)
 {
-    m_groupBy = by;
-    reset();
+    resetWith([&] { m_groupBy = by; });
+}
+
+void ContractGridModel::loadDetails(Connection &connection)
+{
+    m_list.loadDetails(connection);
+}
+
+void ContractGridModel::reloadContract(Connection &connection, const Clock &clock, int contractId)
+{
+    const ContractList::ContractChange change = m_list.readContract(connection, clock, contractId);
+    if (m_groupBy != GroupBy::None) {
+        resetWith([&] { m_list.apply(change); });
+        return;
+    }
+    const int before = change.shownBefore(), after = change.shownAfter();
+    if (before < 0 && after < 0) {
+        m_list.apply(change);
+    } else if (before < 0) {
+        beginInsertRows({}, after, after);
+        m_list.apply(change);
+        endInsertRows();
+    } else if (after < 0) {
+        beginRemoveRows({}, before, before);
+        m_list.apply(change);
+        endRemoveRows();
+    } else if (before != after) {
+        // Qt names the row the moved one goes before, counted before the move.
+        beginMoveRows({}, before, before, {}, after > before ? after + 1 : after);
+        m_list.apply(change);
+        endMoveRows();
+        emit dataChanged(index(after, 0), index(after, GridColumn::count - 1));
+    } else {
+        m_list.apply(change);
+        emit dataChanged(index(after, 0), index(after, GridColumn::count - 1));
+    }
+    // The footer's count and total follow the rows.
+    emit shownRowsChanged();
 }
 
 void ContractGridModel::buildGroups()
@@ -204,6 +291,5 @@ void ContractGridModel::sort(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= GridColumn::count || !GridColumn::info(column).column)
         return;
-    m_list.sortBy(*GridColumn::info(column).column, order, m_collator);
-    reset();
+    resetWith([&] { m_list.sortBy(*GridColumn::info(column).column, order, m_collator); });
 }

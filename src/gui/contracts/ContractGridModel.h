@@ -13,6 +13,9 @@
 #include <optional>
 #include <vector>
 
+class Clock;
+class Connection;
+
 // The grid's sections are the entries of the list's column table.
 namespace GridColumn = ContractColumns;
 
@@ -25,13 +28,28 @@ class ContractGridModel : public QAbstractItemModel
 public:
     explicit ContractGridModel(QObject *parent = nullptr);
 
-    ContractList &list() { return m_list; }
     const ContractList &list() const { return m_list; }
 
-    // Call after anything changed the list's rows shown (load, filter,
-    // search, sort): the model starts over and groups again.
-    void reset();
+    // What changes the rows shown: each starts the model over (the views are
+    // told, the groups built again).
+    void load(Connection &connection, const Clock &clock, ContractList::Load what);
+    void clear();
+    // The status and category conditions, the date filters cleared.
+    void applyListFilter(int statusChoice, const QString &category);
+    void setDateFilter(MainColumn column, std::optional<DateRange> range);
+    SearchState search(const QString &text);
+    // The searched columns may change the rows found.
+    void setColumns(const MainColumnFlags &columns);
     void setGroupBy(GroupBy by);
+    // The detail cards' queries; the rows stay as they are.
+    void loadDetails(Connection &connection);
+
+    // One contract read again after a save or a delete, by this program or
+    // another: inserted, removed, moved or changed in place as a row of its
+    // own, so views keep their selection and scroll position. Grouped, the
+    // model starts over.
+    void reloadContract(Connection &connection, const Clock &clock, int contractId);
+
     GroupBy groupBy() const { return m_groupBy; }
     int groupCount() const { return m_groups.count(); }
     const ContractGroups &groups() const { return m_groups; }
@@ -60,7 +78,13 @@ public:
     static constexpr int dataRowHeight = 24;
     static constexpr int groupRowHeight = 28;
 
+signals:
+    // The rows shown changed one by one (their count and total with them);
+    // a reset says so by itself.
+    void shownRowsChanged();
+
 private:
+    template <typename Change> void resetWith(Change change);
     void buildGroups();
     QVariant cellData(int position, int section, int role) const;
 

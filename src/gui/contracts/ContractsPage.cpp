@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "core/access/AccessList.h"
+#include "core/contracts/ContractDelete.h"
 #include "core/db/uDataModule.h"
 #include "core/platform/Clock.h"
 #include "core/prefs/TdmSettings.h"
@@ -114,8 +115,7 @@ ContractsPage::ContractsPage(TfrmMain &shell) : QWidget(shell.page()), m_shell(s
                     std::optional<DateRange> range;
                     if (period)
                         range = datePeriodRange(*period, m_shell.services().clock.now().date());
-                    m_grid->list().setDateFilter(*GridColumn::info(section).column, range);
-                    m_grid->refreshView();
+                    m_grid->model()->setDateFilter(*GridColumn::info(section).column, range);
                 });
             });
     layout->addWidget(m_heading);
@@ -137,8 +137,7 @@ ContractsPage::ContractsPage(TfrmMain &shell) : QWidget(shell.page()), m_shell(s
         UpdateSelectionCommands();
     });
     shell.onRegisterClosed([this] {
-        m_grid->list().clear();
-        m_grid->refreshView();
+        m_grid->model()->clear();
         UpdateSelectionCommands();
     });
     shell.onWindowClose([this] { saveState(); });
@@ -172,6 +171,18 @@ void ContractsPage::setHeadingColor(const QColor &color)
 // ---- The Contracts tab
 
 void ContractsPage::buildRibbonTab()
+{
+    buildActionsGroup();
+    buildViewGroup();
+    buildSearchGroup();
+    for (QObject *c : std::initializer_list<QObject *>{
+             m_actRefresh, m_actNew, m_actDelete, m_actViewEdit, m_btnGenerateEmail, m_edtSearch,
+             m_actClearSearch, m_actGo, m_btnStatus, m_mnuStatus, m_btnCategory, m_actClearFilters})
+        m_shell.addConnectedCommand(c);
+}
+
+// Actions: New, View / Edit, Delete, Generate Email, Reports, Export Grid.
+void ContractsPage::buildActionsGroup()
 {
     TfrmMain &shell = m_shell;
     Ribbon *ribbon = shell.ribbon();
@@ -216,9 +227,62 @@ void ContractsPage::buildRibbonTab()
         ->addLargeDropDown(QStringLiteral("Export Grid"), GridIcons::exportGrid(), exportMenu,
                            QStringLiteral("btnExportGrid"))
         ->setToolTip(tr("Export the grid to a file"));
+}
 
+// View: the Status, Category, Group by and Columns drop-downs, Refresh, Clear
+// Filters and Detail Cards.
+void ContractsPage::buildViewGroup()
+{
+    TfrmMain &shell = m_shell;
     RibbonGroup *view =
-        ribbon->group(TfrmMain::ContractsTab, QStringLiteral("View"), QStringLiteral("grpView"));
+        shell.ribbon()->group(TfrmMain::ContractsTab, QStringLiteral("View"), QStringLiteral("grpView"));
+    buildStatusDropDown(view);
+    m_mnuCategory = new QMenu(this);
+    m_mnuCategory->setObjectName(QStringLiteral("mnuCategory"));
+    m_categoryGroup = new QActionGroup(this);
+    m_categoryGroup->setExclusive(true);
+    m_btnCategory = view->addLargeDropDown(QStringLiteral("Category"), GridIcons::categoryNoFilter(),
+                                           m_mnuCategory, QStringLiteral("btnCategory"));
+    m_btnCategory->setToolTip(tr("Show the contracts of one category"));
+    buildGroupByDropDown(view);
+    m_mnuColumns = new QMenu(this);
+    m_mnuColumns->setObjectName(QStringLiteral("mnuColumns"));
+    buildColumnChooser(m_mnuColumns, QStringLiteral("btnColumn"), false);
+    view->addLargeDropDown(QStringLiteral("Columns"), GridIcons::columns(), m_mnuColumns,
+                           QStringLiteral("btnColumns"))
+        ->setToolTip(tr("Choose the columns shown"));
+    m_actRefresh = shell.command(
+        QStringLiteral("Refresh"), QStringLiteral("actRefresh"), [this] { RefreshAll(); },
+        GridIcons::refresh());
+    m_actRefresh->setShortcut(QKeySequence::Refresh);
+    m_actRefresh->setShortcutContext(Qt::WindowShortcut);
+    m_actRefresh->setToolTip(tr("Read the contracts again (F5)"));
+    shell.addAction(m_actRefresh);
+    m_actClearFilters = shell.command(
+        QStringLiteral("Clear Filters"), QStringLiteral("actClearFilters"), [this] { ClearFilters(); },
+        GridIcons::clearFilters());
+    m_actClearFilters->setToolTip(tr("Show every contract, ungrouped"));
+    m_actDetailCards = new QAction(GridIcons::detailCards(), QStringLiteral("Detail Cards"), this);
+    m_actDetailCards->setObjectName(QStringLiteral("actDetailCards"));
+    m_actDetailCards->setCheckable(true);
+    m_actDetailCards->setToolTip(tr("Show the administrator and parties of the selected contract"));
+    connect(m_actDetailCards, &QAction::toggled, this, [this](bool on) {
+        m_shell.errors().guard([&] {
+            // Details are read only while someone looks at them.
+            TfrmDataModule &dm = m_shell.dm();
+            if (on && dm.isOpen() && !m_grid->list().hasDetails())
+                m_grid->model()->loadDetails(dm.ADOConnection());
+            m_grid->setCardsVisible(on);
+        });
+    });
+    view->addSmallButton(m_actRefresh, QStringLiteral("btnRefresh"));
+    view->addSmallButton(m_actClearFilters, QStringLiteral("btnClearFilters"));
+    view->addSmallButton(m_actDetailCards, QStringLiteral("btnDetailCards"));
+}
+
+void ContractsPage::buildStatusDropDown(RibbonGroup *view)
+{
+    TfrmMain &shell = m_shell;
     m_mnuStatus = new QMenu(this);
     m_mnuStatus->setObjectName(QStringLiteral("mnuStatus"));
     m_statusGroup = new QActionGroup(this);
@@ -239,13 +303,11 @@ void ContractsPage::buildRibbonTab()
     m_btnStatus = view->addLargeDropDown(QStringLiteral("Status"), GridIcons::allStatuses(), m_mnuStatus,
                                          QStringLiteral("btnStatus"));
     m_btnStatus->setToolTip(tr("Show the contracts of one status"));
-    m_mnuCategory = new QMenu(this);
-    m_mnuCategory->setObjectName(QStringLiteral("mnuCategory"));
-    m_categoryGroup = new QActionGroup(this);
-    m_categoryGroup->setExclusive(true);
-    m_btnCategory = view->addLargeDropDown(QStringLiteral("Category"), GridIcons::categoryNoFilter(),
-                                           m_mnuCategory, QStringLiteral("btnCategory"));
-    m_btnCategory->setToolTip(tr("Show the contracts of one category"));
+}
+
+void ContractsPage::buildGroupByDropDown(RibbonGroup *view)
+{
+    TfrmMain &shell = m_shell;
     m_mnuGroupBy = new QMenu(this);
     m_mnuGroupBy->setObjectName(QStringLiteral("mnuGroupBy"));
     m_groupByGroup = new QActionGroup(this);
@@ -276,40 +338,13 @@ void ContractsPage::buildRibbonTab()
     m_btnGroupBy = view->addLargeDropDown(QStringLiteral("Group by"), GridIcons::ungrouped(), m_mnuGroupBy,
                                           QStringLiteral("btnGroupBy"));
     m_btnGroupBy->setToolTip(tr("Group the contracts"));
-    m_mnuColumns = new QMenu(this);
-    m_mnuColumns->setObjectName(QStringLiteral("mnuColumns"));
-    buildColumnChooser(m_mnuColumns, QStringLiteral("btnColumn"), false);
-    view->addLargeDropDown(QStringLiteral("Columns"), GridIcons::columns(), m_mnuColumns,
-                           QStringLiteral("btnColumns"))
-        ->setToolTip(tr("Choose the columns shown"));
-    m_actRefresh = shell.command(
-        QStringLiteral("Refresh"), QStringLiteral("actRefresh"), [this] { RefreshAll(); },
-        GridIcons::refresh());
-    m_actRefresh->setShortcut(QKeySequence::Refresh);
-    m_actRefresh->setShortcutContext(Qt::WindowShortcut);
-    m_actRefresh->setToolTip(tr("Read the contracts again (F5)"));
-    shell.addAction(m_actRefresh);
-    m_actClearFilters = shell.command(
-        QStringLiteral("Clear Filters"), QStringLiteral("actClearFilters"), [this] { ClearFilters(); },
-        GridIcons::clearFilters());
-    m_actClearFilters->setToolTip(tr("Show every contract, ungrouped"));
-    m_actDetailCards = new QAction(GridIcons::detailCards(), QStringLiteral("Detail Cards"), this);
-    m_actDetailCards->setObjectName(QStringLiteral("actDetailCards"));
-    m_actDetailCards->setCheckable(true);
-    m_actDetailCards->setToolTip(tr("Show the administrator and parties of the selected contract"));
-    connect(m_actDetailCards, &QAction::toggled, this, [this](bool on) {
-        m_shell.errors().guard([&] {
-            // Details are read only while someone looks at them.
-            TfrmDataModule &dm = m_shell.dm();
-            if (on && dm.isOpen() && !m_grid->list().hasDetails())
-                m_grid->list().loadDetails(dm.ADOConnection());
-            m_grid->setCardsVisible(on);
-        });
-    });
-    view->addSmallButton(m_actRefresh, QStringLiteral("btnRefresh"));
-    view->addSmallButton(m_actClearFilters, QStringLiteral("btnClearFilters"));
-    view->addSmallButton(m_actDetailCards, QStringLiteral("btnDetailCards"));
+}
 
+// Search: the box, Go and Clear Search, and Ctrl+F to reach the box.
+void ContractsPage::buildSearchGroup()
+{
+    TfrmMain &shell = m_shell;
+    Ribbon *ribbon = shell.ribbon();
     RibbonGroup *search =
         ribbon->group(TfrmMain::ContractsTab, QStringLiteral("Search"), QStringLiteral("grpSearch"));
     auto *searchBox = new QWidget(search);
@@ -357,11 +392,6 @@ void ContractsPage::buildRibbonTab()
     findAction->setShortcut(QKeySequence::Find);
     findAction->setShortcutContext(Qt::WindowShortcut);
     shell.addAction(findAction);
-
-    for (QObject *c : std::initializer_list<QObject *>{
-             m_actRefresh, m_actNew, m_actDelete, m_actViewEdit, m_btnGenerateEmail, m_edtSearch,
-             m_actClearSearch, m_actGo, m_btnStatus, m_mnuStatus, m_btnCategory, m_actClearFilters})
-        shell.addConnectedCommand(c);
 }
 
 void ContractsPage::buildColumnChooser(QMenu *chooser, const QString &entryPrefix, bool idFirst)
@@ -373,7 +403,7 @@ void ContractsPage::buildColumnChooser(QMenu *chooser, const QString &entryPrefi
         // Named as the column's caption in the grid.
         QAction *entry =
             chooser->addAction(QString::fromLatin1(GridColumn::info(GridColumn::sectionOf(column)).caption));
-        entry->setObjectName(entryPrefix + mainColumnKey(column));
+        entry->setObjectName(entryPrefix + GridColumn::of(column)->keyText());
         entry->setCheckable(true);
         entry->setData(int(column));
         connect(entry, &QAction::triggered, this,
@@ -503,8 +533,7 @@ ContractList::Load ContractsPage::listLoad() const
 
 void ContractsPage::OpenContractList()
 {
-    m_grid->list().load(m_shell.dm().ADOConnection(), m_shell.services().clock, listLoad());
-    m_grid->refreshView();
+    m_grid->model()->load(m_shell.dm().ADOConnection(), m_shell.services().clock, listLoad());
     m_grid->fitColumns();
 }
 
@@ -512,8 +541,7 @@ void ContractsPage::RefreshContracts()
 {
     if (!m_shell.dm().isOpen())
         return;
-    m_grid->list().load(m_shell.dm().ADOConnection(), m_shell.services().clock, listLoad());
-    m_grid->refreshView();
+    m_grid->model()->load(m_shell.dm().ADOConnection(), m_shell.services().clock, listLoad());
     showSearchState(m_grid->list().searchState() == SearchState::Normal ||
                             m_grid->list().searchText().isEmpty()
                         ? SearchState::Normal
@@ -529,18 +557,14 @@ void ContractsPage::RefreshAll()
 void ContractsPage::ApplyListFilter()
 {
     const QAction *checked = m_statusGroup->checkedAction();
-    ContractList &list = m_grid->list();
-    list.setStatusChoice(checked ? checked->data().toInt() : StatusChoice::NoChoice);
-    list.setCategoryFilter(m_categoryFilter);
-    list.ApplyListFilter();
+    m_grid->model()->applyListFilter(checked ? checked->data().toInt() : StatusChoice::NoChoice,
+                                     m_categoryFilter);
     m_grid->view()->gridHeader()->clearPeriods();
-    m_grid->refreshView();
 }
 
 void ContractsPage::SearchContracts(const QString &text)
 {
-    const SearchState state = m_grid->list().SearchContracts(text);
-    m_grid->refreshView();
+    const SearchState state = m_grid->model()->search(text);
     showSearchState(state);
 }
 
@@ -682,15 +706,12 @@ void ContractsPage::ApplyColumnSet(const MainColumnFlags &flags)
     view->setUpdatesEnabled(false);
     const QString searched = m_grid->list().searchText();
     const int shownBefore = m_grid->list().shownCount();
-    m_grid->list().setColumns(flags);
+    // A searched column shown or hidden may change the rows found.
+    m_grid->model()->setColumns(flags);
     for (MainColumn column : chooserOrder())
         m_grid->setColumnVisible(column, flags.isVisible(column));
-    // A searched column shown or hidden may change the rows found.
-    if (!searched.isEmpty()) {
-        m_grid->refreshView();
-        if (shownBefore != m_grid->list().shownCount())
-            showSearchState(m_grid->list().searchState());
-    }
+    if (!searched.isEmpty() && shownBefore != m_grid->list().shownCount())
+        showSearchState(m_grid->list().searchState());
     view->setUpdatesEnabled(true);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/contracts/ContractList.h"
+#include "core/contracts/Grouping.h"
 #include "core/contracts/PctGlobal.h"
 
 #include <QPointer>
@@ -14,6 +15,7 @@ class QActionGroup;
 class QLineEdit;
 class QMenu;
 class QToolButton;
+class RibbonGroup;
 class TfrmMain;
 class TovHeadingPanel;
 
@@ -78,6 +80,11 @@ private:
     void afterEdit(int id);
     void buildHeading();
     void buildRibbonTab();
+    void buildActionsGroup();
+    void buildViewGroup();
+    void buildStatusDropDown(RibbonGroup *view);
+    void buildGroupByDropDown(RibbonGroup *view);
+    void buildSearchGroup();
     void buildGridMenus();
     void buildColumnChooser(QMenu *chooser, const QString &entryPrefix, bool idFirst);
     void columnChooserToggled(QMenu *chooser);

@@ -1,0 +1,33 @@
+#include "core/contracts/ContractDelete.h"
+
+#include "core/access/Rights.h"
+#include "core/db/Query.h"
+#include "core/db/Transaction.h"
+
+void DeleteContractRows(Connection &connection, int contractId)
+{
+    RequireChangeRights(connection);
+    const QString id = QString::number(contractId);
+    static const char *const statements[] = {
+        "DELETE FROM tblLinkedFiles WHERE ContractID = ",
+        "DELETE FROM tblPartyLinks WHERE ContractID = ",
+        "DELETE FROM tblContracts WHERE ID = ",
+    };
+    Query query(connection);
+    Transaction transaction(connection);
+    for (const char *statement : statements) {
+        query.setSql(QLatin1String(statement) + id);
+        query.execSql();
+    }
+    transaction.commit();
+}
+
+QString deleteContractTitle()
+{
+    return QStringLiteral("Delete Contract?");
+}
+
+QString deleteContractQuestion(const QString &contractName)
+{
+    return QStringLiteral("Delete \"") + contractName + QLatin1Char('"');
+}
