@@ -9,6 +9,7 @@
 // grid in each skin at 1366 x 768.
 #include "BenchDesktop.h"
 #include "core/contracts/ContractRecord.h"
+#include "core/db/Query.h"
 #include "core/db/uDataModule.h"
 #include "gui/app/HelpCommands.h"
 #include "gui/app/Startup.h"
@@ -68,7 +69,7 @@ int main(int argc, char **argv)
     desktop.launch(file);
     w.resize(1366, 768);
     paint(w);
-    Connection &conn = forms.frmDataModule.ADOConnection;
+    Connection &conn = forms.frmDataModule.ADOConnection();
 
     // The contract under test: the first of the register, given 20 parties
     // of each kind and 20 real files.
@@ -82,7 +83,7 @@ int main(int argc, char **argv)
             parties.append(
                 {q.field(QStringLiteral("PartyName")).asString(), q.field(QStringLiteral("ID")).asInteger()});
     }
-    ContractRecord record = LoadContract(conn, id, forms.frmDataModule.Settings, desktop.now).record;
+    ContractRecord record = LoadContract(conn, id, forms.frmDataModule.Settings(), desktop.now).record;
     record.localParties = parties;
     record.otherParties = parties;
     record.files.clear();

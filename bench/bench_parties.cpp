@@ -5,6 +5,7 @@
 //
 //   bench_parties REGISTER [RUNS]
 #include "BenchDesktop.h"
+#include "core/db/Query.h"
 #include "core/db/uDataModule.h"
 #include "core/parties/Messages.h"
 #include "core/parties/PartyStore.h"
@@ -68,7 +69,7 @@ int main(int argc, char **argv)
     }
     TfrmPartySelector &selector = forms.frmPartySelector;
     QAction *partiesCommand = forms.frmMain.findChild<QAction *>(QStringLiteral("actParties"));
-    Connection &db = forms.frmDataModule.ADOConnection;
+    Connection &db = forms.frmDataModule.ADOConnection();
 
     // The most linked party: the slowest delete question.
     Query most(db);

@@ -6,6 +6,8 @@
 #include "core/Error.h"
 #include "core/access/UnixIdentity.h"
 #include "core/db/PCTSettings.h"
+#include "core/db/Query.h"
+#include "core/db/RegisterUpgrade.h"
 #include "core/db/uDataModule.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Prompter.h"
@@ -56,7 +58,7 @@ public:
 
     void make(const QString &path, const QString &appDir)
     {
-        TfrmDataModule::CreateDatabaseAtVersion(path, 1.0, appDir);
+        CreateDatabaseAtVersion(path, 1.0, appDir);
         const QString name = QStringLiteral("bench-generator");
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
@@ -262,11 +264,10 @@ private:
 
 qlonglong scalar(TfrmDataModule &dm, const QString &sql)
 {
-    dm.ADOQuery.close();
-    dm.ADOQuery.setSql(sql);
-    dm.ADOQuery.open();
-    const qlonglong value = dm.ADOQuery.value(0, 0).toLongLong();
-    dm.ADOQuery.close();
+    Query query(dm.ADOConnection());
+    query.setSql(sql);
+    query.open();
+    const qlonglong value = query.value(0, 0).toLongLong();
     return value;
 }
 
@@ -360,8 +361,8 @@ int main(int argc, char *argv[])
             const double cpu = cpuSeconds() - cpuBefore;
             if (!opened || !prompter.complaints.isEmpty())
                 die(s("the upgrade failed: ") + prompter.complaints.join(s("\n")));
-            if (roundVersion(dm.Settings.DBVersion) != TfrmDataModule::RequiredDBVersion)
-                die(s("version after the upgrade: ") + versionText(dm.Settings.DBVersion));
+            if (roundVersion(dm.Settings().DBVersion) != TfrmDataModule::RequiredDBVersion)
+                die(s("version after the upgrade: ") + versionText(dm.Settings().DBVersion));
             totals << seconds(total);
 
             QStringList phases;

@@ -8,6 +8,7 @@
 // error text on stderr, one line each.
 #include "core/Error.h"
 #include "core/access/UnixIdentity.h"
+#include "core/db/Query.h"
 #include "core/db/uDataModule.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Prompter.h"
@@ -102,7 +103,7 @@ int main(int argc, char *argv[])
         save.start();
         try {
             dm.BeginTransaction();
-            Query &q = dm.ADOQuery;
+            Query q(dm.ADOConnection());
             q.close();
             q.setSql(
                 s("INSERT INTO tblContracts (Name, Active, Serial, QTY, CommencementDate, TerminationDate, "

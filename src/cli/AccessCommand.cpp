@@ -37,8 +37,7 @@ QString padded(const QString &text, qsizetype width)
 
 int list(Session &s, bool json)
 {
-    AccessList entries;
-    s.dm.LoadAccessList(entries);
+    const AccessList entries = AccessControl::load(s.dm.ADOConnection());
     const QString ownSid = s.dm.CurrentUserSID();
     struct Row
     {
@@ -90,12 +89,11 @@ int list(Session &s, bool json)
 // those before it stay added.
 int add(Session &s, const QStringList &accounts, int code)
 {
-    RequireSuperUserRights(s.dm.ADOConnection);
-    AccessList entries;
-    s.dm.LoadAccessList(entries);
+    RequireSuperUserRights(s.dm.ADOConnection());
+    AccessList entries = AccessControl::load(s.dm.ADOConnection());
     for (const QString &account : accounts) {
         const QString sid = sidOf(s, account);
-        if (AccessControl::addUser(s.dm.ADOConnection, entries, sid, code))
+        if (AccessControl::addUser(s.dm.ADOConnection(), entries, sid, code))
             out(QStringLiteral("%1 (%2): added as %3").arg(account, sid, AccessRightsName(code)));
         else
             out(QStringLiteral("%1 (%2): already on the list").arg(account, sid));
@@ -107,9 +105,7 @@ int add(Session &s, const QStringList &accounts, int code)
 QString listedSid(Session &s, const QString &account)
 {
     const QString sid = sidOf(s, account);
-    AccessList entries;
-    s.dm.LoadAccessList(entries);
-    if (!AccessControl::isListed(entries, sid))
+    if (!AccessControl::isListed(AccessControl::load(s.dm.ADOConnection()), sid))
         throw PctError(AccessMessages::notListed(sid));
     return sid;
 }
@@ -139,18 +135,18 @@ int runAccess(const ParsedArgs &args)
     const int code = rightsGiven ? rightsWords.at(args.choice(QStringLiteral("rights"))).second : int(Change);
 
     return withRegister(args, [&](Session &s) {
-        Connection &c = s.dm.ADOConnection;
+        Connection &c = s.dm.ADOConnection();
         if (action == QLatin1String("list"))
             return list(s, args.isSet(QStringLiteral("json")));
         if (action == QLatin1String("on")) {
-            if (!s.dm.EnableAccessControl())
+            if (!AccessControl::enable(c, s.dm.CurrentUserSID(), s.prompter))
                 return int(Failure);
             out(QStringLiteral("Access Control is on: %1 added as %2.")
                     .arg(s.dm.CurrentUserSID(), AccessRightsName(SuperUser)));
             return int(Success);
         }
         if (action == QLatin1String("off")) {
-            s.dm.ClearAccessList();
+            AccessControl::disable(c);
             out(AccessMessages::disabledState());
             return int(Success);
         }

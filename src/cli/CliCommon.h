@@ -48,7 +48,7 @@ struct Session
         : prompter(mode), directory(machineDirectory(&prompter)), identity(*directory),
           dm(prompter, identity, clock, appDir())
     {
-        dm.ADOConnection.setLockWaitHook(lockWaitLine);
+        dm.ADOConnection().setLockWaitHook(lockWaitLine);
     }
 
     // Says once on standard error that a wait for another user's lock is long.

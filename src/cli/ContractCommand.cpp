@@ -176,7 +176,7 @@ int withContract(const ParsedArgs &args, const std::function<int(Session &, int)
     if (!s.dm.OpenDatabase(args.value(QStringLiteral("FILE"))))
         return Failure;
     try {
-        if (needsId && !ContractExists(s.dm.ADOConnection, id)) {
+        if (needsId && !ContractExists(s.dm.ADOConnection(), id)) {
             err(ContractMessages::contractNotFound(id));
             return Failure;
         }
@@ -194,9 +194,9 @@ int save(Session &s, const ParsedArgs &p, ContractRecord &record)
 {
     SystemClock clock;
     const QDate today = clock.now().date();
-    applyOptions(p, s.dm.ADOConnection, record, s.dm.Settings.DefContractLifeDays, today);
+    applyOptions(p, s.dm.ADOConnection(), record, s.dm.Settings().DefContractLifeDays, today);
     // Checked again inside: a party deleted since it was read gets no link.
-    SaveContractAtOnce(s.dm.ADOConnection, record, today);
+    SaveContractAtOnce(s.dm.ADOConnection(), record, today);
     return Success;
 }
 
@@ -204,7 +204,7 @@ int showContract(const ParsedArgs &args)
 {
     return withContract(args, [&](Session &s, int id) {
         SystemClock clock;
-        show(s.dm.ADOConnection, LoadContract(s.dm.ADOConnection, id, s.dm.Settings, clock),
+        show(s.dm.ADOConnection(), LoadContract(s.dm.ADOConnection(), id, s.dm.Settings(), clock),
              args.isSet(QStringLiteral("json")));
         return int(Success);
     });
@@ -213,7 +213,7 @@ int showContract(const ParsedArgs &args)
 int addContract(const ParsedArgs &args)
 {
     return withContract(args, [&](Session &s, int) {
-        ContractRecord record = NewContractRecord(s.dm.Settings);
+        ContractRecord record = NewContractRecord(s.dm.Settings());
         const int code = save(s, args, record);
         if (code == Success)
             out(QString::number(record.id));
@@ -225,7 +225,7 @@ int setContract(const ParsedArgs &args)
 {
     return withContract(args, [&](Session &s, int id) {
         SystemClock clock;
-        ContractRecord record = LoadContract(s.dm.ADOConnection, id, s.dm.Settings, clock).record;
+        ContractRecord record = LoadContract(s.dm.ADOConnection(), id, s.dm.Settings(), clock).record;
         return save(s, args, record);
     });
 }
@@ -234,13 +234,13 @@ int deleteContract(const ParsedArgs &args)
 {
     return withContract(args, [&](Session &s, int id) {
         SystemClock clock;
-        const ContractRecord record = LoadContract(s.dm.ADOConnection, id, s.dm.Settings, clock).record;
-        RequireChangeRights(s.dm.ADOConnection);
+        const ContractRecord record = LoadContract(s.dm.ADOConnection(), id, s.dm.Settings(), clock).record;
+        RequireChangeRights(s.dm.ADOConnection());
         if (!s.prompter.confirm(deleteContractQuestion(record.name))) {
             err(QStringLiteral("Nothing was deleted."));
             return int(Failure);
         }
-        DeleteContractRows(s.dm.ADOConnection, id);
+        DeleteContractRows(s.dm.ADOConnection(), id);
         return int(Success);
     });
 }

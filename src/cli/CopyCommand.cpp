@@ -29,10 +29,10 @@ int copy(const ParsedArgs &args)
     if (!s.dm.OpenDatabase(source))
         return Failure;
     try {
-        const QList<CopiedTable> tables = CopyRegister(s.dm.ADOConnection, target, appDir());
+        const QList<CopiedTable> tables = CopyRegister(s.dm.ADOConnection(), target, appDir());
         for (const CopiedTable &t : tables)
             out(DbMessages::copiedRows(t.table, t.targetRows));
-        out(QStringLiteral("Copied %1 to %2").arg(s.dm.DatabasePath, shownTarget));
+        out(QStringLiteral("Copied %1 to %2").arg(s.dm.DatabasePath(), shownTarget));
         return Success;
     } catch (const PctError &e) {
         err(DbMessages::copyFailed(shownTarget, e.message()));

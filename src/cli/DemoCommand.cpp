@@ -4,6 +4,8 @@
 #include "core/Error.h"
 #include "core/dates/DateText.h"
 #include "core/db/Messages.h"
+#include "core/db/RegisterAddress.h"
+#include "core/db/RegisterUpgrade.h"
 #include "core/db/uDataModule.h"
 #include "core/demo/DemoRegister.h"
 #include "core/platform/Clock.h"
@@ -38,7 +40,7 @@ int demo(const ParsedArgs &args)
         return args.usageError(DbMessages::forceOnlyForFiles());
     if (onServer) {
         try {
-            TfrmDataModule::CreateDatabaseAtVersion(address, TfrmDataModule::RequiredDBVersion, appDir());
+            CreateDatabaseAtVersion(address, TfrmDataModule::RequiredDBVersion, appDir());
         } catch (const PctError &e) {
             err(QStringLiteral("The database \"%1\" could not be created.\nError : \"%2\"")
                     .arg(address.shown(), e.message()));
@@ -55,13 +57,13 @@ int demo(const ParsedArgs &args)
         bool filled = false;
         if (dm.OpenDatabase(address)) {
             try {
-                summary = FillDemoRegister(dm.ADOConnection, options);
+                summary = FillDemoRegister(dm.ADOConnection(), options);
                 filled = true;
             } catch (const PctError &e) {
                 err(QStringLiteral("The sample register could not be filled.\nError : \"%1\"")
                         .arg(e.message()));
                 // What this command made goes: the file, or the tables in the server database.
-                dm.ADOConnection.discardMadeRegister();
+                dm.ADOConnection().discardMadeRegister();
             }
             dm.CloseDatabase();
         }

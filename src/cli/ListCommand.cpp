@@ -108,7 +108,7 @@ void ListSelection::load(TfrmDataModule &dm, ContractList &list) const
     // the grid; equal names keep the register's order.
     list.sortBy(MainColumn::ContractName, Qt::AscendingOrder, NameCollator());
     // Only the columns printed or searched are fetched.
-    list.load(dm.ADOConnection, *clock, ContractList::Load::ListOnly, listFieldsForColumns(shown));
+    list.load(dm.ADOConnection(), *clock, ContractList::Load::ListOnly, listFieldsForColumns(shown));
 }
 
 namespace {

@@ -20,7 +20,7 @@ int mailto(const ParsedArgs &args)
     return withRegister(args, [&](Session &s) {
         RecordingShell shell;
         TfrmToolsModule tools(shell, SystemInfo::current(), AppInfo::AppVersion());
-        const QStringList texts = tools.GenerateEmail(s.dm.ADOConnection, templateId, contractId);
+        const QStringList texts = tools.GenerateEmail(s.dm.ADOConnection(), templateId, contractId);
         for (const QString &text : texts)
             out(text);
         if (MailtoMayBeCut(texts))

@@ -86,8 +86,8 @@ int cmdList(const Kind &k, const ParsedArgs &args)
 
     return onRegister(file, CliPrompter::Mode::AskTerminal, [&](TfrmDataModule &dm) {
         const std::vector<PartyListEntry> rows =
-            k.isParty() ? ReadPartyList(dm.ADOConnection, listMode, search, nameCollator())
-                        : ReadAdministratorList(dm.ADOConnection, search, nameCollator());
+            k.isParty() ? ReadPartyList(dm.ADOConnection(), listMode, search, nameCollator())
+                        : ReadAdministratorList(dm.ADOConnection(), search, nameCollator());
         if (outputFormat == QLatin1String("json")) {
             QJsonArray array;
             for (const PartyListEntry &e : rows) {
@@ -141,7 +141,7 @@ int cmdShow(const Kind &k, const ParsedArgs &args)
     const QString file = args.value(QStringLiteral("FILE"));
     const int id = int(args.whole(QStringLiteral("ID")));
     return onRegister(file, CliPrompter::Mode::AskTerminal, [&](TfrmDataModule &dm) {
-        const std::optional<PartyFields> f = LoadPartyRecord(dm.ADOConnection, k.kind, id);
+        const std::optional<PartyFields> f = LoadPartyRecord(dm.ADOConnection(), k.kind, id);
         if (!f) {
             err(PartyMessages::unknownId(k.kind, id));
             return int(Failure);
@@ -193,7 +193,7 @@ int cmdWrite(const Kind &k, bool isNew, const ParsedArgs &args)
     return onRegister(file, CliPrompter::Mode::AskTerminal, [&](TfrmDataModule &dm) {
         PartyFields f;
         if (!isNew) {
-            const std::optional<PartyFields> stored = LoadPartyRecord(dm.ADOConnection, k.kind, id);
+            const std::optional<PartyFields> stored = LoadPartyRecord(dm.ADOConnection(), k.kind, id);
             if (!stored) {
                 err(PartyMessages::unknownId(k.kind, id));
                 return int(Failure);
@@ -216,7 +216,7 @@ int cmdWrite(const Kind &k, bool isNew, const ParsedArgs &args)
             if (display)
                 f.display = display;
         }
-        const int saved = SavePartyRecord(dm.ADOConnection, k.kind, id, f);
+        const int saved = SavePartyRecord(dm.ADOConnection(), k.kind, id, f);
         if (isNew)
             line(QString::number(saved));
         return int(Success);
@@ -234,19 +234,19 @@ int cmdDelete(const Kind &k, const ParsedArgs &args)
     if (!s.dm.OpenDatabase(file))
         return Failure;
     try {
-        const std::optional<PartyFields> party = LoadPartyRecord(s.dm.ADOConnection, k.kind, id);
+        const std::optional<PartyFields> party = LoadPartyRecord(s.dm.ADOConnection(), k.kind, id);
         if (!party) {
             err(PartyMessages::unknownId(k.kind, id));
             return Failure;
         }
         // Refused before any question: the answer could change nothing.
-        RequireChangeRights(s.dm.ADOConnection);
-        const int links = PartyLinkCount(s.dm.ADOConnection, id);
+        RequireChangeRights(s.dm.ADOConnection());
+        const int links = PartyLinkCount(s.dm.ADOConnection(), id);
         if (links > 0 && !s.prompter.confirm(PartyMessages::deleteQuestion(links, party->name))) {
             err(PartyMessages::notDeleted());
             return Failure;
         }
-        DeletePartyRows(s.dm.ADOConnection, id, links);
+        DeletePartyRows(s.dm.ADOConnection(), id, links);
         return Success;
     } catch (const PctError &e) {
         err(e.message());

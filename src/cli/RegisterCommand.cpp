@@ -5,6 +5,8 @@
 #include "core/access/Messages.h"
 #include "core/db/Messages.h"
 #include "core/db/PCTSettings.h"
+#include "core/db/RegisterAddress.h"
+#include "core/db/RegisterUpgrade.h"
 #include "core/platform/Clock.h"
 
 #include <QJsonArray>
@@ -43,7 +45,7 @@ int create(const ParsedArgs &args)
         const double version = atVersion ? args.value(QStringLiteral("at-version")).toDouble()
                                          : TfrmDataModule::RequiredDBVersion;
         try {
-            TfrmDataModule::CreateDatabaseAtVersion(address, roundVersion(version), appDir());
+            CreateDatabaseAtVersion(address, roundVersion(version), appDir());
         } catch (const PctError &e) {
             err(QStringLiteral("The database \"%1\" could not be created.\nError : \"%2\"")
                     .arg(address.shown(), e.message()));
@@ -67,8 +69,8 @@ int info(const ParsedArgs &args)
         QStringList tables;
         s.dm.ListTables(tables);
         const QString path = s.dm.address().display();
-        const QString version = versionText(s.dm.Settings.DBVersion);
-        const QString rights = AccessRightsName(s.dm.CurrentRights);
+        const QString version = versionText(s.dm.Settings().DBVersion);
+        const QString rights = AccessRightsName(s.dm.CurrentRights());
         const QString sid = s.dm.CurrentUserSID();
         if (args.isSet(QStringLiteral("json"))) {
             QJsonObject o;
@@ -83,7 +85,7 @@ int info(const ParsedArgs &args)
             out(QStringLiteral("Version  : ") + version);
             // With the reason a register is read-only whatever its list says, as the status bar shows it.
             out(QStringLiteral("Rights   : ") +
-                AccessMessages::rightsStatus(s.dm.CurrentRights, s.dm.ReadOnlyCause()));
+                AccessMessages::rightsStatus(s.dm.CurrentRights(), s.dm.ReadOnlyCause()));
             out(QStringLiteral("User SID : ") + sid);
             out(QStringLiteral("Tables   : ") + tables.join(QStringLiteral(", ")));
         }
@@ -113,7 +115,8 @@ int backup(const ParsedArgs &args)
 int upgrade(const ParsedArgs &args)
 {
     return withRegister(args, [](Session &s) {
-        out(QStringLiteral("%1: version %2").arg(s.dm.DatabasePath, versionText(s.dm.Settings.DBVersion)));
+        out(QStringLiteral("%1: version %2")
+                .arg(s.dm.DatabasePath(), versionText(s.dm.Settings().DBVersion)));
         return int(Success);
     });
 }

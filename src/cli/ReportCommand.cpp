@@ -51,7 +51,7 @@ int report(const ParsedArgs &args)
         return Failure;
     try {
         const QString page =
-            BuildContractReportPage(session.dm.ADOConnection, id,
+            BuildContractReportPage(session.dm.ADOConnection(), id,
                                     QDir(appDir()).filePath(QStringLiteral("Reports/Contract.html")), clock);
         if (pdf)
             writePdf(page, target);

@@ -48,13 +48,13 @@ int settings(const ParsedArgs &args)
     const QString reminder = QStringLiteral("reminder");
     const QString reminderDays = QStringLiteral("reminder-days");
     return withRegister(args, [&](Session &s) {
-        TPCTSettings &settings = s.dm.Settings;
+        TPCTSettings settings = s.dm.Settings();
         if (args.isSet(days) || args.isSet(reminder) || args.isSet(reminderDays)) {
             settings.DefContractLifeDays = int(args.whole(days, settings.DefContractLifeDays));
             settings.DefReminderTimeDays = int(args.whole(reminderDays, settings.DefReminderTimeDays));
             if (args.isSet(reminder))
                 settings.DefReminderState = args.choice(reminder) == 0;
-            settings.Save(s.dm.ADOConnection);
+            s.dm.SaveSettings(settings);
         }
         print(settings, args.isSet(QStringLiteral("json")));
         return int(Success);

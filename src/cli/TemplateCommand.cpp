@@ -49,7 +49,7 @@ bool bodyFrom(const ParsedArgs &args, QString &body)
 int listTemplates(const ParsedArgs &args)
 {
     return withRegister(args, [](Session &s) {
-        for (const TemplateListEntry &entry : LoadTemplateList(s.dm.ADOConnection))
+        for (const TemplateListEntry &entry : LoadTemplateList(s.dm.ADOConnection()))
             out(QStringLiteral("%1\t%2").arg(entry.ID).arg(entry.Name));
         return int(Success);
     });
@@ -59,7 +59,7 @@ int showTemplate(const ParsedArgs &args)
 {
     return withRegister(args, [&](Session &s) {
         const std::optional<StoredTemplate> t =
-            ReadTemplate(s.dm.ADOConnection, int(args.whole(QStringLiteral("id"))));
+            ReadTemplate(s.dm.ADOConnection(), int(args.whole(QStringLiteral("id"))));
         if (!t) {
             err(EmailMessages::templateNotFound());
             return int(Failure);
@@ -92,8 +92,8 @@ int addTemplate(const ParsedArgs &args)
         if (!bodyFrom(args, body))
             return int(Failure);
         const int to = args.choice(QStringLiteral("to"), MailToAdministrator);
-        out(QString::number(SaveTemplate(s.dm.ADOConnection, -1, args.value(QStringLiteral("name")), to, body,
-                                         args.value(QStringLiteral("subject")))));
+        out(QString::number(SaveTemplate(s.dm.ADOConnection(), -1, args.value(QStringLiteral("name")), to,
+                                         body, args.value(QStringLiteral("subject")))));
         return int(Success);
     });
 }
@@ -102,7 +102,7 @@ int setTemplate(const ParsedArgs &args)
 {
     return withRegister(args, [&](Session &s) {
         const int id = int(args.whole(QStringLiteral("id")));
-        std::optional<StoredTemplate> t = ReadTemplate(s.dm.ADOConnection, id);
+        std::optional<StoredTemplate> t = ReadTemplate(s.dm.ADOConnection(), id);
         if (!t)
             throw PctError(EmailMessages::templateNotFound());
         // What is not given stays as stored; a code outside 0-2 becomes Administrator.
@@ -117,7 +117,7 @@ int setTemplate(const ParsedArgs &args)
         if ((args.isSet(QStringLiteral("body")) || args.isSet(QStringLiteral("body-file"))) &&
             !bodyFrom(args, t->Body))
             return int(Failure);
-        if (SaveTemplate(s.dm.ADOConnection, id, t->Name, t->MailToParty, t->Body, t->Subject) == -1)
+        if (SaveTemplate(s.dm.ADOConnection(), id, t->Name, t->MailToParty, t->Body, t->Subject) == -1)
             throw PctError(EmailMessages::templateNotFound());
         out(QString::number(id));
         return int(Success);
@@ -128,7 +128,7 @@ int deleteTemplate(const ParsedArgs &args)
 {
     return withRegister(args, [&](Session &s) {
         const QString name = args.value(QStringLiteral("name"));
-        const int deleted = DeleteTemplate(s.dm.ADOConnection, name);
+        const int deleted = DeleteTemplate(s.dm.ADOConnection(), name);
         if (deleted == 0) {
             err(QStringLiteral("No template is named \"%1\".").arg(name));
             return int(Failure);

@@ -2,6 +2,7 @@
 // answer read from the exit code, stdout and stderr.
 #include "CliProcess.h"
 #include "RegisterFixture.h"
+#include "core/db/RegisterUpgrade.h"
 
 #include <QCollator>
 #include <QDir>
@@ -99,7 +100,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_file = TestServer::newRegisterLocation(m_dir, QStringLiteral("list"));
-        TfrmDataModule::CreateDatabaseAtVersion(m_file, 1.9, RegisterFixture::appDir());
+        CreateDatabaseAtVersion(m_file, 1.9, RegisterFixture::appDir());
         RegisterFixture::exec(
             m_file,
             {QStringLiteral(
@@ -162,7 +163,7 @@ private slots:
         QFETCH(QStringList, stored);
         QTemporaryDir dir;
         const QString file = TestServer::newRegisterLocation(dir, QStringLiteral("formulas"));
-        TfrmDataModule::CreateDatabaseAtVersion(file, 1.9, RegisterFixture::appDir());
+        CreateDatabaseAtVersion(file, 1.9, RegisterFixture::appDir());
         QStringList inserts;
         for (QString value : std::as_const(stored)) {
             value.replace(QLatin1Char('\''), QStringLiteral("''"));
@@ -213,7 +214,7 @@ private slots:
         QFETCH(QString, language);
         QTemporaryDir dir;
         const QString file = TestServer::newRegisterLocation(dir, QStringLiteral("names"));
-        TfrmDataModule::CreateDatabaseAtVersion(file, 1.9, RegisterFixture::appDir());
+        CreateDatabaseAtVersion(file, 1.9, RegisterFixture::appDir());
         const QStringList names = {"Zander", "Öl 10", "item 9", "Ärger", "Öl 9", "Item 10", "apfel", "Oz"};
         QStringList inserts;
         for (const QString &name : names)

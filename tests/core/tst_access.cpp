@@ -64,15 +64,15 @@ private slots:
         RegisterFixture::exec(path, inserts);
 
         QList<int> heard;
-        fx.dm->addRightsReceiver([&](quint8 code) {
+        QObject::connect(fx.dm.get(), &TfrmDataModule::rightsChanged, [&](quint8 code) {
             heard << code;
             // Receivers hear the new code while the stored one is still the old.
-            QCOMPARE(fx.dm->CurrentRights, quint8(RightsNotComputed));
+            QCOMPARE(fx.dm->CurrentRights(), quint8(RightsNotComputed));
         });
         QCOMPARE(fx.dm->OpenDatabase(path), opens);
-        QCOMPARE(int(fx.dm->CurrentRights), rights);
+        QCOMPARE(int(fx.dm->CurrentRights()), rights);
         QCOMPARE(heard, QList<int>{rights});
-        QCOMPARE(AccessRightsName(fx.dm->CurrentRights), name);
+        QCOMPARE(AccessRightsName(fx.dm->CurrentRights()), name);
         QCOMPARE(fx.dm->CanChange(), rights == 2 || rights == 3);
         if (!opens)
             QCOMPARE(fx.prompter.texts(),
@@ -86,7 +86,8 @@ private slots:
         RegisterFixture fx;
         QStringList order;
         for (const char *form : {"frmMain", "frmSettings", "frmEdit", "frmPartySelector", "frmPartyEdit"})
-            fx.dm->addRightsReceiver([&order, form](quint8) { order << QString::fromLatin1(form); });
+            QObject::connect(fx.dm.get(), &TfrmDataModule::rightsChanged,
+                             [&order, form](quint8) { order << QString::fromLatin1(form); });
         QVERIFY(fx.dm->OpenDatabase(fx.create()));
         QCOMPARE(order,
                  (QStringList{"frmMain", "frmSettings", "frmEdit", "frmPartySelector", "frmPartyEdit"}));
@@ -100,10 +101,10 @@ private slots:
         RegisterFixture::exec(path, {QStringLiteral("DROP TABLE tblAccessControl")});
         fx.identity.failProcessSids(QStringLiteral("must not be asked"));
         QList<int> heard;
-        fx.dm->addRightsReceiver([&](quint8 code) { heard << code; });
+        QObject::connect(fx.dm.get(), &TfrmDataModule::rightsChanged, [&](quint8 code) { heard << code; });
         fx.prompter.answers << Prompter::Answer::No;
         QVERIFY(!fx.dm->OpenDatabase(path)); // upgrade declined
-        QCOMPARE(fx.dm->CurrentRights, quint8(SuperUser));
+        QCOMPARE(fx.dm->CurrentRights(), quint8(SuperUser));
         QCOMPARE(heard, QList<int>{3});
     }
 
@@ -127,33 +128,32 @@ private slots:
         QVERIFY(fx.dm->OpenDatabase(path));
         QCOMPARE(fx.dm->CurrentRightsName(), QStringLiteral("Super-User"));
 
-        fx.dm->EnableAccessControl();
-        AccessList list;
-        fx.dm->LoadAccessList(list);
+        AccessControl::enable(fx.dm->ADOConnection(), fx.dm->CurrentUserSID(), fx.prompter);
+        AccessList list = AccessControl::load(fx.dm->ADOConnection());
         QCOMPARE(list.size(), 1);
         QCOMPARE(list.first().SID, QStringLiteral("S-1-22-1-1000"));
         QCOMPARE(list.first().AccessRights, 3);
 
         // Another user enabled it meanwhile: a warning and no second row.
-        fx.dm->EnableAccessControl();
+        AccessControl::enable(fx.dm->ADOConnection(), fx.dm->CurrentUserSID(), fx.prompter);
         QCOMPARE(fx.prompter.lastText(),
                  QStringLiteral("Access Control cannot be enabled because it is already enabled."));
-        fx.dm->LoadAccessList(list);
+        list = AccessControl::load(fx.dm->ADOConnection());
         QCOMPARE(list.size(), 1);
 
-        fx.dm->AddAccessEntry(QStringLiteral("S-1-22-1-1001"), 2);
-        fx.dm->SetAccessEntryRights(QStringLiteral("S-1-22-1-1001"), 1);
-        fx.dm->LoadAccessList(list);
+        AddAccessEntry(fx.dm->ADOConnection(), QStringLiteral("S-1-22-1-1001"), 2);
+        SetAccessEntryRights(fx.dm->ADOConnection(), QStringLiteral("S-1-22-1-1001"), 1);
+        list = AccessControl::load(fx.dm->ADOConnection());
         QCOMPARE(list.last().AccessRights, 1);
-        fx.dm->RemoveAccessEntry(QStringLiteral("S-1-22-1-1001"));
-        fx.dm->LoadAccessList(list);
+        RemoveAccessEntry(fx.dm->ADOConnection(), QStringLiteral("S-1-22-1-1001"));
+        list = AccessControl::load(fx.dm->ADOConnection());
         QCOMPARE(list.size(), 1);
 
         // Rights are not recomputed until the next open.
-        fx.dm->ClearAccessList();
-        fx.dm->LoadAccessList(list);
+        AccessControl::disable(fx.dm->ADOConnection());
+        list = AccessControl::load(fx.dm->ADOConnection());
         QVERIFY(list.isEmpty());
-        fx.dm->AddAccessEntry(QStringLiteral("S-1-22-1-1001"), 3);
+        AddAccessEntry(fx.dm->ADOConnection(), QStringLiteral("S-1-22-1-1001"), 3);
         QCOMPARE(fx.dm->CurrentRightsName(), QStringLiteral("Super-User"));
         QVERIFY(!fx.dm->OpenDatabase(path));
         QCOMPARE(fx.dm->CurrentRightsName(), QStringLiteral("No Access"));
@@ -176,15 +176,14 @@ private slots:
             path, {QStringLiteral("INSERT INTO tblAccessControl VALUES ('%1', %2)").arg(me).arg(rights),
                    QStringLiteral("INSERT INTO tblAccessControl VALUES ('%1', 2)").arg(other)});
         QVERIFY(fx.dm->OpenDatabase(path));
-        Connection &c = fx.dm->ADOConnection;
-        AccessList list;
-        fx.dm->LoadAccessList(list);
+        Connection &c = fx.dm->ADOConnection();
+        AccessList list = AccessControl::load(fx.dm->ADOConnection());
         const QList<std::function<void()>> writes = {
-            [&] { fx.dm->EnableAccessControl(); },
-            [&] { fx.dm->AddAccessEntry(QStringLiteral("S-1-22-1-1002"), 2); },
-            [&] { fx.dm->SetAccessEntryRights(other, 3); },
-            [&] { fx.dm->RemoveAccessEntry(other); },
-            [&] { fx.dm->ClearAccessList(); },
+            [&] { AccessControl::enable(fx.dm->ADOConnection(), fx.dm->CurrentUserSID(), fx.prompter); },
+            [&] { AddAccessEntry(fx.dm->ADOConnection(), QStringLiteral("S-1-22-1-1002"), 2); },
+            [&] { SetAccessEntryRights(fx.dm->ADOConnection(), other, 3); },
+            [&] { RemoveAccessEntry(fx.dm->ADOConnection(), other); },
+            [&] { AccessControl::disable(fx.dm->ADOConnection()); },
             [&] { AccessControl::addUser(c, list, QStringLiteral("S-1-22-1-1002"), 2); },
             [&] { AccessControl::setUserRights(c, me, other, 3); },
             [&] { AccessControl::removeUser(c, me, other); },
@@ -212,15 +211,14 @@ private slots:
                               {QStringLiteral("INSERT INTO tblAccessControl VALUES ('%1', 3)").arg(me),
                                QStringLiteral("INSERT INTO tblAccessControl VALUES ('%1', 1)").arg(other)});
         QVERIFY(fx.dm->OpenDatabase(path));
-        Connection &c = fx.dm->ADOConnection;
+        Connection &c = fx.dm->ADOConnection();
         const QString myOwnLowerCase = me.toLower();
         QCOMPARE(failure([&] { AccessControl::setUserRights(c, me, myOwnLowerCase, 1); }),
                  AccessMessages::ownEntry());
         QCOMPARE(failure([&] { AccessControl::removeUser(c, me, myOwnLowerCase); }),
                  AccessMessages::ownEntry());
 
-        AccessList list;
-        fx.dm->LoadAccessList(list);
+        AccessList list = AccessControl::load(fx.dm->ADOConnection());
         QVERIFY(!AccessControl::addUser(c, list, QStringLiteral("s-1-22-1-1001"), 2)); // listed already
         QVERIFY(AccessControl::addUser(c, list, QStringLiteral("S-1-22-1-1002"), 2));
         QCOMPARE(list.size(), 3);
@@ -230,11 +228,11 @@ private slots:
         QCOMPARE(listed(path), QStringLiteral("%1=3 S-1-22-1-1002=3").arg(me));
 
         // Adding to an empty list would lock everyone out, the adder included.
-        fx.dm->ClearAccessList();
-        fx.dm->LoadAccessList(list);
+        AccessControl::disable(fx.dm->ADOConnection());
+        list = AccessControl::load(fx.dm->ADOConnection());
         QCOMPARE(failure([&] { AccessControl::addUser(c, list, other, 2); }), AccessMessages::addWhileOff());
-        QVERIFY(fx.dm->EnableAccessControl());
-        QVERIFY(!fx.dm->EnableAccessControl());
+        QVERIFY(AccessControl::enable(fx.dm->ADOConnection(), fx.dm->CurrentUserSID(), fx.prompter));
+        QVERIFY(!AccessControl::enable(fx.dm->ADOConnection(), fx.dm->CurrentUserSID(), fx.prompter));
     }
 
     void namesOfCodes()

@@ -84,7 +84,7 @@ struct ListFixture : RegisterFixture
     void add(const QStringList &statements) { exec(file, statements); }
     void load(ContractList::Load what = ContractList::Load::WithDetails)
     {
-        list.load(dm->ADOConnection, clock, what);
+        list.load(dm->ADOConnection(), clock, what);
     }
 
     QStringList shownNames() const
@@ -220,7 +220,7 @@ private slots:
         f.add(rows);
         // Row 1 is evaluated a millisecond before the end, row 2 at it.
         SteppingClock clock(at(2024, 6, 29, 23, 59, 59, 999));
-        f.list.load(f.dm->ADOConnection, clock);
+        f.list.load(f.dm->ADOConnection(), clock);
         QCOMPARE(f.list.row(0).status, ContractStatus::Current);
         QCOMPARE(f.list.row(1).status, ContractStatus::Expired);
         QCOMPARE(f.list.row(2).status, ContractStatus::Expired);
@@ -275,14 +275,14 @@ private slots:
         options.contracts = 300;
         options.seed = 5;
         options.today = QDate(2024, 6, 1);
-        FillDemoRegister(f.dm->ADOConnection, options);
+        FillDemoRegister(f.dm->ADOConnection(), options);
         f.load();
         MainColumnFlags all;
         for (int c = 0; c < mainColumnCount; ++c)
             all.setVisible(MainColumn(c), true);
         for (const MainColumnFlags &columns : {MainColumnFlags(), all}) {
             ContractList subset;
-            subset.load(f.dm->ADOConnection, f.clock, ContractList::Load::ListOnly,
+            subset.load(f.dm->ADOConnection(), f.clock, ContractList::Load::ListOnly,
                         listFieldsForColumns(columns));
             QCOMPARE(subset.rowCount(), 300);
             for (int r = 0; r < subset.rowCount(); ++r) {
@@ -568,7 +568,7 @@ private slots:
         options.contracts = 120;
         options.seed = 11;
         options.today = QDate(2024, 6, 1);
-        FillDemoRegister(f.dm->ADOConnection, options);
+        FillDemoRegister(f.dm->ADOConnection(), options);
         QCollator collator{QLocale::c()};
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         const MainColumn sorted = MainColumn(column);
@@ -599,13 +599,14 @@ private slots:
         auto compareWithLoad = [&](const char *step) {
             ContractList fresh;
             arrange(fresh);
-            fresh.load(f.dm->ADOConnection, f.clock);
+            fresh.load(f.dm->ADOConnection(), f.clock);
             QVERIFY2(keys(f.list) == keys(fresh), step);
             QVERIFY2(ids(f.list) == ids(fresh), step);
             QCOMPARE(f.list.totalFooter(), fresh.totalFooter());
         };
         auto reread = [&](int id) {
-            const ContractList::ContractChange change = f.list.readContract(f.dm->ADOConnection, f.clock, id);
+            const ContractList::ContractChange change =
+                f.list.readContract(f.dm->ADOConnection(), f.clock, id);
             QCOMPARE(change.shownBefore(), f.list.shownIndexOf(id));
             f.list.apply(change);
             QCOMPARE(change.shownAfter(), f.list.shownIndexOf(id));
@@ -622,7 +623,7 @@ private slots:
             reread(id);
             compareWithLoad(qPrintable(QString::number(id)));
         }
-        DeleteContractRows(f.dm->ADOConnection, 7);
+        DeleteContractRows(f.dm->ADOConnection(), 7);
         reread(7);
         QCOMPARE(f.list.rowOf(7), -1);
         compareWithLoad("deleted");
@@ -633,7 +634,7 @@ private slots:
             ContractList fresh;
             arrange(fresh);
             fresh.setStatusChoice(choice);
-            fresh.load(f.dm->ADOConnection, f.clock);
+            fresh.load(f.dm->ADOConnection(), f.clock);
             QCOMPARE(keys(f.list), keys(fresh));
         }
     }
@@ -665,7 +666,7 @@ private slots:
                insert({5, "e", {}, 0, 0, "", {}, 1, {}}), insert({6, "f", {}, 0, 0, "facilities", {}, 1, {}}),
                insert({7, "g", {}, 0, 0, "IT", {}, 1, {}})});
         CategoryMenu menu;
-        BuildCategoryMenu(f.dm->ADOConnection, filter, menu);
+        BuildCategoryMenu(f.dm->ADOConnection(), filter, menu);
         QCOMPARE(menu.entries, (QStringList{"IT", "Legal", "facilities"}));
         QCOMPARE(menu.checked, checked);
         QCOMPARE(int(menu.icon), icon);
@@ -677,7 +678,7 @@ private slots:
         f.add({QStringLiteral("ALTER TABLE tblContracts RENAME TO tblGone")});
         CategoryMenu menu;
         menu.entries << QStringLiteral("stale");
-        QVERIFY_THROWS_EXCEPTION(PctError, BuildCategoryMenu(f.dm->ADOConnection, QString(), menu));
+        QVERIFY_THROWS_EXCEPTION(PctError, BuildCategoryMenu(f.dm->ADOConnection(), QString(), menu));
         QVERIFY(menu.entries.isEmpty());
         QVERIFY(menu.allChecked());
         QCOMPARE(menu.icon, CategoryMenu::Icon::NoFilter);
@@ -751,7 +752,7 @@ private slots:
                  "(2, 1, 2)")});
         QCOMPARE(deleteContractTitle(), QStringLiteral("Delete Contract?"));
         QCOMPARE(deleteContractQuestion(QStringLiteral("Gone")), QStringLiteral("Delete \"Gone\""));
-        DeleteContractRows(f.dm->ADOConnection, 1);
+        DeleteContractRows(f.dm->ADOConnection(), 1);
         auto count = [&](const char *sql) { return f.scalar(f.file, QString::fromLatin1(sql)).toInt(); };
         QCOMPARE(count("SELECT COUNT(*) FROM tblContracts"), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM tblLinkedFiles WHERE ContractID = 1"), 0);
@@ -760,10 +761,10 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM tblPartyLinks"), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM tblAdministrators"), 1);
         QCOMPARE(count("SELECT COUNT(*) FROM tblPartys"), 1);
-        QVERIFY(!f.dm->ADOConnection.inTransaction());
+        QVERIFY(!f.dm->ADOConnection().inTransaction());
         // The last contract of a category takes it out of the menu.
         CategoryMenu menu;
-        BuildCategoryMenu(f.dm->ADOConnection, QString(), menu);
+        BuildCategoryMenu(f.dm->ADOConnection(), QString(), menu);
         QCOMPARE(menu.entries, QStringList{"Kept"});
     }
 
@@ -777,13 +778,13 @@ private slots:
                // The last of the three deletes fails after the first two ran.
                QStringLiteral("ALTER TABLE tblContracts RENAME TO tblHeldBack")});
         try {
-            DeleteContractRows(f.dm->ADOConnection, 1);
+            DeleteContractRows(f.dm->ADOConnection(), 1);
             QFAIL("the delete should have failed");
         } catch (const PctError &e) {
             QVERIFY2(e.message().contains(QStringLiteral("tblContracts"), Qt::CaseInsensitive),
                      qPrintable(e.message()));
         }
-        QVERIFY(!f.dm->ADOConnection.inTransaction());
+        QVERIFY(!f.dm->ADOConnection().inTransaction());
         QCOMPARE(f.scalar(f.file, QStringLiteral("SELECT COUNT(*) FROM tblLinkedFiles")).toInt(), 1);
         QCOMPARE(f.scalar(f.file, QStringLiteral("SELECT COUNT(*) FROM tblPartyLinks")).toInt(), 1);
         f.add({QStringLiteral("ALTER TABLE tblHeldBack RENAME TO tblContracts")});

@@ -31,7 +31,7 @@ class TestContractRecord : public QObject
     std::unique_ptr<RegisterFixture> fx;
     QString file;
 
-    Connection &conn() { return fx->dm->ADOConnection; }
+    Connection &conn() { return fx->dm->ADOConnection(); }
     QVariant scalar(const QString &sql) { return RegisterFixture::scalar(file, sql); }
     int count(const QString &sql) { return scalar(sql).toInt(); }
 
@@ -56,7 +56,7 @@ private slots:
 
     void newContractTakesTheDefaults()
     {
-        const ContractLoad load = LoadContract(conn(), -1, fx->dm->Settings, fx->clock);
+        const ContractLoad load = LoadContract(conn(), -1, fx->dm->Settings(), fx->clock);
         QVERIFY(!load.found);
         QCOMPARE(load.record.id, -1);
         QVERIFY(load.record.reviewReminder);
@@ -67,7 +67,7 @@ private slots:
 
     void saveWithOnlyANameWritesNulls()
     {
-        ContractRecord r = NewContractRecord(fx->dm->Settings);
+        ContractRecord r = NewContractRecord(fx->dm->Settings());
         r.name = "Alpha";
         SaveContract(conn(), r, today);
         QVERIFY(r.id > 0);
@@ -84,7 +84,7 @@ private slots:
     // Everything a save writes reads back the same, links in list order.
     void roundTrip()
     {
-        ContractRecord r = NewContractRecord(fx->dm->Settings);
+        ContractRecord r = NewContractRecord(fx->dm->Settings());
         r.name = QString::fromUtf8("Überweisung ") + QString(10000, QChar('x'));
         r.serial = QString("tab\there\x01");
         r.notes = notesWithCrLf("one\ntwo\rthree");
@@ -98,7 +98,7 @@ private slots:
         r.files = {{"C:\\docs\\a.pdf"}, {"/home/x/b.txt"}, {"/home/x/b.txt"}};
         SaveContract(conn(), r, today);
 
-        const ContractLoad load = LoadContract(conn(), r.id, fx->dm->Settings, fx->clock);
+        const ContractLoad load = LoadContract(conn(), r.id, fx->dm->Settings(), fx->clock);
         QVERIFY(load.found);
         const ContractRecord &b = load.record;
         QCOMPARE(b.name, r.name);
@@ -124,7 +124,7 @@ private slots:
         RegisterFixture::exec(
             file, {"INSERT INTO tblContracts (ID, Name, CommencementDate, TerminationDate, "
                    "AdministratorID) VALUES (3, 'Old', '1900-01-08 00:00:00', '1899-12-30 00:00:00', 99)"});
-        const ContractLoad load = LoadContract(conn(), 3, fx->dm->Settings, fx->clock);
+        const ContractLoad load = LoadContract(conn(), 3, fx->dm->Settings(), fx->clock);
         QCOMPARE(load.record.commencementDate, QString());
         QCOMPARE(load.record.terminationDate, QString());
         QCOMPARE(load.record.administratorId, NoAdministrator);
@@ -135,7 +135,7 @@ private slots:
                  1);
         RegisterFixture::exec(
             file, {"UPDATE tblContracts SET CommencementDate = '1900-01-09 00:00:00' WHERE ID = 3"});
-        QCOMPARE(LoadContract(conn(), 3, fx->dm->Settings, fx->clock).record.commencementDate,
+        QCOMPARE(LoadContract(conn(), 3, fx->dm->Settings(), fx->clock).record.commencementDate,
                  QString("1900-01-09"));
     }
 
@@ -183,7 +183,7 @@ private slots:
     void renamingToAnotherNameIsAllowed()
     {
         RegisterFixture::exec(file, {"INSERT INTO tblContracts (ID, Name) VALUES (1, 'Alpha'), (2, 'Beta')"});
-        ContractRecord r = LoadContract(conn(), 2, fx->dm->Settings, fx->clock).record;
+        ContractRecord r = LoadContract(conn(), 2, fx->dm->Settings(), fx->clock).record;
         r.name = "ALPHA";
         SaveContract(conn(), r, today);
         QCOMPARE(count("SELECT COUNT(*) FROM tblContracts WHERE Name = 'ALPHA'"), 1);
@@ -202,7 +202,7 @@ private slots:
     void contractDeletedMeanwhile()
     {
         RegisterFixture::exec(file, {"INSERT INTO tblContracts (ID, Name) VALUES (4, 'Gone')"});
-        ContractRecord r = LoadContract(conn(), 4, fx->dm->Settings, fx->clock).record;
+        ContractRecord r = LoadContract(conn(), 4, fx->dm->Settings(), fx->clock).record;
         RegisterFixture::exec(file, {"DELETE FROM tblContracts WHERE ID = 4"});
         r.localParties = {{"Acme", 10}};
         r.files = {{"/x"}};
@@ -224,7 +224,7 @@ private slots:
                       "INSERT INTO tblPartyLinks VALUES (2, 11, 1)",
                       "CREATE UNIQUE INDEX oneLinkPerParty ON tblPartyLinks (PartyID, LinkPartyType)",
                   });
-        ContractRecord r = LoadContract(conn(), 1, fx->dm->Settings, fx->clock).record;
+        ContractRecord r = LoadContract(conn(), 1, fx->dm->Settings(), fx->clock).record;
         r.name = "Renamed";
         r.localParties = {{"Acme", 10}, {"Bolt", 11}};
         r.otherParties = {{"Acme", 10}};
@@ -267,7 +267,7 @@ private slots:
         QFETCH(QString, deletion);
         QFETCH(QString, message);
         QFETCH(int, rowsStored);
-        ContractRecord r = NewContractRecord(fx->dm->Settings);
+        ContractRecord r = NewContractRecord(fx->dm->Settings());
         r.name = "Alpha";
         r.administratorId = 5;
         r.localParties = {{"Acme", 10}, {"Bolt", 11}};
@@ -297,7 +297,7 @@ private slots:
         RegisterFixture::exec(
             file, {"INSERT INTO tblPartyLinks VALUES (2, 11, 1)",
                    "CREATE UNIQUE INDEX oneLinkPerParty ON tblPartyLinks (PartyID, LinkPartyType)"});
-        ContractRecord r = NewContractRecord(fx->dm->Settings);
+        ContractRecord r = NewContractRecord(fx->dm->Settings());
         r.name = "Alpha";
         r.otherParties = {{"Acme", 10}};
         r.localParties = {{"Bolt", 11}};
@@ -309,7 +309,7 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM tblLinkedFiles"), 0);
         RegisterFixture::exec(file, {"DROP INDEX oneLinkPerParty"});
         SaveContractAtOnce(conn(), r, today);
-        const ContractRecord back = LoadContract(conn(), r.id, fx->dm->Settings, fx->clock).record;
+        const ContractRecord back = LoadContract(conn(), r.id, fx->dm->Settings(), fx->clock).record;
         QCOMPARE(back.localParties, r.localParties);
         QCOMPARE(back.otherParties, r.otherParties);
         QCOMPARE(back.files, r.files);

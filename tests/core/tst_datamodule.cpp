@@ -92,7 +92,7 @@ private slots:
             QVERIFY(holder.waitForStarted());
             holder.write("BEGIN EXCLUSIVE; UPDATE tblSettings SET DefContractLifeDays = 1;\n.print locked\n");
             QVERIFY(holder.waitForReadyRead(10000));
-            fx.dm->ADOConnection.setBusyTimeout(300);
+            fx.dm->ADOConnection().setBusyTimeout(300);
         }
         const QByteArray before = RegisterFixture::bytes(path);
         expectedError.replace(QStringLiteral("%1"), path)
@@ -100,7 +100,7 @@ private slots:
 
         QVERIFY(!fx.dm->OpenDatabase(path));
         QVERIFY(!fx.dm->isOpen());
-        QCOMPARE(fx.dm->DatabasePath, path);
+        QCOMPARE(fx.dm->DatabasePath(), path);
         QCOMPARE(fx.prompter.messages.size(), 1);
         const QString text = fx.prompter.lastText();
         QCOMPARE(fx.prompter.messages.first().kind, Prompter::Kind::Error);
@@ -176,9 +176,10 @@ private slots:
                                QStringLiteral("INSERT INTO tblSettings (DBVersion, DefContractLifeDays) "
                                               "VALUES (1.9, 200)")});
         QVERIFY(fx.dm->OpenDatabase(path));
-        QCOMPARE(fx.dm->Settings.DefContractLifeDays, 100);
-        fx.dm->Settings.DefReminderTimeDays = 12;
-        fx.dm->Settings.Save(fx.dm->ADOConnection);
+        QCOMPARE(fx.dm->Settings().DefContractLifeDays, 100);
+        TPCTSettings changed = fx.dm->Settings();
+        changed.DefReminderTimeDays = 12;
+        fx.dm->SaveSettings(changed);
         QCOMPARE(RegisterFixture::scalar(
                      path, QStringLiteral("SELECT count(*) FROM tblSettings WHERE "
                                           "DefReminderTimeDays = 12 AND DefContractLifeDays = 100"))
@@ -193,13 +194,14 @@ private slots:
         RegisterFixture::exec(
             path, {QStringLiteral("UPDATE tblSettings SET DefAdminName = 'Ann', DefAdminFAX = '9'")});
         QVERIFY(fx.dm->OpenDatabase(path));
-        QCOMPARE(fx.dm->Settings.DefContractLifeDays, 365);
-        QVERIFY(fx.dm->Settings.DefReminderState);
-        QCOMPARE(fx.dm->Settings.DefReminderTimeDays, 30);
-        fx.dm->Settings.DefContractLifeDays = 700;
-        fx.dm->Settings.Save(fx.dm->ADOConnection);
+        QCOMPARE(fx.dm->Settings().DefContractLifeDays, 365);
+        QVERIFY(fx.dm->Settings().DefReminderState);
+        QCOMPARE(fx.dm->Settings().DefReminderTimeDays, 30);
+        TPCTSettings changed = fx.dm->Settings();
+        changed.DefContractLifeDays = 700;
+        fx.dm->SaveSettings(changed);
         TPCTSettings reread;
-        reread.Load(fx.dm->ADOConnection);
+        reread.Load(fx.dm->ADOConnection());
         QCOMPARE(reread.DefContractLifeDays, 700);
         QCOMPARE(reread.DefAdminName, QStringLiteral("Ann"));
         QCOMPARE(reread.DefAdminFAX, QStringLiteral("9"));
@@ -232,7 +234,7 @@ private slots:
         QCOMPARE(RegisterFixture::bytes(backup), first);
         // The register stays open and usable, and no partial copy is left behind.
         QVERIFY(fx.dm->isOpen());
-        fx.dm->Settings.Load(fx.dm->ADOConnection);
+        TPCTSettings().Load(fx.dm->ADOConnection());
         QCOMPARE(QDir(fx.dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 
         fx.dm->CloseDatabase();
@@ -242,6 +244,35 @@ private slots:
         } catch (const PctError &e) {
             QCOMPARE(e.message(), QStringLiteral("Database backup failed, you do not have a database open."));
         }
+    }
+
+    // A copy that fails the integrity check never gets the backup's name: the
+    // backup is refused with what the check found, and nothing is left.
+    void backupRefusesACopyThatFailsTheCheck()
+    {
+        RegisterFixture fx;
+        const QString path = fx.createFile(QStringLiteral("reg.pctdb"));
+        // A NULL where the schema says NOT NULL: the engine copies the row as
+        // it stands, and the check of the copy finds it.
+        RegisterFixture::exec(path, {QStringLiteral("CREATE TABLE tblNotes (Note TEXT)"),
+                                     QStringLiteral("INSERT INTO tblNotes VALUES (NULL)"),
+                                     QStringLiteral("PRAGMA writable_schema = ON"),
+                                     QStringLiteral("UPDATE sqlite_master SET sql = 'CREATE TABLE tblNotes "
+                                                    "(Note TEXT NOT NULL)' WHERE name = 'tblNotes'")});
+        QVERIFY(fx.dm->OpenDatabase(path));
+        try {
+            fx.dm->BackupDatabase();
+            QFAIL("a copy that fails the check was kept");
+        } catch (const PctError &e) {
+            QCOMPARE(e.message(), QStringLiteral("Database backup failed, could not copy file:\r\n"
+                                                 "Database file : ") +
+                                      path + CRLF + QStringLiteral("Backup file    : ") +
+                                      fx.path(QStringLiteral("20240601-093015-reg.pctdb")) + CRLF +
+                                      QStringLiteral("Last Error : The copy failed the integrity check and "
+                                                     "was removed (NULL value in tblNotes.Note)."));
+        }
+        QCOMPARE(QDir(fx.dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("reg.pctdb")});
     }
 
     // Copies left by killed backups go at the next backup and the next open;
@@ -325,27 +356,43 @@ private slots:
     // well past the ordinary busy time-out, and shows that it waits.
     void backupWaitsForAnotherUsersWrite()
     {
+        // The other user finishes writing once the wait has been shown for 2 s.
+        struct CommitAfterTwoSeconds : ScriptedPrompter
+        {
+            QProcess *holder = nullptr;
+            void showProgress(const QString &operation, const QString &detail, double position) override
+            {
+                ScriptedPrompter::showProgress(operation, detail, position);
+                if (holder && detail.endsWith(QLatin1String(": 2 s"))) {
+                    holder->write("COMMIT;\n");
+                    holder->closeWriteChannel();
+                    holder->waitForBytesWritten(10000);
+                    holder = nullptr;
+                }
+            }
+        } prompter;
         RegisterFixture fx;
+        TfrmDataModule dm(prompter, fx.identity, fx.clock, RegisterFixture::appDir());
         const QString path = fx.createFile();
-        QVERIFY(fx.dm->OpenDatabase(path));
-        fx.dm->ADOConnection.setBusyTimeout(200);
-        fx.prompter.clear();
+        QVERIFY(dm.OpenDatabase(path));
+        dm.ADOConnection().setBusyTimeout(200);
+        prompter.clear();
         QProcess holder;
         holder.start(QStringLiteral("sqlite3"), {path});
         QVERIFY(holder.waitForStarted());
         holder.write("BEGIN EXCLUSIVE; INSERT INTO tblContracts (Name) VALUES ('saved meanwhile');\n"
-                     ".print locked\n.shell sleep 2.5\nCOMMIT;\n");
-        holder.closeWriteChannel();
+                     ".print locked\n");
         QVERIFY(holder.waitForReadyRead(10000));
-        const QString backup = fx.dm->BackupDatabase();
+        prompter.holder = &holder;
+        const QString backup = dm.BackupDatabase();
         QVERIFY(holder.waitForFinished(10000) || (holder.kill(), false));
         QCOMPARE(RegisterFixture::scalar(backup, QStringLiteral("SELECT Name FROM tblContracts")).toString(),
                  QStringLiteral("saved meanwhile"));
-        QVERIFY2(fx.prompter.progress.contains(
+        QVERIFY2(prompter.progress.contains(
                      QStringLiteral("Backup Database|Waiting for other users to finish writing : 2 s|%1")
                          .arg(100.0 * 2 / 60)),
-                 qPrintable(fx.prompter.progress.join(QLatin1Char('\n'))));
-        QCOMPARE(fx.prompter.hides, 1);
+                 qPrintable(prompter.progress.join(QLatin1Char('\n'))));
+        QCOMPARE(prompter.hides, 1);
     }
 
     void listAndShowTables()
@@ -367,12 +414,13 @@ private slots:
         QVERIFY(fx.dm->OpenDatabase(path));
         fx.dm->CommitTransaction();   // nothing active: nothing happens
         fx.dm->RollbackTransaction(); // likewise
+        Query query(fx.dm->ADOConnection());
         fx.dm->BeginTransaction();
-        fx.dm->ADOQuery.setSql(QStringLiteral("INSERT INTO tblContracts (Name) VALUES (\"a\");"));
-        fx.dm->ADOQuery.execSql();
+        query.setSql(QStringLiteral("INSERT INTO tblContracts (Name) VALUES (\"a\");"));
+        query.execSql();
         fx.dm->RollbackTransaction();
         fx.dm->BeginTransaction();
-        fx.dm->ADOQuery.execSql();
+        query.execSql();
         fx.dm->CommitTransaction();
         QCOMPARE(RegisterFixture::scalar(path, QStringLiteral("SELECT count(*) FROM tblContracts")).toInt(),
                  1);
@@ -418,9 +466,10 @@ private slots:
         });
         const QByteArray before = RegisterFixture::bytes(path);
         QVERIFY(fx.dm->OpenDatabase(path));
-        fx.dm->ADOQuery.setSql(QStringLiteral("INSERT INTO tblContracts (Name) VALUES ('x');"));
+        Query query(fx.dm->ADOConnection());
+        query.setSql(QStringLiteral("INSERT INTO tblContracts (Name) VALUES ('x');"));
         try {
-            fx.dm->ADOQuery.execSql();
+            query.execSql();
             QFAIL("wrote to a read-only register");
         } catch (const PctError &e) {
             QVERIFY2(e.message().contains(QLatin1String("readonly")), qPrintable(e.message()));

@@ -206,7 +206,7 @@ private slots:
         RecordingShell shell;
         TfrmToolsModule tools(shell, SystemInfo{}, QStringLiteral("1.0.0.0"));
         tools.setLocale(usLocale);
-        const QStringList texts = tools.GenerateEmail(fx.dm->ADOConnection, templateId, contractId);
+        const QStringList texts = tools.GenerateEmail(fx.dm->ADOConnection(), templateId, contractId);
         QCOMPARE(shell.opened, texts);
         QCOMPARE(texts.size(), to.size());
         for (int i = 0; i < texts.size(); ++i) {
@@ -230,18 +230,18 @@ private slots:
                 "<AdminAddress>|<CommencementDate>', 0)")});
         RegisterFixture::exec(path, {QStringLiteral("UPDATE tblContracts SET Name = '\x01 ' WHERE ID = 3")});
         QVERIFY(fx.dm->OpenDatabase(path));
-        Mail mail = decode(BuildEmailTexts(fx.dm->ADOConnection, 20, 1, usLocale).constFirst());
+        Mail mail = decode(BuildEmailTexts(fx.dm->ADOConnection(), 20, 1, usLocale).constFirst());
         QCOMPARE(mail.subject, QStringLiteral("[Subject Not Defined]"));
         QCOMPARE(mail.body,
                  QStringLiteral("Alpha & Omega|Cat|SN-1|1|111|222|333|1 Admin St\r\nTown|1/31/24"));
-        mail = decode(BuildEmailTexts(fx.dm->ADOConnection, 20, 3, usLocale).constFirst());
+        mail = decode(BuildEmailTexts(fx.dm->ADOConnection(), 20, 3, usLocale).constFirst());
         QCOMPARE(mail.body,
                  QStringLiteral("[Name Not Defined]|[Category Not Defined]|[Serial Not Defined]|3|"
                                 "[AdministratorPhone Not Defined]|[AdministratorMobilePhone Not Defined]|"
                                 "[AdministratorFAX Not Defined]|[AdministratorAddress Not Defined]|"));
         RegisterFixture::exec(path,
                               {QStringLiteral("UPDATE tblEmailTemplates SET Body = NULL WHERE ID = 20")});
-        QCOMPARE(decode(BuildEmailTexts(fx.dm->ADOConnection, 20, 1, usLocale).constFirst()).body,
+        QCOMPARE(decode(BuildEmailTexts(fx.dm->ADOConnection(), 20, 1, usLocale).constFirst()).body,
                  QStringLiteral("[Body Not Defined]"));
     }
 
@@ -254,7 +254,7 @@ private slots:
                                                     "MailToParty) VALUES (21, 'T', '  Re: <QTY>  ', "
                                                     "'\tDear all,\r\n\r\n', 0)")});
         QVERIFY(fx.dm->OpenDatabase(path));
-        const Mail mail = decode(BuildEmailTexts(fx.dm->ADOConnection, 21, 1, usLocale).constFirst());
+        const Mail mail = decode(BuildEmailTexts(fx.dm->ADOConnection(), 21, 1, usLocale).constFirst());
         QCOMPARE(mail.subject, QStringLiteral("  Re: 7  "));
         QCOMPARE(mail.body, QStringLiteral("\tDear all,\r\n\r\n"));
     }
@@ -279,7 +279,7 @@ private slots:
         RecordingShell shell;
         TfrmToolsModule tools(shell, SystemInfo{}, QStringLiteral("1.0.0.0"));
         try {
-            tools.GenerateEmail(fx.dm->ADOConnection, templateId, contractId);
+            tools.GenerateEmail(fx.dm->ADOConnection(), templateId, contractId);
             QFAIL("no error");
         } catch (const PctError &e) {
             QCOMPARE(e.message(), message);
@@ -297,9 +297,9 @@ private slots:
         while (body.size() < 100000)
             body += QStringLiteral("<ContractName> & <PartyName>\r\n");
         body = body.left(100000);
-        const int id = SaveTemplate(fx.dm->ADOConnection, -1, QStringLiteral("Long"), MailToOtherParty, body,
-                                    QStringLiteral("S"));
-        const QStringList texts = BuildEmailTexts(fx.dm->ADOConnection, id, 1, usLocale);
+        const int id = SaveTemplate(fx.dm->ADOConnection(), -1, QStringLiteral("Long"), MailToOtherParty,
+                                    body, QStringLiteral("S"));
+        const QStringList texts = BuildEmailTexts(fx.dm->ADOConnection(), id, 1, usLocale);
         QCOMPARE(texts.size(), 2);
         QVERIFY(MailtoMayBeCut(texts));
         QString expected = body;
@@ -326,7 +326,7 @@ private slots:
     {
         RegisterFixture fx;
         QVERIFY(fx.dm->OpenDatabase(EmailFixture::create(fx)));
-        Connection &c = fx.dm->ADOConnection;
+        Connection &c = fx.dm->ADOConnection();
         const int id = SaveTemplate(c, -1, QStringLiteral("  Twin \t"), MailToLocalParty,
                                     QStringLiteral("B\r\n2"), QStringLiteral(" S "));
         QVERIFY(id > 14);
@@ -363,14 +363,15 @@ private slots:
         RegisterFixture fx;
         const QString path = EmailFixture::create(fx);
         QVERIFY(fx.dm->OpenDatabase(path));
-        fx.dm->ADOConnection.setRights(ReadOnly);
-        Connection &c = fx.dm->ADOConnection;
+        fx.dm->ADOConnection().setRights(ReadOnly);
+        Connection &c = fx.dm->ADOConnection();
         QVERIFY_THROWS_EXCEPTION(PctError, SaveTemplate(c, -1, QStringLiteral("N"), 0, QString(), QString()));
         QVERIFY_THROWS_EXCEPTION(PctError, SaveTemplate(c, 10, QStringLiteral("N"), 0, QString(), QString()));
         QVERIFY_THROWS_EXCEPTION(PctError, DeleteTemplate(c, QStringLiteral("To Admin")));
-        fx.dm->Settings.DefContractLifeDays = 1;
-        fx.dm->Settings.EmailReminderSubject = QStringLiteral("changed");
-        QVERIFY_THROWS_EXCEPTION(PctError, fx.dm->Settings.Save(c));
+        TPCTSettings changed = fx.dm->Settings();
+        changed.DefContractLifeDays = 1;
+        changed.EmailReminderSubject = QStringLiteral("changed");
+        QVERIFY_THROWS_EXCEPTION(PctError, fx.dm->SaveSettings(changed));
         fx.dm->CloseDatabase();
         QCOMPARE(
             RegisterFixture::scalar(path, QStringLiteral("SELECT COUNT(*) FROM tblEmailTemplates")).toInt(),

@@ -136,7 +136,7 @@ struct ExportFixture : RegisterFixture
         collator.setCaseSensitivity(Qt::CaseInsensitive);
         list.sortBy(MainColumn::ContractName, Qt::AscendingOrder, collator);
         list.setColumns(MainColumnFlags());
-        list.load(dm->ADOConnection, clock);
+        list.load(dm->ADOConnection(), clock);
         list.SearchContracts(QStringLiteral(" A "));
         groups.build(list, GroupBy::Status, collator);
         table.list = &list;
@@ -319,7 +319,7 @@ private slots:
                  .arg(literal)});
         QVERIFY(r.dm->OpenDatabase(file));
         ContractList list;
-        list.load(r.dm->ADOConnection, r.clock);
+        list.load(r.dm->ADOConnection(), r.clock);
         ContractGroups groups;
         QCollator collator{QLocale::c()};
         groups.build(list, GroupBy::Category, collator);
@@ -389,9 +389,9 @@ private slots:
         demo.contracts = 10000;
         demo.seed = 1;
         demo.today = QDate(2024, 6, 1);
-        FillDemoRegister(r.dm->ADOConnection, demo);
+        FillDemoRegister(r.dm->ADOConnection(), demo);
         ContractList list;
-        list.load(r.dm->ADOConnection, r.clock);
+        list.load(r.dm->ADOConnection(), r.clock);
         ExportTable table;
         table.list = &list;
         table.columns = exportColumns({MainColumn::ContractName, MainColumn::QTY});
@@ -443,7 +443,7 @@ private slots:
                  QString(100000, u'n') + QStringLiteral("')")});
         QVERIFY(r.dm->OpenDatabase(file));
         const QString templateFile = QStringLiteral(PACTORA_BIN_DIR "/Reports/Contract.html");
-        const QString page = BuildContractReportPage(r.dm->ADOConnection, 7, templateFile, r.clock);
+        const QString page = BuildContractReportPage(r.dm->ADOConnection(), 7, templateFile, r.clock);
         QVERIFY(!page.contains(QStringLiteral("<script>")));
         QVERIFY(page.contains(QStringLiteral("&lt;script&gt;x&lt;/script&gt; &amp; &lt;!--Category--&gt;")));
         QVERIFY(page.contains(QStringLiteral("Report of 2024-06-01 09:30:15")));
@@ -460,14 +460,14 @@ private slots:
         QCOMPARE(page.count(QStringLiteral("a<br>b")), 50);
 
         // A deleted contract: empty values, heading-only tables, still a page.
-        const QString gone = BuildContractReportPage(r.dm->ADOConnection, 999, templateFile, r.clock);
+        const QString gone = BuildContractReportPage(r.dm->ADOConnection(), 999, templateFile, r.clock);
         QCOMPARE(gone.count(QStringLiteral("</th>\r\n</tr>\r\n</table>")), 4);
 
         // Written as temp.html in the folder and handed to the shell; a second one replaces it.
         RecordingShell shell;
-        const QString written = BuildContractReport(r.dm->ADOConnection, 7, templateFile,
+        const QString written = BuildContractReport(r.dm->ADOConnection(), 7, templateFile,
                                                     r.path(QStringLiteral("out")), r.clock, shell);
-        BuildContractReport(r.dm->ADOConnection, 999, templateFile, r.path(QStringLiteral("out")), r.clock,
+        BuildContractReport(r.dm->ADOConnection(), 999, templateFile, r.path(QStringLiteral("out")), r.clock,
                             shell);
         QCOMPARE(written, r.path(QStringLiteral("out/temp.html")));
         QCOMPARE(shell.opened.size(), 2);

@@ -22,7 +22,7 @@ struct PartyFixture : RegisterFixture
         if (!dm->OpenDatabase(file))
             qFatal("cannot open the test register");
     }
-    Connection &db() { return dm->ADOConnection; }
+    Connection &db() { return dm->ADOConnection(); }
     void add(const QStringList &statements) { exec(file, statements); }
     int count(const QString &sql) const { return scalar(file, sql).toInt(); }
 

@@ -43,13 +43,14 @@ private slots:
     void registerSqlMeansTheSame_data();
     void registerSqlMeansTheSame();
     void copyKeepsKeysAndContinuesThem();
+    void copyShowsNothingUntilComplete();
 };
 
 void TestRegisters::upgradeMovesDataAndReadsBackAlike()
 {
     RegisterFixture fx;
     const QString location = TestServer::newRegisterLocation(fx.dir);
-    TfrmDataModule::CreateDatabaseAtVersion(location, 1.0, fx.appDir());
+    CreateDatabaseAtVersion(location, 1.0, fx.appDir());
     {
         Connection c;
         c.open(location);
@@ -63,14 +64,14 @@ void TestRegisters::upgradeMovesDataAndReadsBackAlike()
              {"Admin", "Ann"},
              {"Other", "Acme"}});
     }
-    fx.dm->BackupFolder = fx.dir.path();
+    fx.dm->SetBackupFolder(fx.dir.path());
     fx.prompter.answers = {Prompter::Answer::Yes};
     QVERIFY2(fx.dm->OpenDatabase(location), qPrintable(fx.prompter.texts().join("\n")));
-    QCOMPARE(fx.dm->Settings.DBVersion, 1.9);
+    QCOMPARE(fx.dm->Settings().DBVersion, 1.9);
     // The backup taken before the upgrade is a register file either way.
     QCOMPARE(QDir(fx.dir.path()).entryList({"2*-*.pctdb"}, QDir::Files).size(), 1);
 
-    Connection &c = fx.dm->ADOConnection;
+    Connection &c = fx.dm->ADOConnection();
     QCOMPARE(scalar(c, "SELECT AdministratorName FROM tblAdministrators").toString(), QString("Ann"));
     QCOMPARE(scalar(c, "SELECT PartyName FROM tblPartys").toString(), QString("Acme"));
     Query q(c);
@@ -119,7 +120,7 @@ void TestRegisters::registerSqlMeansTheSame()
     static QString location;
     if (location.isEmpty()) {
         location = TestServer::newRegisterLocation(dir);
-        TfrmDataModule::CreateDatabaseAtVersion(location, 1.9, RegisterFixture::appDir());
+        CreateDatabaseAtVersion(location, 1.9, RegisterFixture::appDir());
         Connection c;
         c.open(location);
         run(c, "INSERT INTO tblContracts (ID, Name) VALUES (1, :Name)", {{"Name", "Ärger & Co"}});
@@ -134,7 +135,7 @@ void TestRegisters::copyKeepsKeysAndContinuesThem()
 {
     RegisterFixture fx;
     const QString source = TestServer::newRegisterLocation(fx.dir, "source");
-    TfrmDataModule::CreateDatabaseAtVersion(source, 1.9, fx.appDir());
+    CreateDatabaseAtVersion(source, 1.9, fx.appDir());
     Connection c;
     c.open(source);
     run(c, "INSERT INTO tblContracts (ID, Name, TerminationDate) VALUES (40, 'Far', :End)",
@@ -172,6 +173,38 @@ void TestRegisters::copyKeepsKeysAndContinuesThem()
     } else {
         QVERIFY(!QFileInfo::exists(failed));
     }
+}
+
+// Whatever moment a copy stops at (a kill, a lost power), the target shows no
+// register: a file gets its name only once complete and checked, a server
+// database its tables only with its rows.
+void TestRegisters::copyShowsNothingUntilComplete()
+{
+    RegisterFixture fx;
+    const QString source = TestServer::newRegisterLocation(fx.dir, "source");
+    CreateDatabaseAtVersion(source, 1.9, fx.appDir());
+    Connection c;
+    c.open(source);
+    run(c, "INSERT INTO tblContracts (Name) VALUES ('Lease')");
+    const QString target = TestServer::newRegisterLocation(fx.dir, "target");
+    QStringList seen;
+    CopyRegister(c, target, fx.appDir(), [&](const QString &table, int, int) {
+        if (RegisterAddress(target).isServer()) {
+            Connection outside;
+            outside.open(target);
+            if (!outside.tables().isEmpty())
+                seen << table + ": " + outside.tables().join(u',');
+        } else if (QFileInfo::exists(target)) {
+            seen << table + ": the file is there";
+        }
+    });
+    QCOMPARE(seen, QStringList());
+    Connection copy;
+    copy.open(target);
+    QCOMPARE(scalar(copy, "SELECT Name FROM tblContracts").toString(), QString("Lease"));
+    if (RegisterAddress(target).isFile())
+        QCOMPARE(QDir(fx.dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"source.pctdb", "target.pctdb"}));
 }
 
 QTEST_GUILESS_MAIN(TestRegisters)

@@ -31,7 +31,7 @@ void TestServerRegisters::passwordAskedAgainWhenWrongAndNeverKept()
 {
     const TestServer::Cluster &cluster = TestServer::cluster();
     const QString database = TestServer::newDatabase();
-    TfrmDataModule::CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
+    CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
     TestServer::adminExec(
         QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(database, cluster.passwordUser));
     TestServer::adminExec(
@@ -45,7 +45,7 @@ void TestServerRegisters::passwordAskedAgainWhenWrongAndNeverKept()
     QVERIFY2(fx.dm->OpenDatabase(address), qPrintable(fx.prompter.texts().join("\n")));
     QCOMPARE(fx.prompter.passwordPrompts.size(), 2);
     QVERIFY(fx.prompter.passwordPrompts.first().contains(address));
-    QVERIFY(!fx.dm->DatabasePath.contains(cluster.password));
+    QVERIFY(!fx.dm->DatabasePath().contains(cluster.password));
 
     // Declining the prompt ends the open with the server's reason.
     RegisterFixture declined;
@@ -63,14 +63,14 @@ void TestServerRegisters::passwordInAddressServesOnlyThatConnection()
                                      .arg(cluster.passwordUser, cluster.password)
                                      .arg(cluster.port)
                                      .arg(database);
-    TfrmDataModule::CreateDatabaseAtVersion(withPassword, 1.9, RegisterFixture::appDir());
+    CreateDatabaseAtVersion(withPassword, 1.9, RegisterFixture::appDir());
     RegisterFixture fx;
     QVERIFY2(fx.dm->OpenDatabase(withPassword), qPrintable(fx.prompter.texts().join("\n")));
     QCOMPARE(fx.prompter.passwordPrompts.size(), 0);
-    QCOMPARE(fx.dm->DatabasePath, cluster.tcpAddress(database));
+    QCOMPARE(fx.dm->DatabasePath(), cluster.tcpAddress(database));
     QCOMPARE(RegisterAddress(withPassword + "&password=x").shown().contains(cluster.password), false);
     // The backup of a server register is a register file.
-    fx.dm->BackupFolder = fx.dir.path();
+    fx.dm->SetBackupFolder(fx.dir.path());
     const QString backup = fx.dm->BackupDatabase();
     QVERIFY(backup.endsWith(QStringLiteral("-%1.pctdb").arg(database)));
     QCOMPARE(RegisterFixture::scalar(backup, "SELECT DBVersion FROM tblSettings").toDouble(), 1.9);
@@ -81,11 +81,11 @@ void TestServerRegisters::credentialsFromTheUsersOwnFiles()
     // libpq's password file and service file serve as they do for psql: no prompt.
     const TestServer::Cluster &cluster = TestServer::cluster();
     const QString database = TestServer::newDatabase();
-    TfrmDataModule::CreateDatabaseAtVersion(QStringLiteral("postgresql://%1:%2@127.0.0.1:%3/%4")
-                                                .arg(cluster.passwordUser, cluster.password)
-                                                .arg(cluster.port)
-                                                .arg(database),
-                                            1.9, RegisterFixture::appDir());
+    CreateDatabaseAtVersion(QStringLiteral("postgresql://%1:%2@127.0.0.1:%3/%4")
+                                .arg(cluster.passwordUser, cluster.password)
+                                .arg(cluster.port)
+                                .arg(database),
+                            1.9, RegisterFixture::appDir());
     RegisterFixture fx;
     auto write = [&](const QString &name, const QString &text) {
         QFile file(fx.path(name));
@@ -106,7 +106,7 @@ void TestServerRegisters::credentialsFromTheUsersOwnFiles()
          {cluster.tcpAddress(database), QStringLiteral("postgresql:///?service=team")}) {
         QVERIFY2(fx.dm->OpenDatabase(address), qPrintable(fx.prompter.texts().join("\n")));
         QCOMPARE(fx.prompter.passwordPrompts, QStringList());
-        QCOMPARE(fx.dm->Settings.DBVersion, 1.9);
+        QCOMPARE(fx.dm->Settings().DBVersion, 1.9);
         fx.dm->CloseDatabase();
     }
     qputenv("PGPASSFILE", "/nonexistent");
@@ -154,7 +154,7 @@ void TestServerRegisters::openErrorsNameTheCause()
 
     fx.prompter.clear();
     const QString newer = cluster.address(TestServer::newDatabase());
-    TfrmDataModule::CreateDatabaseAtVersion(newer, 1.9, RegisterFixture::appDir());
+    CreateDatabaseAtVersion(newer, 1.9, RegisterFixture::appDir());
     {
         Connection c;
         c.open(newer);
@@ -170,7 +170,7 @@ void TestServerRegisters::overlappingUpgradesRunEachStepOnce()
 {
     const TestServer::Cluster &cluster = TestServer::cluster();
     const QString address = cluster.address(TestServer::newDatabase());
-    TfrmDataModule::CreateDatabaseAtVersion(address, 1.0, RegisterFixture::appDir());
+    CreateDatabaseAtVersion(address, 1.0, RegisterFixture::appDir());
     {
         Connection c;
         c.open(address);
@@ -216,7 +216,7 @@ void TestServerRegisters::rolesWithoutWriteGrantsReadOnly()
 {
     const TestServer::Cluster &cluster = TestServer::cluster();
     const QString database = TestServer::newDatabase();
-    TfrmDataModule::CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
+    CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
     // Roles belong to the whole cluster: named after this test's database.
     const QString reader = database + QStringLiteral("_reader");
     const QString clerk = database + QStringLiteral("_clerk");
@@ -239,13 +239,13 @@ void TestServerRegisters::rolesWithoutWriteGrantsReadOnly()
     // A reader opens the register read-only, the status says why, a save is refused plainly.
     RegisterFixture fx;
     QVERIFY2(fx.dm->OpenDatabase(addressOf(reader)), qPrintable(fx.prompter.texts().join("\n")));
-    QCOMPARE(fx.dm->CurrentRights, quint8(ReadOnly));
-    QCOMPARE(AccessMessages::rightsStatus(fx.dm->CurrentRights, fx.dm->ReadOnlyCause()),
+    QCOMPARE(fx.dm->CurrentRights(), quint8(ReadOnly));
+    QCOMPARE(AccessMessages::rightsStatus(fx.dm->CurrentRights(), fx.dm->ReadOnlyCause()),
              QStringLiteral("Read-Only (no write grant on the server)"));
-    ContractRecord record = NewContractRecord(fx.dm->Settings);
+    ContractRecord record = NewContractRecord(fx.dm->Settings());
     record.name = QStringLiteral("Lease");
     try {
-        SaveContract(fx.dm->ADOConnection, record, QDate(2026, 12, 13));
+        SaveContract(fx.dm->ADOConnection(), record, QDate(2026, 12, 13));
         QFAIL("a reader saved a contract");
     } catch (const PctError &e) {
         QVERIFY2(e.message().contains("does not grant your role"), qPrintable(e.message()));
@@ -254,8 +254,8 @@ void TestServerRegisters::rolesWithoutWriteGrantsReadOnly()
     // A grant missing for one table is said in plain words, as a foreseen refusal.
     RegisterFixture clerkFx;
     QVERIFY2(clerkFx.dm->OpenDatabase(addressOf(clerk)), qPrintable(clerkFx.prompter.texts().join("\n")));
-    QCOMPARE(clerkFx.dm->CurrentRights, quint8(SuperUser));
-    Query q(clerkFx.dm->ADOConnection);
+    QCOMPARE(clerkFx.dm->CurrentRights(), quint8(SuperUser));
+    Query q(clerkFx.dm->ADOConnection());
     q.setSql(QStringLiteral("INSERT INTO tblPartys (PartyName) VALUES ('Brandt AG')"));
     try {
         q.execSql();

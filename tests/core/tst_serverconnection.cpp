@@ -51,14 +51,14 @@ private:
 void TestServerConnection::initTestCase()
 {
     m_register = TestServer::cluster().address(TestServer::newDatabase());
-    TfrmDataModule::CreateDatabaseAtVersion(m_register, 1.9, RegisterFixture::appDir());
+    CreateDatabaseAtVersion(m_register, 1.9, RegisterFixture::appDir());
 }
 
 void TestServerConnection::lostInSaveRollsBackThenReconnects()
 {
     RegisterFixture fx;
     QVERIFY(fx.dm->OpenDatabase(m_register));
-    Connection &c = fx.dm->ADOConnection;
+    Connection &c = fx.dm->ADOConnection();
     const qint64 before = scalar(c, "SELECT count(*) AS N FROM tblPartys");
     const qint64 pid = scalar(c, "SELECT pg_backend_pid() AS N");
     try {
@@ -92,7 +92,7 @@ void TestServerConnection::lostWhileIdleReconnectsBeforeTheStatement()
 {
     RegisterFixture fx;
     QVERIFY(fx.dm->OpenDatabase(m_register));
-    Connection &c = fx.dm->ADOConnection;
+    Connection &c = fx.dm->ADOConnection();
     // A statement prepared on the old connection must not be reused on the new one.
     const qint64 pid = scalar(c, "SELECT pg_backend_pid() AS N");
     terminateBackend(pid);
@@ -109,7 +109,7 @@ void TestServerConnection::reconnectKeepsPasswordAndRights()
 {
     const TestServer::Cluster &cluster = TestServer::cluster();
     const QString database = TestServer::newDatabase();
-    TfrmDataModule::CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
+    CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
     TestServer::adminExec(
         QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA public TO %1").arg(cluster.passwordUser), database);
     TestServer::adminExec(
@@ -121,7 +121,7 @@ void TestServerConnection::reconnectKeepsPasswordAndRights()
     RegisterFixture fx;
     fx.prompter.passwords = {cluster.password};
     QVERIFY2(fx.dm->OpenDatabase(cluster.tcpAddress(database)), qPrintable(fx.prompter.texts().join("\n")));
-    Connection &c = fx.dm->ADOConnection;
+    Connection &c = fx.dm->ADOConnection();
     const quint8 rights = c.rights();
     terminateBackend(scalar(c, "SELECT pg_backend_pid() AS N"));
     // Asked once at open; the reconnection uses the password kept in memory.

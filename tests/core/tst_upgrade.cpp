@@ -4,6 +4,9 @@
 // the rest runs on the run's backend.
 #include "RegisterFixture.h"
 #include "core/Error.h"
+#include "core/access/AccessControl.h"
+#include "core/access/Rights.h"
+#include "core/contracts/ContractDelete.h"
 #include "core/db/SqlDialect.h"
 
 #include <QScopeGuard>
@@ -102,6 +105,20 @@ void damageTable(const QString &file, const QString &table)
     f.write(QByteArray(16, '\xEE'));
 }
 
+// The message a step raises; empty when it raises nothing.
+QString failure(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const PctError &e) {
+        return e.message();
+    }
+    return QString();
+}
+
+const QString me = QStringLiteral("S-1-22-1-1000");
+const QString other = QStringLiteral("S-1-22-1-1001");
+
 } // namespace
 
 class TestUpgrade : public QObject
@@ -165,10 +182,10 @@ private slots:
                               "Upgrade to Version 1.9"}));
         QCOMPARE(upgradeProgress(fx.prompter).value(0),
                  QStringLiteral("Upgrade to Version 1.3|Processing : 1.3.sql|0"));
-        QCOMPARE(fx.dm->Settings.DBVersion, 1.9);
+        QCOMPARE(fx.dm->Settings().DBVersion, 1.9);
         QCOMPARE(fx.prompter.hides, 1);
         // The access list did not exist before 1.7: whoever upgrades is Super-User.
-        QCOMPARE(fx.dm->CurrentRights, quint8(SuperUser));
+        QCOMPARE(fx.dm->CurrentRights(), quint8(SuperUser));
     }
 
     void migrationsMoveAdministratorsPartiesAndVariables()
@@ -218,6 +235,132 @@ private slots:
                  QStringLiteral("Reminder Email|Due <ExpiryDate>|<PartyName>/<PartyContact> <ExpiryDate>"));
     }
 
+    // The old variable names of e-mail templates, renamed by the steps that
+    // still lie ahead of the register and by no other: what 1.6 renamed
+    // away is plain text to a register already past it.
+    void templateVariablesRenamedByTheStepsAhead_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("renamed");
+        const QString names = QStringLiteral("<OtherCompany>/<othercontact>/<OtherPhone>/<OtherFAX>/"
+                                             "<TeminationDate>/<TerminationDate>");
+        QTest::newRow("from 1.5: both renamings") << 1.5 << names
+                                                  << "<PartyName>/<PartyContact>/<PartyPhone>/<PartyFAX>/"
+                                                     "<ExpiryDate>/<ExpiryDate>";
+        QTest::newRow("from 1.6: the dates alone")
+            << 1.6 << names
+            << "<OtherCompany>/<othercontact>/<OtherPhone>/<OtherFAX>/<ExpiryDate>/<ExpiryDate>";
+        QTest::newRow("from 1.7: the dates alone")
+            << 1.7 << names
+            << "<OtherCompany>/<othercontact>/<OtherPhone>/<OtherFAX>/<ExpiryDate>/<ExpiryDate>";
+    }
+    void templateVariablesRenamedByTheStepsAhead()
+    {
+        QFETCH(double, start);
+        QFETCH(QString, text);
+        QFETCH(QString, renamed);
+        RegisterFixture fx;
+        const QString path = fx.create(QStringLiteral("r.pctdb"), start);
+        RegisterFixture::exec(path, {QStringLiteral("INSERT INTO tblEmailTemplates (Name, Subject, Body) "
+                                                    "VALUES ('Notice', '%1', 'Dear %1')")
+                                         .arg(text)});
+        fx.prompter.answers << Prompter::Answer::Yes;
+        QVERIFY(fx.dm->OpenDatabase(path));
+        QCOMPARE(RegisterFixture::scalar(
+                     path, QStringLiteral("SELECT Subject || '|' || Body FROM tblEmailTemplates "
+                                          "WHERE Name = 'Notice'"))
+                     .toString(),
+                 renamed + QStringLiteral("|Dear ") + renamed);
+    }
+
+    // A register that already has an access list (1.7 and 1.8) is what the
+    // list says from the moment it opens: the upgrade question grants nothing,
+    // and only a Super-User may upgrade it.
+    void rightsOfAListedRegisterHoldThroughTheUpgrade_data()
+    {
+        QTest::addColumn<double>("start");
+        QTest::addColumn<int>("listed"); // the user's code on the list; -1: not on it
+        QTest::addColumn<int>("rights");
+        for (const double start : {1.7, 1.8}) {
+            const QByteArray v = QByteArray::number(start);
+            QTest::newRow(v + " Read-Only") << start << 1 << 1;
+            QTest::newRow(v + " unlisted") << start << -1 << 0;
+            QTest::newRow(v + " Change") << start << 2 << 2;
+            QTest::newRow(v + " Super-User") << start << 3 << 3;
+        }
+    }
+    void rightsOfAListedRegisterHoldThroughTheUpgrade()
+    {
+        QFETCH(double, start);
+        QFETCH(int, listed);
+        QFETCH(int, rights);
+        RegisterFixture fx;
+        const QString path = fx.create(QStringLiteral("r.pctdb"), start);
+        QStringList rows{QStringLiteral("INSERT INTO tblAccessControl VALUES ('%1', 3)").arg(other),
+                         QStringLiteral("INSERT INTO tblContracts (ID, Name) VALUES (1, 'Lease')")};
+        if (listed >= 0)
+            rows << QStringLiteral("INSERT INTO tblAccessControl VALUES ('%1', %2)").arg(me).arg(listed);
+        RegisterFixture::exec(path, rows);
+        const QByteArray before = RegisterFixture::contents(path);
+        QList<int> heard;
+        QObject::connect(fx.dm.get(), &TfrmDataModule::rightsChanged, [&](quint8 code) { heard << code; });
+        if (listed >= 0)
+            fx.prompter.answers << Prompter::Answer::Yes;
+
+        const bool superUser = rights == SuperUser;
+        QCOMPARE(fx.dm->OpenDatabase(path), superUser);
+        QCOMPARE(int(fx.dm->CurrentRights()), rights);
+        QCOMPARE(heard.value(0), rights); // before the question, from the list
+        if (listed < 0) {
+            QCOMPARE(fx.prompter.texts(),
+                     QStringList{
+                         QStringLiteral("You do not have sufficient rights to access this database.\r\n\r\n"
+                                        "A user with \"Super-User\" rights must grant you access.")});
+        } else if (!superUser) {
+            QVERIFY2(fx.prompter.clipboard.contains(RightsRefusalText(rights)),
+                     qPrintable(fx.prompter.clipboard));
+        }
+
+        Connection &c = fx.dm->ADOConnection();
+        const QString deleted = failure([&] { DeleteContractRows(c, 1); });
+        const QString switchedOff = failure([&] { AccessControl::disable(c); });
+        if (superUser) {
+            QCOMPARE(fx.dm->Settings().DBVersion, 1.9);
+            QCOMPARE(deleted, QString());
+            QCOMPARE(switchedOff, QString());
+            return;
+        }
+        QVERIFY(!deleted.isEmpty());
+        QCOMPARE(switchedOff, RightsRefusalText(rights));
+        fx.dm->CloseDatabase();
+        QCOMPARE(RegisterFixture::contents(path), before);
+    }
+
+    // The rights are worked out again after the upgrade: a list another
+    // program made while the question was on the screen holds at once.
+    void aListMadeDuringTheQuestionHoldsAfterTheUpgrade()
+    {
+        RegisterFixture fx;
+        const QString path = fx.create(QStringLiteral("r.pctdb"), 1.6);
+        PromptThenAnotherProgram prompter;
+        TfrmDataModule dm(prompter, fx.identity, fx.clock, RegisterFixture::appDir());
+        dm.SetBackupFolder(fx.dir.path());
+        prompter.answers << Prompter::Answer::Yes;
+        prompter.meanwhile = [&] {
+            fx.prompter.answers << Prompter::Answer::Yes;
+            QVERIFY(fx.dm->OpenDatabase(path));
+            fx.dm->CloseDatabase();
+            RegisterFixture::exec(
+                path, {QStringLiteral("INSERT INTO tblAccessControl VALUES ('%1', 3)").arg(other)});
+        };
+        QVERIFY(!dm.OpenDatabase(path));
+        QCOMPARE(int(dm.CurrentRights()), int(NoAccess));
+        QCOMPARE(prompter.lastText(),
+                 QStringLiteral("You do not have sufficient rights to access this database.\r\n\r\n"
+                                "A user with \"Super-User\" rights must grant you access."));
+    }
+
     void failingStepIsReportedAndRolledBack()
     {
         RegisterFixture fx;
@@ -231,7 +374,7 @@ private slots:
         bad.close();
 
         TfrmDataModule dm(fx.prompter, fx.identity, fx.clock, appDir);
-        dm.BackupFolder = fx.dir.path();
+        dm.SetBackupFolder(fx.dir.path());
         fx.prompter.answers << Prompter::Answer::Yes;
         QVERIFY(!dm.OpenDatabase(path));
         // The engine's own words about the missing table, then the statement.
@@ -305,16 +448,17 @@ private slots:
                 QVERIFY(fx.dm->OpenDatabase(path));
                 fx.dm->CloseDatabase();
             } else {
-                fx.dm->ADOConnection.open(path);
-                fx.dm->Settings.Load(fx.dm->ADOConnection);
-                fx.dm->RunUpgradeSteps(otherReaches);
-                fx.dm->CloseDatabase();
+                Connection other;
+                other.open(path);
+                TPCTSettings settings;
+                settings.Load(other);
+                RunUpgradeSteps(other, settings, fx.prompter, RegisterFixture::appDir(), otherReaches);
             }
         };
         fx.clock.set(fx.clock.now().addSecs(1)); // this program's backup would be named apart
         QVERIFY(dm.OpenDatabase(path));
         QCOMPARE(prompter.messages.size(), 1); // the question, and nothing after it
-        QCOMPARE(dm.Settings.DBVersion, 1.9);
+        QCOMPARE(dm.Settings().DBVersion, 1.9);
         QCOMPARE(backupsIn(fx.dir.path()).size(), backups);
         dm.CloseDatabase();
 
@@ -406,7 +550,7 @@ private slots:
         copyApp(emptyApp);
         QVERIFY(QFile::remove(emptyApp + u'/' + scriptFolder(path) + QStringLiteral("/1.9.sql")));
         TfrmDataModule dm(fx.prompter, fx.identity, fx.clock, emptyApp);
-        dm.BackupFolder = fx.dir.path();
+        dm.SetBackupFolder(fx.dir.path());
         fx.prompter.answers << Prompter::Answer::Yes;
         QVERIFY(!dm.OpenDatabase(path));
         QCOMPARE(
@@ -441,7 +585,7 @@ private slots:
         RegisterFixture::exec(path, {QStringLiteral("DELETE FROM tblSettings")});
         fx.prompter.answers << Prompter::Answer::Yes;
         QVERIFY(!fx.dm->OpenDatabase(path));
-        QCOMPARE(fx.dm->Settings.DBVersion, 0.0);
+        QCOMPARE(fx.dm->Settings().DBVersion, 0.0);
         QCOMPARE(fx.prompter.texts().last(),
                  QStringLiteral("The database is not compatible with this version of Pactora."));
     }

@@ -2,6 +2,7 @@
 
 #include "FakeDirectory.h"
 #include "FakeIdentity.h"
+#include "core/db/RegisterUpgrade.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Shell.h"
 #include "core/prefs/TdmSettings.h"
@@ -143,7 +144,7 @@ struct GuiFixture
     {
         const QString p = path(name);
         QFile::remove(p);
-        TfrmDataModule::CreateDatabaseAtVersion(p, version, QStringLiteral(PACTORA_BIN_DIR));
+        CreateDatabaseAtVersion(p, version, QStringLiteral(PACTORA_BIN_DIR));
         return p;
     }
 

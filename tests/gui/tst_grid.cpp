@@ -363,7 +363,7 @@ private slots:
         QSignalSpy moved(m, &QAbstractItemModel::rowsMoved);
         QSignalSpy changed(m, &QAbstractItemModel::dataChanged);
         RegisterFixture::exec(g.reg, {sql});
-        m->reloadContract(g.fx.dm().ADOConnection, g.fx.clock, id);
+        m->reloadContract(g.fx.dm().ADOConnection(), g.fx.clock, id);
         const QMap<QString, int> counts{{"modelReset", int(reset.count())},
                                         {"rowsInserted", int(inserted.count())},
                                         {"rowsRemoved", int(removed.count())},

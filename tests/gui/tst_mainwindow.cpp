@@ -122,11 +122,11 @@ private slots:
 
         // Each menu opens the register it names.
         menu->actions().at(1)->trigger();
-        QCOMPARE(fx.dm().DatabasePath, a);
+        QCOMPARE(fx.dm().DatabasePath(), a);
         popup->actions().at(1)->trigger();
-        QCOMPARE(fx.dm().DatabasePath, b);
+        QCOMPARE(fx.dm().DatabasePath(), b);
         emit pane->itemClicked(pane->item(1));
-        QCOMPARE(fx.dm().DatabasePath, a);
+        QCOMPARE(fx.dm().DatabasePath(), a);
         QCOMPARE(GuiFixture::menuPaths(menu), (QStringList{a, b}));
 
         // A register deleted meanwhile drops out when the menus are rebuilt.
@@ -147,12 +147,12 @@ private slots:
 
         fx.dialogs.openAnswers = {QString()}; // cancelled
         fx.click(QStringLiteral("btnDBOpen"));
-        QCOMPARE(fx.dm().DatabasePath, recent);
+        QCOMPARE(fx.dm().DatabasePath(), recent);
         QVERIFY(fx.dm().isOpen());
 
         fx.dialogs.openAnswers = {chosen};
         fx.trigger(QStringLiteral("Open1"));
-        QCOMPARE(fx.dm().DatabasePath, chosen);
+        QCOMPARE(fx.dm().DatabasePath(), chosen);
         QCOMPARE(fx.dialogs.openRequests.size(), 2);
         const FileRequest &request = fx.dialogs.openRequests.constFirst();
         QCOMPARE(request.folder, fx.dir.path());
@@ -174,7 +174,7 @@ private slots:
         QVERIFY(fx.dialogs.saveRequests.constFirst().filter.contains(QStringLiteral("*.pctdb")));
         QVERIFY(fx.dialogs.messages.isEmpty());
         QVERIFY(fx.dm().isOpen());
-        QCOMPARE(fx.dm().DatabasePath, target);
+        QCOMPARE(fx.dm().DatabasePath(), target);
         QCOMPARE(w.windowTitle(), QStringLiteral("Pactora : 0.1.0.1 - ") + target);
         QCOMPARE(RegisterFixture::scalar(target, QStringLiteral("SELECT COUNT(*) FROM tblContracts")).toInt(),
                  0);
@@ -209,14 +209,14 @@ private slots:
                  QStringLiteral("The database already exists.  Do you want to overwrite?"));
         if (replaced) {
             QVERIFY(fx.dm().isOpen());
-            QCOMPARE(fx.dm().DatabasePath, existing);
+            QCOMPARE(fx.dm().DatabasePath(), existing);
             QCOMPARE(RegisterFixture::scalar(existing, QStringLiteral("SELECT COUNT(*) FROM tblContracts"))
                          .toInt(),
                      0);
         } else {
             // The register that was open stays open until a new one exists.
             QVERIFY(fx.dm().isOpen());
-            QCOMPARE(fx.dm().DatabasePath, open);
+            QCOMPARE(fx.dm().DatabasePath(), open);
             QCOMPARE(RegisterFixture::bytes(existing), before);
             QCOMPARE(w.windowTitle(), QStringLiteral("Pactora : 0.1.0.1 - ") + open);
         }

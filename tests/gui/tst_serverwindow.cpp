@@ -6,6 +6,7 @@
 #include "RegisterFixture.h"
 #include "TestServer.h"
 #include "core/db/RegisterAddress.h"
+#include "core/db/RegisterUpgrade.h"
 #include "core/prefs/UserRegistry.h"
 #include "gui/app/ufrmMain.h"
 #include "gui/contracts/ufrmEdit.h"
@@ -122,7 +123,7 @@ private slots:
     {
         const TestServer::Cluster &cluster = TestServer::cluster();
         const QString database = TestServer::newDatabase();
-        TfrmDataModule::CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
+        CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
         TestServer::adminExec("GRANT ALL ON ALL TABLES IN SCHEMA public TO " + cluster.passwordUser,
                               database);
         const QString address = cluster.tcpAddress(database);
@@ -152,7 +153,7 @@ private slots:
         QVERIFY2(tested.contains("holds a register of version 1.9"), qPrintable(tested));
         // The password of the test served the open: no third prompt.
         QVERIFY2(fx.dm().isOpen(), qPrintable(fx.dialogs.texts().join("\n")));
-        QCOMPARE(fx.dm().DatabasePath, address);
+        QCOMPARE(fx.dm().DatabasePath(), address);
         QCOMPARE(w.windowTitle(), "Pactora : 0.1.0.1 - " + address);
         QCOMPARE(fx.label("lblServer"),
                  QString("Server : 127.0.0.1:%1   Database : %2").arg(cluster.port).arg(database));
@@ -173,7 +174,7 @@ private slots:
     {
         const TestServer::Cluster &cluster = TestServer::cluster();
         const QString database = TestServer::newDatabase();
-        TfrmDataModule::CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
+        CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
         TestServer::adminExec("GRANT ALL ON ALL TABLES IN SCHEMA public TO " + cluster.passwordUser,
                               database);
 
@@ -265,7 +266,7 @@ private slots:
     {
         const TestServer::Cluster &cluster = TestServer::cluster();
         const QString database = TestServer::newDatabase();
-        TfrmDataModule::CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
+        CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
         const QString reader = database + "_reader";
         QVERIFY(TestServer::adminExec("CREATE ROLE " + reader + " LOGIN"));
         QVERIFY(TestServer::adminExec("GRANT SELECT ON ALL TABLES IN SCHEMA public TO " + reader, database));
@@ -313,7 +314,7 @@ private slots:
         QVERIFY(!progress.isVisible());
         QCOMPARE(serverScalar(database, "SELECT max(id) FROM tblpartys"), qint64(9));
         // The copy is open now, a new key follows the copied ones.
-        QCOMPARE(fx.dm().DatabasePath, target);
+        QCOMPARE(fx.dm().DatabasePath(), target);
         QVERIFY(fx.find<QLabel>("lblServer")->isVisible());
         QCOMPARE(serverScalar(database, "SELECT nextval(pg_get_serial_sequence('tblpartys', 'id'))"),
                  qint64(10));
@@ -327,7 +328,7 @@ private slots:
         fx.trigger("menCopyToServer");
         QVERIFY2(fx.dialogs.texts().join("\n").contains("could not be copied"),
                  qPrintable(fx.dialogs.texts().join("\n")));
-        QCOMPARE(fx.dm().DatabasePath, target);
+        QCOMPARE(fx.dm().DatabasePath(), target);
         QVERIFY(fx.dm().isOpen());
     }
 
@@ -336,7 +337,7 @@ private slots:
         const TestServer::Cluster &cluster = TestServer::cluster();
         const QString database = TestServer::newDatabase();
         const QString address = cluster.address(database);
-        TfrmDataModule::CreateDatabaseAtVersion(address, 1.9, RegisterFixture::appDir());
+        CreateDatabaseAtVersion(address, 1.9, RegisterFixture::appDir());
         GuiFixture fx;
         fx.start(address);
         QVERIFY(fx.dm().isOpen());
@@ -401,7 +402,7 @@ private slots:
     {
         const TestServer::Cluster &cluster = TestServer::cluster();
         const QString database = TestServer::newDatabase();
-        TfrmDataModule::CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
+        CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
         TestServer::adminExec("GRANT ALL ON ALL TABLES IN SCHEMA public TO " + cluster.passwordUser,
                               database);
         QString withPassword = cluster.tcpAddress(database);
@@ -411,7 +412,7 @@ private slots:
         GuiFixture fx;
         TfrmMain &w = fx.start(CommandLineRegister(withPassword));
         QVERIFY2(fx.dm().isOpen(), qPrintable(fx.dialogs.texts().join("\n")));
-        QCOMPARE(fx.dm().DatabasePath, cluster.tcpAddress(database));
+        QCOMPARE(fx.dm().DatabasePath(), cluster.tcpAddress(database));
         QVERIFY(w.windowTitle().endsWith(cluster.tcpAddress(database)));
         QCOMPARE(fx.registry->readDBPaths(), QStringList{cluster.tcpAddress(database)});
 
@@ -434,7 +435,7 @@ private slots:
     {
         const TestServer::Cluster &cluster = TestServer::cluster();
         const QString database = TestServer::newDatabase();
-        TfrmDataModule::CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
+        CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
         QTemporaryDir home;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", home.path());

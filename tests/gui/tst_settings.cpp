@@ -167,7 +167,7 @@ private slots:
                  QStringLiteral("<PartyName>: <ContractName>"));
         QCOMPARE(fx.value(QStringLiteral("SELECT EmailReminderTemplate FROM tblSettings")).toString(),
                  QStringLiteral("Hello <PartyContact>,\r\nAdmin <AdminEmail>"));
-        QCOMPARE(fx.dm().Settings.DefReminderTimeDays, -12);
+        QCOMPARE(fx.dm().Settings().DefReminderTimeDays, -12);
         // Choosing a template is no change: OK asked nothing about saving it.
         QVERIFY(fx.dialogs.messages.isEmpty());
     }
@@ -180,7 +180,7 @@ private slots:
             fx.contract().seContractPeriod()->setValue(5);
             fx.page().edtSubject()->setText(QStringLiteral("edited"));
         });
-        QCOMPARE(fx.dm().Settings.DefContractLifeDays, 365);
+        QCOMPARE(fx.dm().Settings().DefContractLifeDays, 365);
         QCOMPARE(fx.value(QStringLiteral("SELECT DefContractLifeDays FROM tblSettings")).toInt(), 365);
         QCOMPARE(fx.value(QStringLiteral("SELECT COUNT(*) FROM tblEmailTemplates WHERE Subject = 'edited'"))
                      .toInt(),

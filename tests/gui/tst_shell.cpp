@@ -84,7 +84,7 @@ private slots:
         QVERIFY(!w.OpenDatabaseFile(bad));
         QCOMPARE(fx.dialogs.messages.size(), 1);
         QVERIFY(fx.dm().isOpen());
-        QCOMPARE(fx.dm().DatabasePath, good);
+        QCOMPARE(fx.dm().DatabasePath(), good);
         QCOMPARE(w.windowTitle(), QStringLiteral("Pactora : 0.1.0.1 - ") + good);
         QCOMPARE(w.registers().recentDatabases().paths(), QStringList{good});
         QCOMPARE(fx.registry->readDBPaths(), QStringList{good});
@@ -115,7 +115,7 @@ private slots:
         QVERIFY(!fx.find<QAction>(QStringLiteral("menBackupDatabase"))->isEnabled());
         // The core refuses the write in words.
         try {
-            DeleteContractRows(fx.dm().ADOConnection, 7);
+            DeleteContractRows(fx.dm().ADOConnection(), 7);
             QFAIL("the write was not refused");
         } catch (const PctError &e) {
             QCOMPARE(e.message(), DbMessages::readOnlyRefusal(folder ? ReadOnlyCause::FolderNotWritable
@@ -136,7 +136,7 @@ private slots:
         QCOMPARE(fx.dialogs.messages.size(), 1);
         QCOMPARE(fx.dialogs.messages.constFirst().text, DbMessages::folderNotWritable(folder));
         QVERIFY(fx.dm().isOpen());
-        QCOMPARE(fx.dm().DatabasePath, open);
+        QCOMPARE(fx.dm().DatabasePath(), open);
     }
 
     void waitForAnotherUserShowsAWindowThatCancels()

@@ -38,7 +38,7 @@ private slots:
         TfrmMain &w = fx.start();
         QVERIFY(fx.dialogs.messages.isEmpty());
         QVERIFY(fx.dm().isOpen());
-        QCOMPARE(fx.dm().DatabasePath, next);
+        QCOMPARE(fx.dm().DatabasePath(), next);
         QCOMPARE(fx.registry->readDBPaths(), QStringList{next});
         QCOMPARE(w.windowTitle(), QStringLiteral("Pactora : 0.1.0.1 - ") + next);
         QCOMPARE(w.ribbon()->currentTab(), int(TfrmMain::ContractsTab));
@@ -112,7 +112,7 @@ private slots:
         QVERIFY(!fx.dialogs.messages.constFirst().ownerVisible);
         QVERIFY(!progressShownWhileAsked);
         QVERIFY(fx.dm().isOpen());
-        QCOMPARE(versionText(fx.dm().Settings.DBVersion), QStringLiteral("1.9"));
+        QCOMPARE(versionText(fx.dm().Settings().DBVersion), QStringLiteral("1.9"));
         // The progress window showed the last step, then went away.
         QCOMPARE(fx.forms->frmProgress.lbOperation()->text(), QStringLiteral("Upgrade to Version 1.9"));
         QVERIFY(!fx.forms->frmProgress.isVisible());
@@ -127,7 +127,7 @@ private slots:
         const QString second = fx.createRegister(QStringLiteral("Second.pctdb"));
         fx.registry->writeDBPaths({first});
         TfrmMain &w = fx.start();
-        QCOMPARE(fx.dm().DatabasePath, first);
+        QCOMPARE(fx.dm().DatabasePath(), first);
 
         // Another instance changed the stored list meanwhile; activating again
         // (directly and as the window system does) neither reloads nor reopens.
@@ -137,7 +137,7 @@ private slots:
         QCoreApplication::sendEvent(&w, &activate);
         w.activateWindow();
         QCoreApplication::processEvents();
-        QCOMPARE(fx.dm().DatabasePath, first);
+        QCOMPARE(fx.dm().DatabasePath(), first);
         QVERIFY(fx.dm().isOpen());
         QCOMPARE(w.registers().recentDatabases().paths(), QStringList{first});
         QVERIFY(fx.dialogs.messages.isEmpty());
@@ -150,7 +150,7 @@ private slots:
         const QString given = fx.createRegister(QStringLiteral("Given.pctdb"));
         fx.registry->writeDBPaths({recent});
         fx.start(given);
-        QCOMPARE(fx.dm().DatabasePath, given);
+        QCOMPARE(fx.dm().DatabasePath(), given);
         QCOMPARE(fx.registry->readDBPaths(), (QStringList{given, recent}));
     }
 

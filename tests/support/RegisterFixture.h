@@ -6,6 +6,7 @@
 #include "core/Error.h"
 #include "core/db/Query.h"
 #include "core/db/RegisterAddress.h"
+#include "core/db/RegisterUpgrade.h"
 #include "core/db/uDataModule.h"
 #include "core/platform/Clock.h"
 
@@ -36,7 +37,7 @@ struct RegisterFixture
     {
         dm = std::make_unique<TfrmDataModule>(prompter, identity, clock, appDir());
         // A server register's backups go here rather than to the documents folder.
-        dm->BackupFolder = dir.path();
+        dm->SetBackupFolder(dir.path());
     }
     RegisterFixture(const RegisterFixture &) = delete;
     RegisterFixture &operator=(const RegisterFixture &) = delete;
@@ -62,7 +63,7 @@ struct RegisterFixture
         const int key = qRound(version * 10);
         if (!made.contains(key)) {
             const QString first = TestServer::newDatabase(QStringLiteral("v%1").arg(key));
-            TfrmDataModule::CreateDatabaseAtVersion(TestServer::cluster().address(first), version, appDir());
+            CreateDatabaseAtVersion(TestServer::cluster().address(first), version, appDir());
             made.insert(key, first);
         }
         m_databases << TestServer::newDatabase(QFileInfo(name).completeBaseName(), made.value(key));
@@ -74,7 +75,7 @@ struct RegisterFixture
     {
         const QString p = path(name);
         QFile::remove(p);
-        TfrmDataModule::CreateDatabaseAtVersion(p, version, appDir());
+        CreateDatabaseAtVersion(p, version, appDir());
         return p;
     }
 

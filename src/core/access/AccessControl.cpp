@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "core/access/Messages.h"
 #include "core/access/Rights.h"
+#include "core/platform/Prompter.h"
 
 #include <algorithm>
 
@@ -15,6 +16,29 @@ void refuseOwnEntry(const QString &ownSid, const QString &sid)
         throw PctError(AccessMessages::ownEntry());
 }
 } // namespace
+
+AccessList load(Connection &connection)
+{
+    AccessList list;
+    LoadAccessList(connection, list);
+    return list;
+}
+
+bool enable(Connection &connection, const QString &ownSid, Prompter &prompter)
+{
+    RequireSuperUserRights(connection);
+    if (!load(connection).isEmpty()) {
+        prompter.warning(AccessMessages::alreadyEnabled());
+        return false;
+    }
+    AddAccessEntry(connection, ownSid, SuperUser);
+    return true;
+}
+
+void disable(Connection &connection)
+{
+    ClearAccessList(connection);
+}
 
 bool isListed(const AccessList &list, const QString &sid)
 {

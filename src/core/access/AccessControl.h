@@ -2,10 +2,24 @@
 
 #include "core/access/AccessList.h"
 
-// The changes a Super-User makes to the access-control list on the Access
-// Control page and from pactora-cli, on top of the list statements: nobody
-// changes or removes their own entry, and a user already listed is not added twice.
+class Prompter;
+
+// The access-control list as the Access Control page and pactora-cli see and
+// change it, on top of the list statements: every change is a Super-User's,
+// nobody changes or removes their own entry, and a user already listed is not
+// added twice.
 namespace AccessControl {
+
+// The list as stored, in the order the register hands it back.
+AccessList load(Connection &connection);
+
+// Turns access control on with `ownSid` as the only Super-User. When the list
+// is not empty any more (another user turned it on meanwhile) it warns
+// through `prompter` and returns false.
+bool enable(Connection &connection, const QString &ownSid, Prompter &prompter);
+
+// Turns access control off: the list is emptied.
+void disable(Connection &connection);
 
 // Whether `sid` is on the list (ASCII case-blind, as the rights are matched).
 bool isListed(const AccessList &list, const QString &sid);

@@ -34,6 +34,8 @@ QString Connection::errorText(const QSqlError &error) const
 void Connection::open(const RegisterAddress &address)
 {
     close();
+    // Rights are worked out anew for every register opened.
+    m_rights = 255;
     m_openNeedsPassword = false;
     m_lastIdentity = QVariant();
     // What is wrong with a server address was said, without its password, when it was read.
@@ -152,7 +154,6 @@ void Connection::close()
         m_transactionDepth = 0;
         return;
     }
-    m_rights = 255;
     m_readOnlyCause = ReadOnlyCause::None;
     if (m_transactionDepth > 0 && !m_dialect->connectionLost(m_db))
         QSqlQuery(m_db).exec(QStringLiteral("ROLLBACK"));

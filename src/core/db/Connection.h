@@ -109,6 +109,7 @@ public:
 
     // The current user's rights on this register (AccessRightsCode), set by
     // whoever computed them at open; writers check them through core/access/Rights.h.
+    // 255 (not computed) from every open; kept after close, for what was open last.
     quint8 rights() const { return m_rights; }
     void setRights(quint8 code) { m_rights = code; }
     // Set when the file or its folder cannot be written: the rights are then

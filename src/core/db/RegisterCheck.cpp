@@ -6,6 +6,7 @@
 #include "core/db/Messages.h"
 #include "core/db/PCTSettings.h"
 #include "core/db/Query.h"
+#include "core/db/RegisterUpgrade.h"
 #include "core/db/uDataModule.h"
 
 #include <QHash>
@@ -133,7 +134,7 @@ std::optional<Schema> referenceSchema(double version, const QString &appDir)
     if (!dir.isValid())
         throw PctError(Msg::noReference(versionText(version), dir.errorString()), ErrorType::os());
     const QString file = dir.filePath(QStringLiteral("reference.pctdb"));
-    TfrmDataModule::CreateDatabaseAtVersion(file, version, appDir);
+    CreateDatabaseAtVersion(file, version, appDir);
     std::optional<Schema> schema;
     {
         Connection reference;

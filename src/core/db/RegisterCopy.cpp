@@ -1,14 +1,21 @@
 #include "core/db/RegisterCopy.h"
 
 #include "core/Error.h"
+#include "core/db/BackupCopy.h"
 #include "core/db/Connection.h"
 #include "core/db/Messages.h"
 #include "core/db/PCTSettings.h"
 #include "core/db/Query.h"
 #include "core/db/RegisterAddress.h"
-#include "core/db/uDataModule.h"
+#include "core/db/RegisterUpgrade.h"
+#include "core/db/SqlDialect.h"
+#include "core/db/Transaction.h"
 
+#include <QFileInfo>
 #include <QScopeGuard>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -75,38 +82,14 @@ void copyRows(Connection &snapshot, const QString &from, Connection &copy, const
         flush(int(pending.size() / columns.size()));
 }
 
-} // namespace
-
-QList<CopiedTable> CopyRegister(Connection &source, const RegisterAddress &target, const QString &appDir,
-                                const CopyProgress &onTable)
+// Fills the empty register open on `copy`, inside its transaction: the schema
+// of `version`, then every table of the snapshot, checked by its row counts.
+QList<CopiedTable> fillCopy(Connection &snapshot, Connection &copy, double version, const QString &appDir,
+                            const CopyProgress &onTable)
 {
-    // A connection of its own for the snapshot, so the copy works while the
-    // source connection is inside a transaction (the backup before an upgrade).
-    Connection snapshot;
-    snapshot.openLike(source);
-    snapshot.beginSnapshot();
-    const auto endSnapshot = qScopeGuard([&] { snapshot.close(); });
-
-    TPCTSettings settings;
-    settings.Load(snapshot);
-    TfrmDataModule::CreateDatabaseAtVersion(target, settings.DBVersion, appDir);
-
-    QList<CopiedTable> copied;
-    Connection copy;
-    bool done = false;
-    const auto removeUnlessDone = qScopeGuard([&] {
-        if (done)
-            return;
-        if (copy.isOpen())
-            copy.discardMadeRegister();
-        else
-            dialectFor(target)->discardNew(target);
-    });
-    copy.open(target);
+    BuildRegisterAtVersion(copy, version, appDir);
     const QStringList sourceTables = snapshot.tables();
     const QStringList targetTables = copy.tables();
-
-    copy.beginTransaction();
     int tablesDone = 0;
     for (const QString &table : targetTables) {
         const QString from = findTable(sourceTables, table);
@@ -122,9 +105,9 @@ QList<CopiedTable> CopyRegister(Connection &source, const RegisterAddress &targe
         copyRows(snapshot, from, copy, table);
         copy.afterKeysWritten(table);
     }
-    copy.commit();
 
     // The copy is checked against the moment it was read from.
+    QList<CopiedTable> copied;
     for (const QString &table : targetTables) {
         CopiedTable counts{table, rowCount(snapshot, findTable(sourceTables, table)), rowCount(copy, table)};
         if (counts.sourceRows != counts.targetRows)
@@ -132,7 +115,69 @@ QList<CopiedTable> CopyRegister(Connection &source, const RegisterAddress &targe
                            ErrorType::database());
         copied << counts;
     }
-    done = true;
-    copy.close();
     return copied;
+}
+
+QString osErrorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QList<CopiedTable> copyToFile(Connection &snapshot, const QString &target, double version,
+                              const QString &appDir, const CopyProgress &onTable)
+{
+    if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+        throw PctError(formatErrorCode(EEXIST, osErrorText(EEXIST)), ErrorType::os());
+    // What a killed copy left beside the target is of no use to anyone.
+    RemoveStaleBackupCopies(target);
+    PartialBackupCopy partial(target);
+    QList<CopiedTable> copied;
+    {
+        Connection copy;
+        copy.open(partial.path());
+        Transaction transaction(copy);
+        copied = fillCopy(snapshot, copy, version, appDir, onTable);
+        transaction.commit();
+    }
+    const QStringList problems = SqliteDialect::checkFile(partial.path(), false);
+    if (!problems.isEmpty())
+        throw PctError(DbMessages::backupCopyDamaged(problems.first()), ErrorType::database());
+    if (const int error = partial.moveTo(target))
+        throw PctError(formatErrorCode(quint32(error), osErrorText(error)), ErrorType::os());
+    return copied;
+}
+
+QList<CopiedTable> copyToServer(Connection &snapshot, const RegisterAddress &target, double version,
+                                const QString &appDir, const CopyProgress &onTable)
+{
+    Connection copy;
+    copy.open(target);
+    if (!copy.tables().isEmpty())
+        throw PctError(DbMessages::notEmpty(target.shown()), ErrorType::database());
+    // Schema and rows in one transaction: a copy that fails or is killed
+    // leaves the database as empty as it was.
+    Transaction transaction(copy);
+    const QList<CopiedTable> copied = fillCopy(snapshot, copy, version, appDir, onTable);
+    transaction.commit();
+    return copied;
+}
+
+} // namespace
+
+QList<CopiedTable> CopyRegister(Connection &source, const RegisterAddress &target, const QString &appDir,
+                                const CopyProgress &onTable)
+{
+    // A connection of its own for the snapshot, so the copy works while the
+    // source connection is inside a transaction (the backup before an upgrade).
+    Connection snapshot;
+    snapshot.openLike(source);
+    snapshot.beginSnapshot();
+    const auto endSnapshot = qScopeGuard([&] { snapshot.close(); });
+
+    TPCTSettings settings;
+    settings.Load(snapshot);
+    if (!target.error().isEmpty())
+        throw PctError(target.error(), ErrorType::database());
+    return target.isServer() ? copyToServer(snapshot, target, settings.DBVersion, appDir, onTable)
+                             : copyToFile(snapshot, target.filePath(), settings.DBVersion, appDir, onTable);
 }

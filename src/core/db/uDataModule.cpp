@@ -1,25 +1,23 @@
 #include "core/db/uDataModule.h"
 
 #include "core/Error.h"
-#include "core/access/Messages.h"
+#include "core/access/AccessList.h"
 #include "core/access/Rights.h"
 #include "core/db/BackupCopy.h"
 #include "core/db/Messages.h"
 #include "core/db/Migrations.h"
+#include "core/db/RegisterAddress.h"
 #include "core/db/RegisterCopy.h"
-#include "core/db/Transaction.h"
-#include "core/db/UpgradeScript.h"
+#include "core/db/RegisterUpgrade.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Identity.h"
 #include "core/platform/Prompter.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStandardPaths>
-#include <QUuid>
 
 #include <cerrno>
 #include <cstring>
@@ -27,6 +25,12 @@
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
+
+QString insufficientRights()
+{
+    return QStringLiteral("You do not have sufficient rights to access this database.") + CRLF + CRLF +
+           QStringLiteral("A user with \"Super-User\" rights must grant you access.");
+}
 
 QString osErrorText(int error)
 {
@@ -40,10 +44,17 @@ constexpr int UpgradeWaitMs = 5 * 60 * 1000;
 
 } // namespace
 
-TfrmDataModule::TfrmDataModule(Prompter &prompter, Identity &identity, Clock &clock, QString appDir)
-    : ADOQuery(ADOConnection), ADOUpgradeQuery(ADOConnection), m_prompter(prompter), m_identity(identity),
-      m_clock(clock), m_appDir(std::move(appDir))
+TfrmDataModule::TfrmDataModule(Prompter &prompter, Identity &identity, Clock &clock, QString appDir,
+                               QObject *parent)
+    : QObject(parent), m_prompter(prompter), m_identity(identity), m_clock(clock), m_appDir(std::move(appDir))
 {
+}
+
+void TfrmDataModule::SaveSettings(const TPCTSettings &settings)
+{
+    TPCTSettings saved = settings;
+    saved.Save(m_connection);
+    m_settings = saved;
 }
 
 bool TfrmDataModule::OpenDatabase(const RegisterAddress &address)
@@ -52,44 +63,40 @@ bool TfrmDataModule::OpenDatabase(const RegisterAddress &address)
     // A password in a server address serves this connection only; the
     // address that is shown and remembered never holds it.
     m_address = address.withoutPassword();
-    DatabasePath = m_address.shown();
+    m_databasePath = m_address.shown();
     try {
         openConnection(address);
         if (address.isFile()) {
-            ADOConnection.setReadOnlyCause(readOnlyCauseOf(address.filePath()));
+            m_connection.setReadOnlyCause(readOnlyCauseOf(address.filePath()));
             // Copies left by a backup that was killed are of no use to anyone.
             RemoveStaleBackupCopies(address.filePath());
         }
-        Settings.Load(ADOConnection);
+        m_settings.Load(m_connection);
         // A server that takes no writes from this role: read-only, as a file nobody may write.
         if (address.isServer())
-            ADOConnection.setReadOnlyCause(ADOConnection.backendReadOnlyCause());
-        if (roundVersion(Settings.DBVersion) < RequiredDBVersion) {
-            // The access list may not exist yet; whoever opens an old file may upgrade it.
-            CurrentRights = capRights(SuperUser);
-            notifyRights(CurrentRights);
-        } else {
-            CurrentRights = ComputeAccessRights();
-        }
-        if (CurrentRights == NoAccess || CurrentRights == RightsNotComputed) {
-            m_prompter.warning(QStringLiteral("You do not have sufficient rights to access this database.") +
-                               CRLF + CRLF +
-                               QStringLiteral("A user with \"Super-User\" rights must grant you access."));
+            m_connection.setReadOnlyCause(m_connection.backendReadOnlyCause());
+        setRightsFromRegister();
+        if (!rightsAllowOpen()) {
+            m_prompter.warning(insufficientRights());
             CloseDatabase();
         } else if (!CheckVersionAndUpgrade()) {
             CloseDatabase();
             m_prompter.warning(
                 QStringLiteral("The database is not compatible with this version of Pactora."));
+        } else if (!rightsAllowOpen()) {
+            // The upgrade brought a list that does not name the user.
+            m_prompter.warning(insufficientRights());
+            CloseDatabase();
         }
     } catch (const std::exception &e) {
         const auto *error = dynamic_cast<const PctError *>(&e);
         const QString text = error ? error->message() : QString::fromLocal8Bit(e.what());
         CloseDatabase();
-        m_prompter.error(QStringLiteral("The database \"") + DatabasePath +
+        m_prompter.error(QStringLiteral("The database \"") + m_databasePath +
                          QStringLiteral("\" could not be opened.") + CRLF + QStringLiteral("Error : \"") +
                          text + QStringLiteral("\""));
     }
-    return ADOConnection.isOpen();
+    return m_connection.isOpen();
 }
 
 void TfrmDataModule::openConnection(const RegisterAddress &address)
@@ -100,10 +107,10 @@ void TfrmDataModule::openConnection(const RegisterAddress &address)
     RegisterAddress attempt = address;
     for (int asked = 1;; ++asked) {
         try {
-            ADOConnection.open(attempt);
+            m_connection.open(attempt);
             return;
         } catch (const PctError &) {
-            if (!ADOConnection.openNeedsPassword() || asked > attempts)
+            if (!m_connection.openNeedsPassword() || asked > attempts)
                 throw;
             const std::optional<QString> answer =
                 m_prompter.askPassword(asked == 1 ? DbMessages::passwordPrompt(address.shown())
@@ -117,112 +124,90 @@ void TfrmDataModule::openConnection(const RegisterAddress &address)
 
 void TfrmDataModule::CloseDatabase()
 {
-    ADOQuery.close();
-    ADOUpgradeQuery.close();
-    ADOConnection.close();
+    m_connection.close();
 }
 
 QString TfrmDataModule::BackupDatabase()
 {
-    if (!ADOConnection.isOpen())
+    if (!m_connection.isOpen())
         throw PctError(QStringLiteral("Database backup failed, you do not have a database open."));
-    if (m_address.isServer())
-        return backupServerRegister();
-    RemoveStaleBackupCopies(DatabasePath);
-
-    const QFileInfo source(DatabasePath);
+    const bool server = m_address.isServer();
+    QString folder;
+    QString name;
+    if (server) {
+        // A register file anyone can open, named like a file register's backup
+        // after the database, in the folder of the last backup or the documents.
+        const RegisterAddress::Server &address = m_address.server();
+        name = address.database.isEmpty() ? address.user : address.database;
+        if (name.isEmpty())
+            name = QStringLiteral("register");
+        name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
+        name += QStringLiteral(".pctdb");
+        folder = m_backupFolder.isEmpty()
+                     ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                     : m_backupFolder;
+    } else {
+        RemoveStaleBackupCopies(m_databasePath);
+        const QFileInfo source(m_databasePath);
+        folder = source.absolutePath();
+        name = source.fileName();
+    }
     const QString stamp = m_clock.now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString backupPath =
-        QDir(source.absolutePath()).filePath(stamp + QLatin1Char('-') + source.fileName());
-    auto fail = [&](const QString &lastError) {
-        return PctError(QStringLiteral("Database backup failed, could not copy file:") + CRLF +
-                        QStringLiteral("Database file : ") + DatabasePath + CRLF +
-                        QStringLiteral("Backup file    : ") + backupPath + CRLF +
-                        QStringLiteral("Last Error : ") + lastError);
-    };
+    const QString backupPath = QDir(folder).filePath(stamp + QLatin1Char('-') + name);
 
+    QString lastError;
+    if (QFileInfo::exists(backupPath)) {
+        lastError = formatErrorCode(EEXIST, osErrorText(EEXIST));
+    } else {
+        try {
+            if (server) {
+                if (!QDir().mkpath(folder))
+                    throw PctError(DbMessages::folderNotWritable(folder, osErrorText(errno)));
+                m_prompter.showProgress(DbMessages::backupOperation(), DbMessages::backupCopying(), 0);
+                // Written under a name of its own and named only once complete and checked.
+                CopyRegister(m_connection, backupPath, m_appDir);
+            } else {
+                backupFileRegister(backupPath);
+            }
+        } catch (const PctError &e) {
+            lastError = e.message();
+        }
+    }
+    if (!lastError.isEmpty())
+        throw PctError(QStringLiteral("Database backup failed, could not copy file:") + CRLF +
+                       QStringLiteral("Database file : ") + m_databasePath + CRLF +
+                       QStringLiteral("Backup file    : ") + backupPath + CRLF +
+                       QStringLiteral("Last Error : ") + lastError);
+    return backupPath;
+}
+
+void TfrmDataModule::backupFileRegister(const QString &backupPath)
+{
     // The copy is made by the engine while the connection stays open, so it is
     // consistent even while others write; it only gets its name once complete
     // and checked.
-    if (QFileInfo::exists(backupPath))
-        throw fail(formatErrorCode(EEXIST, osErrorText(EEXIST)));
     bool waited = false;
     const auto hideWaiting = qScopeGuard([&] {
         if (waited)
             m_prompter.hideProgress();
     });
-    QString lastError;
-    try {
-        PartialBackupCopy partial(DatabasePath);
-        ADOConnection.copyTo(partial.path(), BackupWaitMs, [&](int seconds) {
-            waited = true;
-            m_prompter.showProgress(DbMessages::backupOperation(), DbMessages::backupWaiting(seconds),
-                                    100.0 * seconds * 1000 / BackupWaitMs);
-        });
-        const QStringList problems = ADOConnection.copyProblems(partial.path());
-        if (!problems.isEmpty())
-            lastError = DbMessages::backupCopyDamaged(problems.first());
-        else if (const int error = partial.moveTo(backupPath))
-            lastError = formatErrorCode(quint32(error), osErrorText(error));
-    } catch (const PctError &e) {
-        lastError = e.message();
-    }
-    if (!lastError.isEmpty())
-        throw fail(lastError);
-    return backupPath;
-}
-
-QString TfrmDataModule::backupServerRegister()
-{
-    // A register file anyone can open, named like a file register's backup
-    // after the database, in the folder of the last backup or the documents.
-    const RegisterAddress::Server &server = m_address.server();
-    QString name = server.database.isEmpty() ? server.user : server.database;
-    if (name.isEmpty())
-        name = QStringLiteral("register");
-    name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
-    const QString folder = BackupFolder.isEmpty()
-                               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                               : BackupFolder;
-    const QString stamp = m_clock.now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString backupPath =
-        QDir(folder).filePath(stamp + QLatin1Char('-') + name + QStringLiteral(".pctdb"));
-    auto fail = [&](const QString &lastError) {
-        return PctError(QStringLiteral("Database backup failed, could not copy file:") + CRLF +
-                        QStringLiteral("Database file : ") + DatabasePath + CRLF +
-                        QStringLiteral("Backup file    : ") + backupPath + CRLF +
-                        QStringLiteral("Last Error : ") + lastError);
-    };
-    if (QFileInfo::exists(backupPath))
-        throw fail(formatErrorCode(EEXIST, osErrorText(EEXIST)));
-    if (!QDir().mkpath(folder))
-        throw fail(DbMessages::folderNotWritable(folder, osErrorText(errno)));
-    // Written under a name of its own, named only once complete and checked.
-    const QString partial = QDir(folder).filePath(
-        QLatin1Char('.') + QFileInfo(backupPath).fileName() + QLatin1Char('.') +
-        QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".partial"));
-    QString lastError;
-    try {
-        m_prompter.showProgress(DbMessages::backupOperation(), DbMessages::backupCopying(), 0);
-        CopyRegister(ADOConnection, partial, m_appDir);
-        const QStringList problems = ADOConnection.copyProblems(partial);
-        if (!problems.isEmpty())
-            lastError = DbMessages::backupCopyDamaged(problems.first());
-        else if (!QFile::rename(partial, backupPath))
-            lastError = formatErrorCode(EEXIST, osErrorText(EEXIST));
-    } catch (const PctError &e) {
-        lastError = e.message();
-    }
-    QFile::remove(partial);
-    if (!lastError.isEmpty())
-        throw fail(lastError);
-    return backupPath;
+    PartialBackupCopy partial(m_databasePath);
+    m_connection.copyTo(partial.path(), BackupWaitMs, [&](int seconds) {
+        waited = true;
+        m_prompter.showProgress(DbMessages::backupOperation(), DbMessages::backupWaiting(seconds),
+                                100.0 * seconds * 1000 / BackupWaitMs);
+    });
+    const QStringList problems = m_connection.copyProblems(partial.path());
+    if (!problems.isEmpty())
+        throw PctError(DbMessages::backupCopyDamaged(problems.first()));
+    if (const int error = partial.moveTo(backupPath))
+        throw PctError(formatErrorCode(quint32(error), osErrorText(error)));
 }
 
 void TfrmDataModule::ListTables(QStringList &list)
 {
     list.clear();
-    list << ADOConnection.tables();
+    list << m_connection.tables();
 }
 
 void TfrmDataModule::ShowTables()
@@ -234,155 +219,27 @@ void TfrmDataModule::ShowTables()
 
 void TfrmDataModule::BeginTransaction()
 {
-    ADOConnection.beginTransaction();
+    m_connection.beginTransaction();
 }
 
 void TfrmDataModule::CommitTransaction()
 {
-    if (ADOConnection.inTransaction())
-        ADOConnection.commit();
+    if (m_connection.inTransaction())
+        m_connection.commit();
 }
 
 void TfrmDataModule::RollbackTransaction()
 {
-    if (ADOConnection.inTransaction())
-        ADOConnection.rollback();
+    if (m_connection.inTransaction())
+        m_connection.rollback();
 }
 
 // ---- Version check and upgrade
 
-QString TfrmDataModule::upgradeScriptPath(double version) const
-{
-    return QDir(m_appDir).filePath(
-        QStringLiteral("upgrade/%1/%2.sql").arg(ADOConnection.dialect().name(), versionText(version)));
-}
-
-void TfrmDataModule::RunUpgradeScript(double version)
-{
-    const QString v = versionText(version);
-    m_prompter.showProgress(QStringLiteral("Upgrade to Version ") + v,
-                            QStringLiteral("Processing : ") + v + QStringLiteral(".sql"), 0);
-    executeScriptFile(upgradeScriptPath(version));
-}
-
-void TfrmDataModule::executeScriptFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.exists())
-        throw PctError(QStringLiteral("The database upgrade file:") + CRLF + QLatin1Char('"') + path +
-                       QLatin1Char('"') + CRLF + QStringLiteral("could not be found."));
-    if (!file.open(QIODevice::ReadOnly))
-        throw PctError(file.errorString(), ErrorType::os());
-    const QStringList statements = parseUpgradeScript(QString::fromUtf8(file.readAll()));
-
-    ADOQuery.close();
-    QueryCloser closer{ADOQuery};
-    for (const QString &statement : statements) {
-        ADOQuery.setSql(statement);
-        try {
-            ADOQuery.execSql();
-        } catch (PctError &e) {
-            e.appendMessage(CRLF + QStringLiteral("SQL:\"") + statement + QLatin1Char('"'));
-            throw;
-        }
-    }
-    // The script changed the schema.
-    ADOConnection.forgetPrepared();
-}
-
-namespace {
-using StepAction = void (*)(TfrmDataModule &, double);
-
-struct UpgradeStep
-{
-    double version;
-    StepAction run;
-};
-
-void scriptThenSave(TfrmDataModule &dm, double v)
-{
-    dm.RunUpgradeScript(v);
-    dm.Settings.SaveVersion(dm.ADOConnection, v);
-}
-
-const UpgradeStep upgradeSteps[] = {
-    {1.1,
-     [](TfrmDataModule &dm, double v) {
-         dm.RunUpgradeScript(v);
-         InsertReminderTemplate(dm.ADOQuery, dm.Settings);
-         dm.Settings.SaveVersion(dm.ADOConnection, v);
-     }},
-    {1.2, scriptThenSave},
-    {1.3,
-     [](TfrmDataModule &dm, double v) {
-         scriptThenSave(dm, v);
-         MigrateAdministrators(dm.ADOQuery, dm.prompter());
-     }},
-    {1.4,
-     [](TfrmDataModule &dm, double v) {
-         scriptThenSave(dm, v);
-         MigrateOtherParties(dm.ADOQuery, dm.ADOUpgradeQuery, dm.prompter());
-     }},
-    {1.5, scriptThenSave},
-    {1.6,
-     [](TfrmDataModule &dm, double v) {
-         dm.RunUpgradeScript(v);
-         RenameTemplateVariables(dm.ADOQuery, dm.ADOUpgradeQuery, dm.prompter(), TemplateRenaming::First);
-         dm.Settings.SaveVersion(dm.ADOConnection, v);
-     }},
-    {1.7, scriptThenSave},
-    {1.8,
-     [](TfrmDataModule &dm, double v) {
-         RenameTemplateVariables(dm.ADOQuery, dm.ADOUpgradeQuery, dm.prompter(), TemplateRenaming::Second);
-         dm.Settings.SaveVersion(dm.ADOConnection, v);
-     }},
-    {1.9, scriptThenSave},
-};
-} // namespace
-
-double TfrmDataModule::StoredDBVersion()
-{
-    ADOQuery.close();
-    QueryCloser closer{ADOQuery};
-    ADOQuery.setSql(QStringLiteral("SELECT DBVersion FROM tblSettings"));
-    ADOQuery.open();
-    ADOQuery.first();
-    return ADOQuery.eof() ? 0.0 : roundVersion(ADOQuery.field(QStringLiteral("DBVersion")).asFloat());
-}
-
-void TfrmDataModule::RunUpgradeSteps(double target, const std::function<void(double)> &onStep,
-                                     const std::function<void(double)> &beforeFirstStep)
-{
-    bool first = true;
-    for (const UpgradeStep &step : upgradeSteps) {
-        if (step.version > target + 1e-9)
-            break;
-        if (!(Settings.DBVersion < step.version))
-            continue;
-        if (onStep)
-            onStep(step.version);
-        Transaction transaction(ADOConnection);
-        ADOConnection.lockForUpgrade();
-        // With the write lock held, the stored version is the truth: another
-        // program may have taken the register past this step meanwhile.
-        const double stored = StoredDBVersion();
-        if (!(stored < step.version)) {
-            Settings.DBVersion = stored;
-            continue;
-        }
-        if (first && beforeFirstStep)
-            beforeFirstStep(stored);
-        first = false;
-        step.run(*this, step.version);
-        transaction.commit();
-        ADOConnection.forgetPrepared();
-    }
-}
-
 bool TfrmDataModule::CheckVersionAndUpgrade()
 {
-    Settings.Load(ADOConnection);
-    const double current = roundVersion(Settings.DBVersion);
+    m_settings.Load(m_connection);
+    const double current = roundVersion(m_settings.DBVersion);
     const QString required = versionText(RequiredDBVersion);
     if (RequiredDBVersion > current) {
         const QString question =
@@ -391,56 +248,62 @@ bool TfrmDataModule::CheckVersionAndUpgrade()
             QStringLiteral(
                 "Exclusive access to the database is required to perform the upgrade (No other users "
                 "can be connected).") +
-            CRLF + CRLF + QStringLiteral("Current Database Version   : ") + versionText(Settings.DBVersion) +
-            CRLF + QStringLiteral("Required Database Version : ") + required + CRLF + CRLF +
-            QStringLiteral("Upgrade the database now?");
+            CRLF + CRLF + QStringLiteral("Current Database Version   : ") +
+            versionText(m_settings.DBVersion) + CRLF + QStringLiteral("Required Database Version : ") +
+            required + CRLF + CRLF + QStringLiteral("Upgrade the database now?");
         if (m_prompter.ask(Prompter::Kind::Confirmation, question, Prompter::Buttons::YesNo) ==
-            Prompter::Answer::Yes)
+            Prompter::Answer::Yes) {
             Upgrade(current);
+            // Whatever the steps did to the access list holds from now on.
+            setRightsFromRegister();
+        }
     } else if (current > RequiredDBVersion) {
         m_prompter.warning(QStringLiteral("The database version is newer than expected.") + CRLF +
                            QStringLiteral("Pactora must be upgraded to work with this database.") + CRLF +
-                           QStringLiteral("Current Database Version   : ") + versionText(Settings.DBVersion) +
-                           CRLF + QStringLiteral("Expected Database Version : ") + required);
+                           QStringLiteral("Current Database Version   : ") +
+                           versionText(m_settings.DBVersion) + CRLF +
+                           QStringLiteral("Expected Database Version : ") + required);
     }
     m_prompter.hideProgress();
-    Settings.Load(ADOConnection);
-    return roundVersion(Settings.DBVersion) == RequiredDBVersion;
+    m_settings.Load(m_connection);
+    return roundVersion(m_settings.DBVersion) == RequiredDBVersion;
 }
 
 void TfrmDataModule::Upgrade(double seenVersion)
 {
     // Another program upgrading the same register holds its write lock for a
     // step at a time; this one waits its turn, then finds the steps done.
-    const int normalWait = ADOConnection.busyTimeout();
-    ADOConnection.setBusyTimeout(UpgradeWaitMs);
-    const auto restoreWait = qScopeGuard([&] { ADOConnection.setBusyTimeout(normalWait); });
+    const int normalWait = m_connection.busyTimeout();
+    m_connection.setBusyTimeout(UpgradeWaitMs);
+    const auto restoreWait = qScopeGuard([&] { m_connection.setBusyTimeout(normalWait); });
 
     // A failure before the first step still names the step that could not be made.
-    double stepVersion = RequiredDBVersion;
-    for (const UpgradeStep &step : upgradeSteps)
-        if (step.version > seenVersion + 1e-9) {
-            stepVersion = step.version;
-            break;
-        }
+    double stepVersion = FirstStepAbove(seenVersion, RequiredDBVersion);
     try {
-        RequireSuperUserRights(ADOConnection);
+        // The upgrade changes the register for everyone: a Super-User's to make.
+        RequireSuperUserRights(m_connection);
         // A damaged register is not upgraded, nor backed up as if it were sound.
-        const QStringList problems = ADOConnection.integrityProblems(true);
+        const QStringList problems = m_connection.integrityProblems(true);
         if (!problems.isEmpty()) {
-            m_prompter.error(DbMessages::upgradeRefusedDamaged(DatabasePath, problems.join(CRLF)));
+            m_prompter.error(DbMessages::upgradeRefusedDamaged(m_databasePath, problems.join(CRLF)));
             return;
         }
-        RunUpgradeSteps(
-            RequiredDBVersion, [&](double v) { stepVersion = v; },
-            [&](double stored) {
-                // Inside the first step's transaction: nobody else can start a
-                // step until this backup and that step are done.
-                ADOConnection.checkWritable();
-                // A register some other program has taken further was backed up by it.
-                if (roundVersion(stored) == seenVersion)
-                    BackupDatabase();
-            });
+        UpgradeHooks hooks;
+        hooks.onStep = [&](double v) { stepVersion = v; };
+        hooks.beforeFirstStep = [&](double stored) {
+            // Inside the first step's transaction: nobody else can start a
+            // step until this backup and that step are done.
+            m_connection.checkWritable();
+            // A register some other program has taken further was backed up by it.
+            if (roundVersion(stored) == seenVersion)
+                BackupDatabase();
+        };
+        hooks.afterAccessStep = [&](double) {
+            // The list now exists; what it says holds for the steps still to come.
+            setRightsFromRegister();
+            RequireSuperUserRights(m_connection);
+        };
+        RunUpgradeSteps(m_connection, m_settings, m_prompter, m_appDir, RequiredDBVersion, hooks);
     } catch (const std::exception &e) {
         const auto *error = dynamic_cast<const PctError *>(&e);
         try {
@@ -460,46 +323,6 @@ void TfrmDataModule::Upgrade(double seenVersion)
     }
 }
 
-void TfrmDataModule::CreateDatabaseAtVersion(const RegisterAddress &address, double version,
-                                             const QString &appDir)
-{
-    SilentPrompter quiet;
-    FixedClock clock;
-    struct NoIdentity : Identity
-    {
-        QStringList GetProcessSIDs(bool) const override { return {}; }
-        LookupStatus lookupSid(const Sid &, AccountName &) const override
-        {
-            return LookupStatus::noMapping();
-        }
-        LookupStatus lookupName(const QString &, Sid &) const override { return LookupStatus::noMapping(); }
-    } identity;
-    TfrmDataModule dm(quiet, identity, clock, appDir);
-
-    if (!address.error().isEmpty())
-        throw PctError(address.error(), ErrorType::database());
-    const std::unique_ptr<SqlDialect> dialect = dialectFor(address);
-    dialect->createEmpty(address);
-    try {
-        dm.openConnection(address);
-        if (!dm.ADOConnection.tables().isEmpty())
-            throw PctError(DbMessages::notEmpty(address.shown()), ErrorType::database());
-        // One transaction for the whole making: a register is there complete or not at all.
-        dm.BeginTransaction();
-        dm.executeScriptFile(QDir(appDir).filePath(
-            QStringLiteral("upgrade/%1/base.sql").arg(dm.ADOConnection.dialect().name())));
-        dm.ADOConnection.forgetPrepared();
-        dm.Settings.Load(dm.ADOConnection);
-        dm.RunUpgradeSteps(version);
-        dm.CommitTransaction();
-        dm.CloseDatabase();
-    } catch (...) {
-        dm.CloseDatabase();
-        dialect->discardNew(address);
-        throw;
-    }
-}
-
 // ---- Rights
 
 ReadOnlyCause TfrmDataModule::readOnlyCauseOf(const QString &path)
@@ -513,75 +336,57 @@ ReadOnlyCause TfrmDataModule::readOnlyCauseOf(const QString &path)
     return ReadOnlyCause::None;
 }
 
-// Rights above Read-Only are worth nothing on a file that cannot be written.
+bool TfrmDataModule::CanChange() const
+{
+    const quint8 code = CurrentRights();
+    return code == Change || code == SuperUser;
+}
+
+bool TfrmDataModule::rightsAllowOpen() const
+{
+    const quint8 code = CurrentRights();
+    return code != NoAccess && code != RightsNotComputed;
+}
+
+// Rights above Read-Only are worth nothing on a register that cannot be written.
 quint8 TfrmDataModule::capRights(quint8 code) const
 {
-    if ((code == Change || code == SuperUser) && ADOConnection.readOnlyCause() != ReadOnlyCause::None)
+    if ((code == Change || code == SuperUser) && m_connection.readOnlyCause() != ReadOnlyCause::None)
         return ReadOnly;
     return code;
 }
 
-void TfrmDataModule::notifyRights(quint8 code)
+void TfrmDataModule::announceRights(quint8 code)
 {
     code = capRights(code);
-    ADOConnection.setRights(code);
-    for (const auto &receiver : m_rightsReceivers)
-        receiver(code);
+    // Heard while CurrentRights() still holds the code before.
+    emit rightsChanged(code);
+    m_connection.setRights(code);
+}
+
+void TfrmDataModule::setRightsFromRegister()
+{
+    // A register from before the list (below 1.7) may be used, and upgraded,
+    // by whoever may write its file; one that has a list is what it says.
+    if (roundVersion(m_settings.DBVersion) < RequiredDBVersion && !HasAccessTable(m_connection))
+        announceRights(SuperUser);
+    else
+        ComputeAccessRights();
 }
 
 QString TfrmDataModule::CurrentRightsName()
 {
-    if (CurrentRights == RightsNotComputed)
-        CurrentRights = ComputeAccessRights();
-    return AccessRightsName(CurrentRights);
+    if (CurrentRights() == RightsNotComputed)
+        ComputeAccessRights();
+    return AccessRightsName(CurrentRights());
 }
 
 quint8 TfrmDataModule::ComputeAccessRights()
 {
     AccessList list;
-    LoadAccessList(list);
-    const quint8 rights =
-        capRights(list.isEmpty() ? quint8(SuperUser) : RightsForSID(list, CurrentUserSID()));
-    notifyRights(rights);
-    return rights;
-}
-
-void TfrmDataModule::LoadAccessList(AccessList &list)
-{
-    ::LoadAccessList(ADOConnection, list);
-}
-
-void TfrmDataModule::AddAccessEntry(const QString &sid, int code)
-{
-    ::AddAccessEntry(ADOConnection, sid, code);
-}
-
-void TfrmDataModule::SetAccessEntryRights(const QString &sid, int code)
-{
-    ::SetAccessEntryRights(ADOConnection, sid, code);
-}
-
-void TfrmDataModule::RemoveAccessEntry(const QString &sid)
-{
-    ::RemoveAccessEntry(ADOConnection, sid);
-}
-
-void TfrmDataModule::ClearAccessList()
-{
-    ::ClearAccessList(ADOConnection);
-}
-
-bool TfrmDataModule::EnableAccessControl()
-{
-    RequireSuperUserRights(ADOConnection);
-    AccessList list;
-    LoadAccessList(list);
-    if (!list.isEmpty()) {
-        m_prompter.warning(AccessMessages::alreadyEnabled());
-        return false;
-    }
-    AddAccessEntry(CurrentUserSID(), SuperUser);
-    return true;
+    LoadAccessList(m_connection, list);
+    announceRights(list.isEmpty() ? quint8(SuperUser) : RightsForSID(list, CurrentUserSID()));
+    return CurrentRights();
 }
 
 QString TfrmDataModule::CurrentUserSID() const

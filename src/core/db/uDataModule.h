@@ -3,42 +3,50 @@
 #include "core/access/AccessList.h"
 #include "core/db/Connection.h"
 #include "core/db/PCTSettings.h"
-#include "core/db/Query.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 class Clock;
 class Identity;
 struct AccountName;
 class Prompter;
 
-// The database data module: the one connection to the open register and
-// everything tied to it — its path, the settings record, the current user's
-// rights, transactions, the version check with the upgrade, and backups.
-class TfrmDataModule
+// The database data module: opens and closes the one register, keeps the
+// location it was given and its settings record, checks the version (with
+// the upgrade), backs it up, and works out the current user's rights. The
+// rights live on the connection, where every writer checks them; the forms
+// that mirror them connect to rightsChanged.
+class TfrmDataModule : public QObject
 {
+    Q_OBJECT
+
 public:
     static constexpr double RequiredDBVersion = 1.9;
 
     // appDir is the folder the program runs from; the upgrade scripts lie below it.
-    TfrmDataModule(Prompter &prompter, Identity &identity, Clock &clock, QString appDir);
+    TfrmDataModule(Prompter &prompter, Identity &identity, Clock &clock, QString appDir,
+                   QObject *parent = nullptr);
 
-    Connection ADOConnection;
-    Query ADOQuery;
-    Query ADOUpgradeQuery;
-    QString DatabasePath; // the open register's shown address (never with a password)
-    TPCTSettings Settings;
-    quint8 CurrentRights = RightsNotComputed;
+    Connection &ADOConnection() { return m_connection; }
+    const Connection &ADOConnection() const { return m_connection; }
+    // The location last given to OpenDatabase, never with a password; kept
+    // when the open fails and after the register is closed.
+    const QString &DatabasePath() const { return m_databasePath; }
+    // The settings record as last loaded or saved.
+    const TPCTSettings &Settings() const { return m_settings; }
+    // Writes `settings` to the register (Change rights needed) and keeps them.
+    void SaveSettings(const TPCTSettings &settings);
     // Where a backup of a server register goes (a register file); empty: the documents folder.
-    QString BackupFolder;
+    const QString &BackupFolder() const { return m_backupFolder; }
+    void SetBackupFolder(const QString &folder) { m_backupFolder = folder; }
 
     bool OpenDatabase(const RegisterAddress &address);
     // The open register's address, without a password.
     const RegisterAddress &address() const { return m_address; }
     void CloseDatabase();
-    bool isOpen() const { return ADOConnection.isOpen(); }
+    bool isOpen() const { return m_connection.isOpen(); }
     QString BackupDatabase();
     void ListTables(QStringList &list);
     void ShowTables();
@@ -46,69 +54,57 @@ public:
     void CommitTransaction();
     void RollbackTransaction();
 
-    // Version check and upgrade.
+    // Version check and upgrade; false when the register is not at the required version.
     bool CheckVersionAndUpgrade();
-    void RunUpgradeScript(double version);
-    QString upgradeScriptPath(double version) const;
-    // Runs every step above the version up to `target`, one write transaction
-    // each; a step another program has done meanwhile is left out. `onStep`
-    // hears the version of the step under way; `beforeFirstStep` runs inside
-    // the transaction of the first step that runs, with the stored version.
-    void RunUpgradeSteps(double target, const std::function<void(double)> &onStep = {},
-                         const std::function<void(double)> &beforeFirstStep = {});
-    // The version the register holds now, read afresh.
-    double StoredDBVersion();
 
-    // Rights and the access-control list.
-    bool CanChange() const { return CurrentRights == Change || CurrentRights == SuperUser; }
+    // The current user's rights (AccessRightsCode) on the register last
+    // opened: 255 before any. Capped at Read-Only for a register nobody may write.
+    quint8 CurrentRights() const { return m_connection.rights(); }
+    bool CanChange() const;
     // Why the open register is read-only whatever its access list says (None
     // when it is not): SQLite must write the file and its journal beside it.
-    ::ReadOnlyCause ReadOnlyCause() const { return ADOConnection.readOnlyCause(); }
+    ::ReadOnlyCause ReadOnlyCause() const { return m_connection.readOnlyCause(); }
     static ::ReadOnlyCause readOnlyCauseOf(const QString &path);
     QString CurrentRightsName();
+    // Reads the access-control list, announces the user's rights and keeps them.
     quint8 ComputeAccessRights();
-    void LoadAccessList(AccessList &list);
-    void AddAccessEntry(const QString &sid, int code);
-    void SetAccessEntryRights(const QString &sid, int code);
-    void RemoveAccessEntry(const QString &sid);
-    void ClearAccessList();
-    // Adds the user as the only Super-User; false (with a warning) when the
-    // list is not empty any more.
-    bool EnableAccessControl();
     QString CurrentUserSID() const;
     QString AccountToSIDString(const QString &account, const QString &domain) const;
     AccountName DescribeSID(const QString &sid) const;
 
-    // Forms that enable or disable their controls by the rights join here, in the
-    // order they are told: main window, settings, editor, party selector, party editor.
-    void addRightsReceiver(std::function<void(quint8)> receiver)
-    {
-        m_rightsReceivers.push_back(std::move(receiver));
-    }
-
+    // Whoever answers the data module's questions and hears its messages.
     Prompter &prompter() { return m_prompter; }
+    // The folder the program runs from; the upgrade scripts lie below it.
     const QString &appDir() const { return m_appDir; }
 
-    // Creates a register at `version` (base schema plus the steps up to it). The
-    // file must not exist. Used for the template and to try upgrades.
-    // `path` may also be a server address of an existing, empty database.
-    static void CreateDatabaseAtVersion(const RegisterAddress &address, double version,
-                                        const QString &appDir);
+signals:
+    // The user's rights on the register just opened (or changed by its
+    // upgrade), heard before CurrentRights() holds them. Forms that enable or
+    // disable their controls connect in the order main window, settings,
+    // editor, party selector, party editor.
+    void rightsChanged(quint8 code);
 
 private:
     // The upgrade the user agreed to, from the version the question showed.
     void Upgrade(double seenVersion);
-    void executeScriptFile(const QString &path);
-    QString backupServerRegister();
+    // The file register's backup copied by the engine to a name of its own.
+    void backupFileRegister(const QString &backupPath);
     // Opens the connection, asking for a password when the server wants one.
     void openConnection(const RegisterAddress &address);
-    void notifyRights(quint8 code);
+    // Rights from the access list when the register has one; otherwise every
+    // user may do everything the file allows.
+    void setRightsFromRegister();
     quint8 capRights(quint8 code) const;
+    void announceRights(quint8 code);
+    bool rightsAllowOpen() const;
 
     Prompter &m_prompter;
     Identity &m_identity;
     Clock &m_clock;
     QString m_appDir;
     RegisterAddress m_address;
-    std::vector<std::function<void(quint8)>> m_rightsReceivers;
+    Connection m_connection;
+    QString m_databasePath;
+    TPCTSettings m_settings;
+    QString m_backupFolder;
 };

@@ -15,10 +15,10 @@ void CheckRegisterCommand(QWidget *parent, TfrmDataModule &dataModule, Dialogs &
     // Every page is read: seconds on a large register.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
-    const RegisterCheckResult result = CheckRegister(dataModule.ADOConnection, dataModule.appDir());
+    const RegisterCheckResult result = CheckRegister(dataModule.ADOConnection(), dataModule.appDir());
     restoreCursor.dismiss();
     QApplication::restoreOverrideCursor();
     dialogs.message(parent, result.sound() ? Prompter::Kind::Information : Prompter::Kind::Warning,
-                    result.report(dataModule.DatabasePath).join(QStringLiteral("\r\n")),
+                    result.report(dataModule.DatabasePath()).join(QStringLiteral("\r\n")),
                     Prompter::Buttons::Ok);
 }

@@ -139,5 +139,5 @@ void HelpCommands::SendSupportRequest()
 
 void HelpCommands::ShowAbout()
 {
-    m_shell.about().ShowAbout(&m_shell, m_shell.dm().Settings.DBVersion);
+    m_shell.about().ShowAbout(&m_shell, m_shell.dm().Settings().DBVersion);
 }

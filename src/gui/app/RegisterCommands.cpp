@@ -152,7 +152,7 @@ void RegisterCommands::showOpenState(const RegisterAddress &address)
     // The shown form: a server address's holds no password.
     m_shell.SetCaption(address.shown());
     m_shell.ribbon()->setCurrentTab(TfrmMain::ContractsTab);
-    ApplyAccessRights(m_shell.dm().CurrentRights);
+    ApplyAccessRights(m_shell.dm().CurrentRights());
 }
 
 void RegisterCommands::ShowClosedState()
@@ -224,7 +224,7 @@ void RegisterCommands::CreateDatabaseFromTemplate(const QString &path)
                         Prompter::Buttons::YesNoCancel) != Prompter::Answer::Yes)
         return;
     // Overwriting the open register: it closes first.
-    if (m_shell.dm().isOpen() && QFileInfo(m_shell.dm().DatabasePath) == QFileInfo(path))
+    if (m_shell.dm().isOpen() && QFileInfo(m_shell.dm().DatabasePath()) == QFileInfo(path))
         ShowClosedState();
     try {
         CopyRegisterTemplate(m_shell.services().appDir, path);

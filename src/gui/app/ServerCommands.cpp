@@ -125,7 +125,7 @@ void ServerCommands::CopyToServerClick()
         const auto hide = qScopeGuard([this] { m_prompter.hideProgress(); });
         m_prompter.showProgress(DbMessages::copyOperation(), QString(), 0);
         try {
-            tables = CopyRegister(dm.ADOConnection, target, m_shell.services().appDir,
+            tables = CopyRegister(dm.ADOConnection(), target, m_shell.services().appDir,
                                   [this](const QString &table, int done, int total) {
                                       m_prompter.showProgress(DbMessages::copyOperation(),
                                                               DbMessages::copyingTable(table),

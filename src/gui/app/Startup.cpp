@@ -53,20 +53,24 @@ PactoraForms::PactoraForms(const AppServices &services)
     errorReporter.setOwner(&frmMain);
     prompter.setOwner(&frmMain);
     prompter.setProgressWindow(&frmProgress);
-    frmDataModule.ADOConnection.setLockWaitHook([this](int waitedMs) { return prompter.lockWait(waitedMs); });
-    frmDataModule.ADOConnection.setConnectWaitHook(
+    frmDataModule.ADOConnection().setLockWaitHook(
+        [this](int waitedMs) { return prompter.lockWait(waitedMs); });
+    frmDataModule.ADOConnection().setConnectWaitHook(
         [this](const QString &shown, const std::function<void()> &reach) {
             prompter.waitFor(DbMessages::connectingTo(shown), reach);
         });
     frmMenuBuilder.setHelpHandler([this](int context) { frmMain.ShowHelp(context); });
     frmMain.setCustomMenuBuild([this] { customMenu.LoadAndBuild(); });
-    // Rights are announced to the main window first; the other forms join
-    // with their issues, in their order.
-    frmDataModule.addRightsReceiver([this](quint8 code) { frmMain.ApplyAccessRights(code); });
-    frmDataModule.addRightsReceiver([this](quint8 code) { frmSettings.ApplyAccessRights(code); });
-    frmDataModule.addRightsReceiver([this](quint8 code) { frmEdit.ApplyAccessRights(code); });
-    frmDataModule.addRightsReceiver([this](quint8 code) { frmPartySelector.ApplyAccessRights(code); });
-    frmDataModule.addRightsReceiver([this](quint8 code) { frmPartyEdit.ApplyAccessRights(code); });
+    // Rights are announced to the main window first, then to the other forms
+    // in this order (a signal calls its slots in the order they were connected).
+    QObject::connect(&frmDataModule, &TfrmDataModule::rightsChanged, &frmMain, &TfrmMain::ApplyAccessRights);
+    QObject::connect(&frmDataModule, &TfrmDataModule::rightsChanged, &frmSettings,
+                     &TfrmSettings::ApplyAccessRights);
+    QObject::connect(&frmDataModule, &TfrmDataModule::rightsChanged, &frmEdit, &TfrmEdit::ApplyAccessRights);
+    QObject::connect(&frmDataModule, &TfrmDataModule::rightsChanged, &frmPartySelector,
+                     &TfrmPartySelector::ApplyAccessRights);
+    QObject::connect(&frmDataModule, &TfrmDataModule::rightsChanged, &frmPartyEdit,
+                     &TfrmPartyEdit::ApplyAccessRights);
     frmMain.contracts().setContractEditor(&frmEdit);
     AddPartiesCommand(frmMain, frmPartySelector, errorReporter);
     frmSettings.accessPage().setUserPicker(&frmAddUser);

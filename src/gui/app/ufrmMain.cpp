@@ -185,8 +185,9 @@ void TfrmMain::addConnectedCommand(QObject *actionOrWidget)
 void TfrmMain::ShowConnectionStatus()
 {
     if (m_dm.isOpen()) {
-        m_lblDatabase->setText(QStringLiteral("Connected Version : ") + versionText(m_dm.Settings.DBVersion));
-        m_lblAccessRights->setText(AccessMessages::rightsStatus(m_dm.CurrentRights, m_dm.ReadOnlyCause()));
+        m_lblDatabase->setText(QStringLiteral("Connected Version : ") +
+                               versionText(m_dm.Settings().DBVersion));
+        m_lblAccessRights->setText(AccessMessages::rightsStatus(m_dm.CurrentRights(), m_dm.ReadOnlyCause()));
     } else {
         m_lblDatabase->setText(QStringLiteral("Not Connected"));
         m_lblAccessRights->setText(QStringLiteral("Not Connected"));

@@ -271,7 +271,7 @@ void ContractsPage::buildViewGroup()
             // Details are read only while someone looks at them.
             TfrmDataModule &dm = m_shell.dm();
             if (on && dm.isOpen() && !m_grid->list().hasDetails())
-                m_grid->model()->loadDetails(dm.ADOConnection);
+                m_grid->model()->loadDetails(dm.ADOConnection());
             m_grid->setCardsVisible(on);
         });
     });
@@ -533,7 +533,7 @@ ContractList::Load ContractsPage::listLoad() const
 
 void ContractsPage::OpenContractList()
 {
-    m_grid->model()->load(m_shell.dm().ADOConnection, m_shell.services().clock, listLoad());
+    m_grid->model()->load(m_shell.dm().ADOConnection(), m_shell.services().clock, listLoad());
     m_grid->fitColumns();
 }
 
@@ -541,7 +541,7 @@ void ContractsPage::RefreshContracts()
 {
     if (!m_shell.dm().isOpen())
         return;
-    m_grid->model()->load(m_shell.dm().ADOConnection, m_shell.services().clock, listLoad());
+    m_grid->model()->load(m_shell.dm().ADOConnection(), m_shell.services().clock, listLoad());
     showSearchState(m_grid->list().searchState() == SearchState::Normal ||
                             m_grid->list().searchText().isEmpty()
                         ? SearchState::Normal
@@ -614,7 +614,7 @@ void ContractsPage::BuildCategoryMenu()
             m_btnCategory->setIcon(GridIcons::categoryNoFilter());
     };
     try {
-        ::BuildCategoryMenu(m_shell.dm().ADOConnection, m_categoryFilter, menu);
+        ::BuildCategoryMenu(m_shell.dm().ADOConnection(), m_categoryFilter, menu);
     } catch (...) {
         addEntries();
         throw;
@@ -745,7 +745,7 @@ void ContractsPage::DeleteContract()
         Prompter::Answer::Yes)
         return;
     try {
-        DeleteContractRows(m_shell.dm().ADOConnection, id);
+        DeleteContractRows(m_shell.dm().ADOConnection(), id);
         RefreshContracts();
     } catch (const PctError &error) {
         m_shell.dialogs().message(&m_shell, Prompter::Kind::Error, error.message(), Prompter::Buttons::Ok);

@@ -254,7 +254,7 @@ void TfrmEdit::LoadContract()
 {
     ResetEditor();
     const ContractLoad load =
-        ::LoadContract(m_ctx.dm.ADOConnection, m_contractId, m_ctx.dm.Settings, m_ctx.clock);
+        ::LoadContract(m_ctx.dm.ADOConnection(), m_contractId, m_ctx.dm.Settings(), m_ctx.clock);
     if (load.status)
         m_general->showStatus(*load.status);
     else
@@ -290,12 +290,12 @@ void TfrmEdit::SaveContract()
     ContractRecord record = currentRecord();
     // The register's refusals come first, as the save itself gives them;
     // then each page's own, which puts the focus on the field at fault.
-    RequireChangeRights(m_ctx.dm.ADOConnection);
-    ValidateContract(m_ctx.dm.ADOConnection, record);
+    RequireChangeRights(m_ctx.dm.ADOConnection());
+    ValidateContract(m_ctx.dm.ADOConnection(), record);
     for (EditPage *page : std::as_const(m_allPages))
         page->validate();
     try {
-        ::SaveContract(m_ctx.dm.ADOConnection, record, m_ctx.today());
+        ::SaveContract(m_ctx.dm.ADOConnection(), record, m_ctx.today());
     } catch (const ContractLinkError &error) {
         // The row is stored; the links of the failing group are not.
         showSavedRecord(record);

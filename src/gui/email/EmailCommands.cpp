@@ -88,7 +88,7 @@ void EmailCommands::GenerateEmail(int templateID)
     const int contractID = m_main.contracts().SelectedContractID();
     if (contractID == -1)
         return;
-    const QStringList texts = m_tools.GenerateEmail(m_dm.ADOConnection, templateID, contractID);
+    const QStringList texts = m_tools.GenerateEmail(m_dm.ADOConnection(), templateID, contractID);
     if (MailtoMayBeCut(texts))
         m_dialogs.message(&m_main, Prompter::Kind::Information, EmailMessages::longMailto(),
                           Prompter::Buttons::Ok);

@@ -88,7 +88,7 @@ ExportOutcome ExportCommands::ExportGridTo(const QString &chosen, ExportFormat f
             table.columns.push_back(&ContractColumns::info(section));
     }
     table.groups = &model->groups();
-    table.title = QStringLiteral("Contracts - ") + QFileInfo(m_s.dataModule.DatabasePath).fileName();
+    table.title = QStringLiteral("Contracts - ") + QFileInfo(m_s.dataModule.DatabasePath()).fileName();
     table.exported = m_s.clock.now();
     ExportOptions options;
     options.prompter = &m_s.prompter;

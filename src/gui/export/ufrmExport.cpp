@@ -15,10 +15,11 @@ TfrmExport::TfrmExport(TfrmDataModule &dataModule, Clock &clock, Shell &shell, c
 
 void TfrmExport::BuildContractReport(int contractId)
 {
-    ::BuildContractReport(m_dm.ADOConnection, contractId, m_templateFile, m_outputFolder, m_clock, m_shell);
+    ::BuildContractReport(m_dm.ADOConnection(), contractId, m_templateFile, m_outputFolder, m_clock, m_shell);
 }
 
 void TfrmExport::SaveContractReportPdf(int contractId, const QString &pdfFile)
 {
-    WriteHtmlAsPdf(BuildContractReportPage(m_dm.ADOConnection, contractId, m_templateFile, m_clock), pdfFile);
+    WriteHtmlAsPdf(BuildContractReportPage(m_dm.ADOConnection(), contractId, m_templateFile, m_clock),
+                   pdfFile);
 }

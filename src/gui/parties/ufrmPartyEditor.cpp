@@ -217,7 +217,7 @@ void TfrmPartyEdit::LoadRecord()
     // Whatever happens, the fields never show another record's data.
     ClearFields();
     if (m_recordId >= 0) {
-        const std::optional<PartyFields> row = LoadPartyRecord(m_dm.ADOConnection, m_kind, m_recordId);
+        const std::optional<PartyFields> row = LoadPartyRecord(m_dm.ADOConnection(), m_kind, m_recordId);
         if (row) {
             fill(*row);
             if (m_kind == RecordKind::Party) {
@@ -255,7 +255,7 @@ QString TfrmPartyEdit::nameText() const
 
 void TfrmPartyEdit::SaveRecord()
 {
-    m_recordId = SavePartyRecord(m_dm.ADOConnection, m_kind, m_recordId, fields());
+    m_recordId = SavePartyRecord(m_dm.ADOConnection(), m_kind, m_recordId, fields());
     m_modified = false;
 }
 

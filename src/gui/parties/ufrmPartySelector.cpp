@@ -260,7 +260,7 @@ void TfrmPartySelector::FillPartyList(const QString &term)
     m_model->clear();
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    m_model->setRows(ReadPartyList(m_dm.ADOConnection, m_listMode, term, collator));
+    m_model->setRows(ReadPartyList(m_dm.ADOConnection(), m_listMode, term, collator));
 }
 
 void TfrmPartySelector::SearchParties(const QString &text)
@@ -347,14 +347,14 @@ void TfrmPartySelector::EditParty()
 void TfrmPartySelector::DeleteParty(int partyId)
 {
     const std::optional<PartyListEntry> entry = selectedEntry();
-    const int links = PartyLinkCount(m_dm.ADOConnection, partyId);
+    const int links = PartyLinkCount(m_dm.ADOConnection(), partyId);
     if (links > 0) {
         const QString name = entry ? entry->name : QString();
         if (m_dialogs.message(this, Prompter::Kind::Confirmation, PartyMessages::deleteQuestion(links, name),
                               Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
             return;
     }
-    DeletePartyRows(m_dm.ADOConnection, partyId, links);
+    DeletePartyRows(m_dm.ADOConnection(), partyId, links);
     ClearSearch();
 }
 

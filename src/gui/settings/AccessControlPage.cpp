@@ -213,9 +213,7 @@ AccessControlPage::AccessControlPage(TfrmDataModule &dataModule, Dialogs &dialog
 
 void AccessControlPage::ShowAccessPage()
 {
-    AccessList list;
-    m_dm.LoadAccessList(list);
-    m_list = list;
+    m_list = AccessControl::load(m_dm.ADOConnection());
     ShowAccessState(!m_list.isEmpty());
     emit accessRightsNameShown(m_dm.CurrentRightsName());
 
@@ -231,7 +229,7 @@ void AccessControlPage::ShowAccessPage()
 
 void AccessControlPage::ShowAccessState(bool on)
 {
-    const bool superUser = m_dm.CurrentRights == SuperUser;
+    const bool superUser = m_dm.CurrentRights() == SuperUser;
     m_imgOn->setVisible(on);
     m_lblOn->setVisible(on);
     m_imgOff->setVisible(!on);
@@ -306,7 +304,7 @@ void AccessControlPage::rowSelected()
         break;
     }
     const bool editable =
-        !SameSID(row->text(SidColumn), m_dm.CurrentUserSID()) && m_dm.CurrentRights == SuperUser;
+        !SameSID(row->text(SidColumn), m_dm.CurrentUserSID()) && m_dm.CurrentRights() == SuperUser;
     for (QRadioButton *rb : {m_rbRead, m_rbChange, m_rbSuperUser})
         rb->setEnabled(editable);
     m_btnRemoveUser->setEnabled(editable);
@@ -322,7 +320,7 @@ void AccessControlPage::rightsClicked()
                      : m_rbRead->isChecked()    ? ReadOnly
                                                 : NoAccess;
     const QString sid = row->text(SidColumn);
-    AccessControl::setUserRights(m_dm.ADOConnection, m_dm.CurrentUserSID(), sid, code);
+    AccessControl::setUserRights(m_dm.ADOConnection(), m_dm.CurrentUserSID(), sid, code);
     showRights(row, code);
     for (AccessEntry &entry : m_list) {
         if (entry.SID == sid)
@@ -336,7 +334,7 @@ void AccessControlPage::RemoveUser()
     if (!row)
         return;
     const QString sid = row->text(SidColumn);
-    AccessControl::removeUser(m_dm.ADOConnection, m_dm.CurrentUserSID(), sid);
+    AccessControl::removeUser(m_dm.ADOConnection(), m_dm.CurrentUserSID(), sid);
     m_list.removeIf([&sid](const AccessEntry &entry) { return entry.SID == sid; });
     delete row;
 }
@@ -346,7 +344,7 @@ void AccessControlPage::TurnOn()
     if (m_dialogs.message(this, Prompter::Kind::Warning, AccessMessages::confirmTurnOn(),
                           Prompter::Buttons::YesNoCancel) != Prompter::Answer::Yes)
         return;
-    m_dm.EnableAccessControl();
+    AccessControl::enable(m_dm.ADOConnection(), m_dm.CurrentUserSID(), m_dm.prompter());
     ShowAccessPage();
 }
 
@@ -355,7 +353,7 @@ void AccessControlPage::TurnOff()
     if (m_dialogs.message(this, Prompter::Kind::Warning, AccessMessages::confirmTurnOff(),
                           Prompter::Buttons::YesNoCancel) != Prompter::Answer::Yes)
         return;
-    m_dm.ClearAccessList();
+    AccessControl::disable(m_dm.ADOConnection());
     ShowAccessPage();
 }
 
@@ -372,7 +370,7 @@ void AccessControlPage::AddUsers()
     for (const QString &name : m_picker->selectedUsers()) {
         // A name that cannot be resolved ends the adding; those before it stay.
         const QString sid = m_dm.AccountToSIDString(name, domain);
-        if (AccessControl::addUser(m_dm.ADOConnection, m_list, sid, Change))
+        if (AccessControl::addUser(m_dm.ADOConnection(), m_list, sid, Change))
             addRow(domain, name, Change, sid);
     }
 }

@@ -43,7 +43,7 @@ TfrmSettings::TfrmSettings(QWidget *owner, TfrmDataModule &dataModule, Dialogs &
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(QStringLiteral("pcSettings"));
     m_contractPage = new ContractSettingsPage(m_pages);
-    m_emailPage = new EmailTemplatesPage(dataModule.ADOConnection, dialogs, errors, m_pages);
+    m_emailPage = new EmailTemplatesPage(dataModule.ADOConnection(), dialogs, errors, m_pages);
     m_accessPage = new AccessControlPage(dataModule, dialogs, errors, m_pages);
     m_pages->addTab(m_contractPage, SettingsIcons::contractSettings(), QStringLiteral("Contract Settings"));
     m_pages->addTab(m_emailPage, SettingsIcons::emailTemplates(), QStringLiteral("Email Templates"));
@@ -133,8 +133,8 @@ void TfrmSettings::showEvent(QShowEvent *event)
 void TfrmSettings::FormShow()
 {
     WaitCursor wait;
-    m_dbVersion->setText(QString::number(m_dm.Settings.DBVersion, 'f', 2));
-    m_contractPage->showSettings(m_dm.Settings);
+    m_dbVersion->setText(QString::number(m_dm.Settings().DBVersion, 'f', 2));
+    m_contractPage->showSettings(m_dm.Settings());
     m_emailPage->LoadTemplateList();
     m_emailPage->clearTemplateChanged();
     m_accessPage->ShowAccessPage();
@@ -152,11 +152,11 @@ void TfrmSettings::btnSaveClick()
     }
     if (m_emailPage->TemplateChanged() && !TemplateNameForSaving(m_emailPage->nameText()).isEmpty())
         m_emailPage->SaveCurrentTemplate(); // declining its question does not stop OK
-    TPCTSettings &settings = m_dm.Settings;
+    TPCTSettings settings = m_dm.Settings();
     m_contractPage->copyInto(settings);
     settings.EmailReminderSubject = m_emailPage->subjectText();
     settings.EmailReminderTemplate = m_emailPage->bodyText();
-    settings.Save(m_dm.ADOConnection);
+    m_dm.SaveSettings(settings);
     accept();
 }
 

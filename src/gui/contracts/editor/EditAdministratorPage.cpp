@@ -113,7 +113,7 @@ void EditAdministratorPage::fillAdministrators()
 {
     QSignalBlocker block(m_administrator);
     m_administrator->clear();
-    for (const AdministratorChoice &choice : ::FillAdministrators(m_ctx.dm.ADOConnection))
+    for (const AdministratorChoice &choice : ::FillAdministrators(m_ctx.dm.ADOConnection()))
         m_administrator->addItem(choice.name, choice.id);
 }
 
@@ -142,7 +142,7 @@ void EditAdministratorPage::showDetails()
         clearDetails();
         return;
     }
-    const auto details = LoadAdministratorDetails(m_ctx.dm.ADOConnection, m_administratorId);
+    const auto details = LoadAdministratorDetails(m_ctx.dm.ADOConnection(), m_administratorId);
     if (!details)
         return;
     m_adminAddress->setPlainText(details->address);

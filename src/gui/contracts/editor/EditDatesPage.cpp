@@ -116,7 +116,7 @@ void EditDatesPage::pickDate(QLineEdit *field, QToolButton *picker, bool commenc
 void EditDatesPage::proposeTermination()
 {
     if (auto proposed = ProposeTermination(m_commence->text(), m_expire->text(),
-                                           m_ctx.dm.Settings.DefContractLifeDays, m_ctx.today()))
+                                           m_ctx.dm.Settings().DefContractLifeDays, m_ctx.today()))
         m_expire->setText(*proposed);
 }
 
@@ -157,8 +157,8 @@ bool EditDatesPage::eventFilter(QObject *watched, QEvent *event)
 
 void EditDatesPage::reset()
 {
-    m_reminder->setChecked(m_ctx.dm.Settings.DefReminderState);
-    m_reminderDays->setValue(m_ctx.dm.Settings.DefReminderTimeDays);
+    m_reminder->setChecked(m_ctx.dm.Settings().DefReminderState);
+    m_reminderDays->setValue(m_ctx.dm.Settings().DefReminderTimeDays);
 }
 
 void EditDatesPage::load(const ContractRecord &record)

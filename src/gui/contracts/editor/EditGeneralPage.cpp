@@ -110,7 +110,7 @@ void EditGeneralPage::fillCategories()
 {
     QSignalBlocker block(m_categories);
     m_categories->clear();
-    m_categories->addItems(::FillCategories(m_ctx.dm.ADOConnection));
+    m_categories->addItems(::FillCategories(m_ctx.dm.ADOConnection()));
 }
 
 void EditGeneralPage::load(const ContractRecord &record)

@@ -169,7 +169,7 @@ void EditPartiesPage::refreshButtons()
 
 void EditPartiesPage::showDetails(int partyId)
 {
-    const auto d = LoadPartyDetails(m_ctx.dm.ADOConnection, partyId);
+    const auto d = LoadPartyDetails(m_ctx.dm.ADOConnection(), partyId);
     if (!d)
         return;
     const QString texts[] = {d->name, d->contact, d->email, d->phone, d->mobile, d->fax};
@@ -233,7 +233,7 @@ void EditPartiesPage::EditPartyClick()
                                                   item->data(0, partyIdRole).toInt(), int(m_type), window());
     if (id < 0)
         return;
-    if (const auto details = LoadPartyDetails(m_ctx.dm.ADOConnection, id))
+    if (const auto details = LoadPartyDetails(m_ctx.dm.ADOConnection(), id))
         item->setText(0, details->name);
     for (int i = 0; i < m_list->topLevelItemCount(); ++i) {
         QTreeWidgetItem *entry = m_list->topLevelItem(i);
