@@ -4,12 +4,24 @@
 # target for a short run.
 #   PACTORA_SKIP_SANITIZE=1  skip the sanitizer build
 #   PACTORA_SKIP_FUZZ=1      skip the fuzz runs
+#   PACTORA_SKIP_TIDY=1      skip clang-tidy
+#   PACTORA_TIDY_FILES=N     clang-tidy reads the N sources (default 24) that the recent
+#                            commits added or changed; scripts/clang_tidy.sh reads them all
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 install_missing_packages
 build_pactora -DPACTORA_BUILD_TESTS=ON -DPACTORA_BUILD_BENCH=ON -DPACTORA_WERROR=ON
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
+
+if [ "${PACTORA_SKIP_TIDY:-0}" != 1 ]; then
+  # The whole tree takes longer than a CI run may; the recently touched sources are where
+  # new findings come from.
+  mapfile -t tidy_files < <(git log -n 60 --no-renames --diff-filter=AM --name-only --format= -- 'src/*.cpp' 2>/dev/null |
+    awk '!seen[$0]++' | while read -r f; do [ -f "$f" ] && echo "$f"; done |
+    head -n "${PACTORA_TIDY_FILES:-24}")
+  [ ${#tidy_files[@]} -eq 0 ] || scripts/clang_tidy.sh build "${tidy_files[@]}"
+fi
 
 if [ "${PACTORA_SKIP_SANITIZE:-0}" != 1 ]; then
   BUILD_DIR=build-asan BUILD_TYPE=Debug build_pactora -DPACTORA_SANITIZE=ON -DPACTORA_BUILD_TESTS=ON \

@@ -10,7 +10,7 @@
 #include "BenchDesktop.h"
 #include "core/contracts/ContractRecord.h"
 #include "core/db/Query.h"
-#include "core/db/uDataModule.h"
+#include "core/register/uDataModule.h"
 #include "gui/app/HelpCommands.h"
 #include "gui/app/Startup.h"
 #include "gui/contracts/ContractGrid.h"

@@ -5,7 +5,7 @@
 //   bench_grid REGISTER [SCREENSHOT_FOLDER]   (a file or a postgresql:// address)
 #include "BenchDesktop.h"
 #include "core/db/RegisterAddress.h"
-#include "core/db/uDataModule.h"
+#include "core/register/uDataModule.h"
 #include "gui/app/Startup.h"
 #include "gui/contracts/ContractGrid.h"
 #include "gui/contracts/ContractsPage.h"

@@ -6,9 +6,9 @@
 //   bench_parties REGISTER [RUNS]
 #include "BenchDesktop.h"
 #include "core/db/Query.h"
-#include "core/db/uDataModule.h"
 #include "core/parties/Messages.h"
 #include "core/parties/PartyStore.h"
+#include "core/register/uDataModule.h"
 #include "gui/app/Startup.h"
 
 #include <QAction>

@@ -8,9 +8,9 @@
 #include "core/db/PCTSettings.h"
 #include "core/db/Query.h"
 #include "core/db/RegisterUpgrade.h"
-#include "core/db/uDataModule.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Prompter.h"
+#include "core/register/uDataModule.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -361,7 +361,7 @@ int main(int argc, char *argv[])
             const double cpu = cpuSeconds() - cpuBefore;
             if (!opened || !prompter.complaints.isEmpty())
                 die(s("the upgrade failed: ") + prompter.complaints.join(s("\n")));
-            if (roundVersion(dm.Settings().DBVersion) != TfrmDataModule::RequiredDBVersion)
+            if (roundVersion(dm.Settings().DBVersion) != RequiredDBVersion)
                 die(s("version after the upgrade: ") + versionText(dm.Settings().DBVersion));
             totals << seconds(total);
 
@@ -388,7 +388,7 @@ int main(int argc, char *argv[])
         std::sort(totals.begin(), totals.end());
         const double median = totals.at(totals.size() / 2);
         print(QStringLiteral("median upgrade 1.0 -> %1: %2 s over %3 run(s) (goal < 5 s: %4); peak RSS %5 MB")
-                  .arg(versionText(TfrmDataModule::RequiredDBVersion))
+                  .arg(versionText(RequiredDBVersion))
                   .arg(median, 0, 'f', 3)
                   .arg(runs)
                   .arg(median < 5.0 ? s("met") : s("MISSED"))

@@ -9,9 +9,9 @@
 #include "core/Error.h"
 #include "core/access/UnixIdentity.h"
 #include "core/db/Query.h"
-#include "core/db/uDataModule.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Prompter.h"
+#include "core/register/uDataModule.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

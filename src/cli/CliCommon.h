@@ -4,7 +4,7 @@
 #include "cli/CliOutput.h"
 #include "cli/CliPrompter.h"
 #include "core/access/MachineDirectory.h"
-#include "core/db/uDataModule.h"
+#include "core/register/uDataModule.h"
 
 #include <QString>
 #include <QStringList>

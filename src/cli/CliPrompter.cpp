@@ -28,7 +28,6 @@ const char *kindLabel(Prompter::Kind kind)
     case Prompter::Kind::Error:
         return "Error: ";
     case Prompter::Kind::Information:
-        return "";
     case Prompter::Kind::Confirmation:
         return "";
     }

@@ -6,9 +6,9 @@
 #include "core/db/Messages.h"
 #include "core/db/RegisterAddress.h"
 #include "core/db/RegisterUpgrade.h"
-#include "core/db/uDataModule.h"
 #include "core/demo/DemoRegister.h"
 #include "core/platform/Clock.h"
+#include "core/register/uDataModule.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -40,7 +40,7 @@ int demo(const ParsedArgs &args)
         return args.usageError(DbMessages::forceOnlyForFiles());
     if (onServer) {
         try {
-            CreateDatabaseAtVersion(address, TfrmDataModule::RequiredDBVersion, appDir());
+            CreateDatabaseAtVersion(address, RequiredDBVersion, appDir());
         } catch (const PctError &e) {
             err(QStringLiteral("The database \"%1\" could not be created.\nError : \"%2\"")
                     .arg(address.shown(), e.message()));

@@ -26,7 +26,7 @@ bool isStepVersion(const QString &text)
     const double version = text.toDouble(&ok);
     const double tenths = version * 10.0;
     return ok && std::abs(tenths - std::round(tenths)) < 1e-9 && roundVersion(version) >= 1.0 &&
-           roundVersion(version) <= TfrmDataModule::RequiredDBVersion;
+           roundVersion(version) <= RequiredDBVersion;
 }
 
 int create(const ParsedArgs &args)
@@ -42,8 +42,8 @@ int create(const ParsedArgs &args)
 
     // A server database gets the schema from the scripts; a file is a copy of the template.
     if (atVersion || onServer) {
-        const double version = atVersion ? args.value(QStringLiteral("at-version")).toDouble()
-                                         : TfrmDataModule::RequiredDBVersion;
+        const double version =
+            atVersion ? args.value(QStringLiteral("at-version")).toDouble() : RequiredDBVersion;
         try {
             CreateDatabaseAtVersion(address, roundVersion(version), appDir());
         } catch (const PctError &e) {
@@ -130,7 +130,7 @@ CommandTable table(const QString &name, const QString &summary, const QList<Opti
 
 QList<Command> registerCommands()
 {
-    const QString newest = versionText(TfrmDataModule::RequiredDBVersion);
+    const QString newest = versionText(RequiredDBVersion);
     const Option json = Option::flag(QStringLiteral("json"), QStringLiteral("print JSON"));
     return {
         Command::of(

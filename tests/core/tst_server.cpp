@@ -8,7 +8,7 @@
 #include "core/contracts/ContractRecord.h"
 #include "core/db/Query.h"
 #include "core/db/RegisterAddress.h"
-#include "core/db/uDataModule.h"
+#include "core/register/uDataModule.h"
 
 #include <QElapsedTimer>
 #include <QtTest>

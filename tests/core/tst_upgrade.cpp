@@ -7,6 +7,7 @@
 #include "core/access/AccessControl.h"
 #include "core/access/Rights.h"
 #include "core/contracts/ContractDelete.h"
+#include "core/db/RegisterUpgrade.h"
 #include "core/db/SqlDialect.h"
 
 #include <QScopeGuard>
@@ -443,7 +444,7 @@ private slots:
         TfrmDataModule dm(prompter, fx.identity, fx.clock, RegisterFixture::appDir());
         prompter.answers << Prompter::Answer::Yes;
         prompter.meanwhile = [&] {
-            if (otherReaches == TfrmDataModule::RequiredDBVersion) {
+            if (otherReaches == RequiredDBVersion) {
                 fx.prompter.answers << Prompter::Answer::Yes;
                 QVERIFY(fx.dm->OpenDatabase(path));
                 fx.dm->CloseDatabase();

@@ -7,8 +7,8 @@
 #include "core/db/Query.h"
 #include "core/db/RegisterAddress.h"
 #include "core/db/RegisterUpgrade.h"
-#include "core/db/uDataModule.h"
 #include "core/platform/Clock.h"
+#include "core/register/uDataModule.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -9,7 +9,7 @@
 namespace {
 
 // NSS back ends may hold large group entries; past this something is wrong.
-constexpr size_t MaxEntryBuffer = 16 * 1024 * 1024;
+constexpr size_t MaxEntryBuffer = size_t(16) * 1024 * 1024;
 
 LookupStatus systemFailure(int error)
 {

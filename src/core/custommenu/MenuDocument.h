@@ -30,7 +30,7 @@ public:
         bool operator==(const Entry &o) const { return item == o.item && hasDetails == o.hasDetails; }
     };
 
-    static constexpr qint64 maxFileSize = 2 * 1024 * 1024;
+    static constexpr qint64 maxFileSize = qint64(2) * 1024 * 1024;
     static constexpr int maxDepth = 16;
     static constexpr int maxEntries = 20000;
 

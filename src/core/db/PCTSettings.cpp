@@ -1,7 +1,6 @@
 #include "core/db/PCTSettings.h"
 
 #include "core/Error.h"
-#include "core/access/Rights.h"
 #include "core/db/Query.h"
 
 #include <QLocale>
@@ -58,8 +57,6 @@ void TPCTSettings::SaveVersion(Connection &connection, double version)
 
 void TPCTSettings::Save(Connection &connection)
 {
-    // The defaults and reminder texts are the register's: a reader cannot change them.
-    RequireChangeRights(connection);
     Query query(connection);
     query.setSql(QStringLiteral(
         "UPDATE tblSettings SET DBVersion = :DBVersion,DefContractLifeDays = :DefContractLifeDays,"

@@ -7,7 +7,6 @@
 #include "core/db/PCTSettings.h"
 #include "core/db/Query.h"
 #include "core/db/RegisterUpgrade.h"
-#include "core/db/uDataModule.h"
 
 #include <QHash>
 #include <QMutex>
@@ -182,8 +181,8 @@ std::optional<double> checkVersion(Connection &connection, const Schema &schema,
         problems << Msg::versionNotANumber(stored.toString());
         return std::nullopt;
     }
-    if (version > TfrmDataModule::RequiredDBVersion) {
-        problems << Msg::versionNewer(versionText(version), versionText(TfrmDataModule::RequiredDBVersion));
+    if (version > RequiredDBVersion) {
+        problems << Msg::versionNewer(versionText(version), versionText(RequiredDBVersion));
         return std::nullopt;
     }
     return version;

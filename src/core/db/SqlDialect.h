@@ -49,7 +49,7 @@ public:
     virtual void configure(QSqlDatabase &db, const RegisterAddress &address, int busyTimeoutMs) const = 0;
     virtual void afterOpen(QSqlDatabase &db) const = 0;
     // Told about waits for another user's lock (see Connection::setLockWaitHook).
-    virtual void setLockWaitHook(std::shared_ptr<std::function<bool(int)>> hook) { Q_UNUSED(hook) }
+    virtual void setLockWaitHook(const std::shared_ptr<std::function<bool(int)>> &hook) { Q_UNUSED(hook) }
 
     // The statement that starts a write transaction.
     virtual QString beginTransactionSql() const = 0;
@@ -193,7 +193,7 @@ public:
     QString translate(const QString &sql) const override;
     void configure(QSqlDatabase &db, const RegisterAddress &address, int busyTimeoutMs) const override;
     void afterOpen(QSqlDatabase &db) const override;
-    void setLockWaitHook(std::shared_ptr<std::function<bool(int)>> hook) override;
+    void setLockWaitHook(const std::shared_ptr<std::function<bool(int)>> &hook) override;
     QString beginTransactionSql() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     QVariant toStorage(const QVariant &value) const override;
     void createEmpty(const RegisterAddress &address) const override { createEmptyFile(address.filePath()); }

@@ -278,9 +278,9 @@ void SqliteDialect::afterOpen(QSqlDatabase &db) const
         throw PctError(QString::fromUtf8(sqlite3_errstr(rc)), ErrorType::database());
 }
 
-void SqliteDialect::setLockWaitHook(std::shared_ptr<std::function<bool(int)>> hook)
+void SqliteDialect::setLockWaitHook(const std::shared_ptr<std::function<bool(int)>> &hook)
 {
-    m_busyWait->hook = std::move(hook);
+    m_busyWait->hook = hook;
 }
 
 SqliteDialect::SqliteDialect() : m_busyWait(std::make_unique<BusyWait>()) {}

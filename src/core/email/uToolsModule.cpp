@@ -17,7 +17,7 @@ bool TfrmToolsModule::OpenWithShell(const QString &text)
 QStringList TfrmToolsModule::GenerateEmail(Connection &connection, int templateID, int contractID)
 {
     // Every text is built before the first is handed over, so a failure opens nothing.
-    const QStringList texts = BuildEmailTexts(connection, templateID, contractID, m_locale);
+    QStringList texts = BuildEmailTexts(connection, templateID, contractID, m_locale);
     for (const QString &text : texts)
         m_shell.open(text);
     return texts;

@@ -38,7 +38,7 @@ public:
         bool operator==(const Section &o) const { return name == o.name && keys == o.keys; }
     };
 
-    static constexpr qint64 maxFileSize = 1024 * 1024;
+    static constexpr qint64 maxFileSize = qint64(1024) * 1024;
     static constexpr int maxDepth = 32;
     static QString rootName() { return QStringLiteral("LMDStorageData"); }
     static QString typeString() { return QStringLiteral("String"); }

@@ -2,7 +2,7 @@
 
 #include "core/Error.h"
 #include "core/db/RegisterCheck.h"
-#include "core/db/uDataModule.h"
+#include "core/register/uDataModule.h"
 #include "gui/app/Dialogs.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "gui/app/HelpCommands.h"
 
 #include "core/app/AppInfo.h"
-#include "core/db/uDataModule.h"
 #include "core/email/uToolsModule.h"
+#include "core/register/uDataModule.h"
 #include "gui/app/Dialogs.h"
 #include "gui/app/Icons.h"
 #include "gui/app/Ribbon.h"

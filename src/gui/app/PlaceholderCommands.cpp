@@ -1,6 +1,6 @@
 #include "gui/app/PlaceholderCommands.h"
 
-#include "core/db/uDataModule.h"
+#include "core/register/uDataModule.h"
 #include "gui/app/Ribbon.h"
 #include "gui/app/ufrmMain.h"
 

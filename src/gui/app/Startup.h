@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/db/uDataModule.h"
 #include "core/email/uToolsModule.h"
 #include "core/platform/SystemInfo.h"
+#include "core/register/uDataModule.h"
 #include "gui/access/ufrmAddUser.h"
 #include "gui/app/ErrorReporter.h"
 #include "gui/app/GuiPrompter.h"

@@ -2,7 +2,7 @@
 
 #include "core/access/Messages.h"
 #include "core/db/PCTSettings.h"
-#include "core/db/uDataModule.h"
+#include "core/register/uDataModule.h"
 #include "gui/app/ApplicationMenu.h"
 #include "gui/app/ErrorReportCommands.h"
 #include "gui/app/ErrorReporter.h"

@@ -183,7 +183,7 @@ int ContractGridModel::shownPosition(const QModelIndex &index) const
     if (index.internalId() == 0)
         return -1;
     const ContractGroups::Group &g = m_groups.group(int(index.internalId() - 1));
-    return m_groups.members()[size_t(g.begin + index.row())];
+    return m_groups.members()[size_t(g.begin) + size_t(index.row())];
 }
 
 QModelIndex ContractGridModel::indexOfShown(int position) const

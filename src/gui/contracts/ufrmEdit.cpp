@@ -2,8 +2,8 @@
 
 #include "core/access/Rights.h"
 #include "core/contracts/Messages.h"
-#include "core/db/uDataModule.h"
 #include "core/platform/Clock.h"
+#include "core/register/uDataModule.h"
 #include "gui/app/Dialogs.h"
 #include "gui/app/ErrorReporter.h"
 #include "gui/app/ovHeadingPanel.h"

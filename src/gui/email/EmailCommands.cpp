@@ -1,9 +1,9 @@
 #include "gui/email/EmailCommands.h"
 
-#include "core/db/uDataModule.h"
 #include "core/email/EmailGeneration.h"
 #include "core/email/Messages.h"
 #include "core/email/uToolsModule.h"
+#include "core/register/uDataModule.h"
 #include "gui/app/Dialogs.h"
 #include "gui/app/ErrorReporter.h"
 #include "gui/app/Icons.h"

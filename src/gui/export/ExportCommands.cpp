@@ -2,8 +2,8 @@
 
 #include "gui/contracts/ContractsPage.h"
 
-#include "core/db/uDataModule.h"
 #include "core/export/Messages.h"
+#include "core/register/uDataModule.h"
 #include "gui/app/Dialogs.h"
 #include "gui/app/ErrorReporter.h"
 #include "gui/app/ufrmMain.h"

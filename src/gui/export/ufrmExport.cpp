@@ -1,7 +1,7 @@
 #include "gui/export/ufrmExport.h"
 
-#include "core/db/uDataModule.h"
 #include "core/export/ContractReport.h"
+#include "core/register/uDataModule.h"
 #include "print/ReportPdf.h"
 
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "gui/parties/ufrmPartySelector.h"
 
 #include "core/access/AccessList.h"
-#include "core/db/uDataModule.h"
 #include "core/parties/Messages.h"
 #include "core/parties/PartyStore.h"
 #include "core/prefs/TdmSettings.h"
+#include "core/register/uDataModule.h"
 #include "gui/app/CentreOver.h"
 #include "gui/app/Dialogs.h"
 #include "gui/app/ErrorReporter.h"

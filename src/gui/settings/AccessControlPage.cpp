@@ -2,8 +2,8 @@
 
 #include "core/access/AccessControl.h"
 #include "core/access/Messages.h"
-#include "core/db/uDataModule.h"
 #include "core/platform/Identity.h"
+#include "core/register/uDataModule.h"
 #include "gui/access/AccessIcons.h"
 #include "gui/access/ufrmAddUser.h"
 #include "gui/app/Dialogs.h"

@@ -1,7 +1,7 @@
 #include "gui/settings/uSettings.h"
 
 #include "core/app/AppInfo.h"
-#include "core/db/uDataModule.h"
+#include "core/register/uDataModule.h"
 #include "gui/app/ErrorReporter.h"
 #include "gui/settings/AccessControlPage.h"
 #include "gui/settings/ContractSettingsPage.h"

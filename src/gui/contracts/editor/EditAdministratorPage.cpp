@@ -1,7 +1,7 @@
 #include "gui/contracts/editor/EditAdministratorPage.h"
 
 #include "core/contracts/ContractRecord.h"
-#include "core/db/uDataModule.h"
+#include "core/register/uDataModule.h"
 #include "gui/app/ErrorReporter.h"
 #include "gui/contracts/ContractPartyDialogs.h"
 #include "gui/contracts/EditorIcons.h"
@@ -65,10 +65,7 @@ EditAdministratorPage::EditAdministratorPage(EditContext &context, QWidget *pare
     grid->addWidget(m_adminFax, 2, 1);
     grid->addWidget(caption(QStringLiteral("Email"), content), 2, 2);
     grid->addWidget(m_adminEmail, 2, 3);
-    grid->addWidget(caption(QStringLiteral("Address"), content), 3, 0, Qt::AlignTop);
-    grid->addWidget(m_adminAddress, 3, 1);
-    grid->addWidget(caption(QStringLiteral("Notes"), content), 3, 2, Qt::AlignTop);
-    grid->addWidget(m_adminNotes, 3, 3);
+    addAddressAndNotes(grid, 3, m_adminAddress, m_adminNotes, content);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
     grid->setRowStretch(3, 1);

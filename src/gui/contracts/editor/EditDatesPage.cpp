@@ -2,7 +2,7 @@
 
 #include "core/contracts/ContractRecord.h"
 #include "core/dates/TypedDate.h"
-#include "core/db/uDataModule.h"
+#include "core/register/uDataModule.h"
 #include "gui/app/Dialogs.h"
 #include "gui/app/ErrorReporter.h"
 #include "gui/contracts/EditorIcons.h"

@@ -1,7 +1,7 @@
 #include "gui/contracts/editor/EditGeneralPage.h"
 
 #include "core/contracts/ContractRecord.h"
-#include "core/db/uDataModule.h"
+#include "core/register/uDataModule.h"
 #include "gui/contracts/EditorIcons.h"
 
 #include <QComboBox>

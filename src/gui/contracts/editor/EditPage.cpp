@@ -1,11 +1,12 @@
 #include "gui/contracts/editor/EditPage.h"
 
-#include "core/db/uDataModule.h"
 #include "core/platform/Clock.h"
+#include "core/register/uDataModule.h"
 #include "gui/app/ovHeadingPanel.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,6 +125,15 @@ QPlainTextEdit *readOnlyMemo(const QString &name, QWidget *parent)
     memo->setObjectName(name);
     memo->setReadOnly(true);
     return memo;
+}
+
+void addAddressAndNotes(QGridLayout *grid, int row, QPlainTextEdit *address, QPlainTextEdit *notes,
+                        QWidget *parent)
+{
+    grid->addWidget(caption(QStringLiteral("Address"), parent), row, 0, Qt::AlignTop);
+    grid->addWidget(address, row, 1);
+    grid->addWidget(caption(QStringLiteral("Notes"), parent), row, 2, Qt::AlignTop);
+    grid->addWidget(notes, row, 3);
 }
 
 QSpinBox *unboundedSpin(const QString &name, QWidget *parent)

@@ -8,6 +8,7 @@ class Clock;
 class ContractPartyDialogs;
 class Dialogs;
 class ErrorReporter;
+class QGridLayout;
 class QIcon;
 class QLabel;
 class QLineEdit;
@@ -96,6 +97,9 @@ namespace EditFields {
 QLabel *caption(const QString &text, QWidget *parent);
 QLineEdit *readOnlyLine(const QString &name, QWidget *parent);
 QPlainTextEdit *readOnlyMemo(const QString &name, QWidget *parent);
+// The Address and Notes memos side by side on one row of a details grid.
+void addAddressAndNotes(QGridLayout *grid, int row, QPlainTextEdit *address, QPlainTextEdit *notes,
+                        QWidget *parent);
 // A number field over the whole int range; text that is no number reads as 0.
 QSpinBox *unboundedSpin(const QString &name, QWidget *parent);
 // Whether a dark skin is on.

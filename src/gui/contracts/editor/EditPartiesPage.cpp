@@ -1,7 +1,7 @@
 #include "gui/contracts/editor/EditPartiesPage.h"
 
 #include "core/contracts/Messages.h"
-#include "core/db/uDataModule.h"
+#include "core/register/uDataModule.h"
 #include "gui/app/Dialogs.h"
 #include "gui/app/ErrorReporter.h"
 #include "gui/contracts/ContractPartyDialogs.h"
@@ -86,10 +86,7 @@ EditPartiesPage::EditPartiesPage(PartyLinkType type, EditContext &context, QWidg
     }
     m_address = readOnlyMemo(n + QStringLiteral("AddressMem"), content);
     m_notes = readOnlyMemo(n + QStringLiteral("NotesMem"), content);
-    details->addWidget(caption(QStringLiteral("Address"), content), 3, 0, Qt::AlignTop);
-    details->addWidget(m_address, 3, 1);
-    details->addWidget(caption(QStringLiteral("Notes"), content), 3, 2, Qt::AlignTop);
-    details->addWidget(m_notes, 3, 3);
+    addAddressAndNotes(details, 3, m_address, m_notes, content);
     details->setColumnStretch(1, 1);
     details->setColumnStretch(3, 1);
     details->setRowStretch(3, 1);

@@ -23,8 +23,6 @@ class TfrmDataModule : public QObject
     Q_OBJECT
 
 public:
-    static constexpr double RequiredDBVersion = 1.9;
-
     // appDir is the folder the program runs from; the upgrade scripts lie below it.
     TfrmDataModule(Prompter &prompter, Identity &identity, Clock &clock, QString appDir,
                    QObject *parent = nullptr);

@@ -1,4 +1,4 @@
-#include "core/db/uDataModule.h"
+#include "core/register/uDataModule.h"
 
 #include "core/Error.h"
 #include "core/access/AccessList.h"
@@ -52,6 +52,8 @@ TfrmDataModule::TfrmDataModule(Prompter &prompter, Identity &identity, Clock &cl
 
 void TfrmDataModule::SaveSettings(const TPCTSettings &settings)
 {
+    // The defaults and reminder texts are the register's: a reader cannot change them.
+    RequireChangeRights(m_connection);
     TPCTSettings saved = settings;
     saved.Save(m_connection);
     m_settings = saved;
