@@ -45,7 +45,7 @@ LookupStatus userByName(const QByteArray &name, Sid &sid)
     passwd entry{};
     passwd *found = nullptr;
     std::vector<char> buffer;
-    const LookupStatus status = readEntry(
+    LookupStatus status = readEntry(
         [&](passwd *e, char *b, size_t n, passwd **r) { return getpwnam_r(name.constData(), e, b, n, r); },
         entry, found, buffer);
     if (status.ok())
@@ -58,7 +58,7 @@ LookupStatus groupByName(const QByteArray &name, Sid &sid)
     group entry{};
     group *found = nullptr;
     std::vector<char> buffer;
-    const LookupStatus status = readEntry(
+    LookupStatus status = readEntry(
         [&](group *e, char *b, size_t n, group **r) { return getgrnam_r(name.constData(), e, b, n, r); },
         entry, found, buffer);
     if (status.ok())
@@ -109,7 +109,7 @@ LookupStatus UnixIdentity::lookupSid(const Sid &sid, AccountName &account) const
     if (kind == UserKind) {
         passwd entry{};
         passwd *found = nullptr;
-        const LookupStatus status = readEntry(
+        LookupStatus status = readEntry(
             [&](passwd *e, char *b, size_t n, passwd **r) { return getpwuid_r(uid_t(id), e, b, n, r); },
             entry, found, buffer);
         if (status.ok())
@@ -119,7 +119,7 @@ LookupStatus UnixIdentity::lookupSid(const Sid &sid, AccountName &account) const
     if (kind == GroupKind) {
         group entry{};
         group *found = nullptr;
-        const LookupStatus status = readEntry(
+        LookupStatus status = readEntry(
             [&](group *e, char *b, size_t n, group **r) { return getgrgid_r(gid_t(id), e, b, n, r); }, entry,
             found, buffer);
         if (status.ok())
@@ -142,7 +142,7 @@ LookupStatus UnixIdentity::lookupName(const QString &accountString, Sid &sid) co
     const QByteArray encoded = name.toLocal8Bit();
 
     if (slash < 0) {
-        const LookupStatus user = userByName(encoded, sid);
+        LookupStatus user = userByName(encoded, sid);
         if (user.error != LookupStatus::NoMappingError)
             return user;
         return groupByName(encoded, sid);

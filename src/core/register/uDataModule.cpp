@@ -78,15 +78,14 @@ bool TfrmDataModule::OpenDatabase(const RegisterAddress &address)
         if (address.isServer())
             m_connection.setReadOnlyCause(m_connection.backendReadOnlyCause());
         setRightsFromRegister();
-        if (!rightsAllowOpen()) {
-            m_prompter.warning(insufficientRights());
-            CloseDatabase();
-        } else if (!CheckVersionAndUpgrade()) {
+        // The version question comes only to a user the list lets in; an
+        // upgrade may bring a list that does not name the user.
+        const bool allowedBefore = rightsAllowOpen();
+        if (allowedBefore && !CheckVersionAndUpgrade()) {
             CloseDatabase();
             m_prompter.warning(
                 QStringLiteral("The database is not compatible with this version of Pactora."));
-        } else if (!rightsAllowOpen()) {
-            // The upgrade brought a list that does not name the user.
+        } else if (!allowedBefore || !rightsAllowOpen()) {
             m_prompter.warning(insufficientRights());
             CloseDatabase();
         }
@@ -155,7 +154,7 @@ QString TfrmDataModule::BackupDatabase()
         name = source.fileName();
     }
     const QString stamp = m_clock.now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    const QString backupPath = QDir(folder).filePath(stamp + QLatin1Char('-') + name);
+    QString backupPath = QDir(folder).filePath(stamp + QLatin1Char('-') + name);
 
     QString lastError;
     if (QFileInfo::exists(backupPath)) {
