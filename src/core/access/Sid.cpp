@@ -65,7 +65,7 @@ Sid::Sid(quint64 authority, const QList<quint32> &subAuthorities)
     for (int i = 0; i < 6; ++i)
         p[2 + i] = uchar(authority >> (8 * (5 - i)));
     for (int i = 0; i < count; ++i)
-        qToLittleEndian<quint32>(subAuthorities.at(i), p + HeaderSize + 4 * i);
+        qToLittleEndian<quint32>(subAuthorities.at(i), p + HeaderSize + qsizetype(4) * i);
 }
 
 Sid Sid::fromBytes(const QByteArray &bytes)

@@ -242,7 +242,7 @@ QString BuildContractReport(Connection &connection, int contractId, const QStrin
                             const QString &outputFolder, const Clock &clock, Shell &shell)
 {
     const QString page = BuildContractReportPage(connection, contractId, templateFile, clock);
-    const QString file = QDir(outputFolder).filePath(QStringLiteral("temp.html"));
+    QString file = QDir(outputFolder).filePath(QStringLiteral("temp.html"));
     SaveReportFile(file, page);
     shell.open(QUrl::fromLocalFile(file).toString());
     return file;

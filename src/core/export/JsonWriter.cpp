@@ -55,6 +55,7 @@ void writeJsonTable(ExportOutput &out, const ExportTable &table)
     if (std::find(columns.begin(), columns.end(), status) == columns.end())
         columns.push_back(status);
     std::vector<QString> keys;
+    keys.reserve(columns.size());
     for (const ContractColumns::Info *c : columns)
         keys.push_back(c->keyText());
     ExportSupport::Spelling spelling;

@@ -19,7 +19,7 @@
 // [StyleSheet] is the sheet.
 struct Skin
 {
-    static constexpr qint64 maxFileSize = 512 * 1024;
+    static constexpr qint64 maxFileSize = qint64(512) * 1024;
 
     QPalette palette;
     bool hasPalette = false;

@@ -9,6 +9,8 @@ namespace ThrowTrace {
 void recordThrowSite(const void *object) noexcept; // ErrorReporter.cpp
 }
 
+// The linker's --wrap fixes these two names; they cannot be other than reserved.
+// NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" {
 [[noreturn]] void __real___cxa_throw(void *object, std::type_info *type, void (*destructor)(void *));
 
@@ -18,3 +20,4 @@ extern "C" {
     __real___cxa_throw(object, type, destructor);
 }
 }
+// NOLINTEND(bugprone-reserved-identifier)
