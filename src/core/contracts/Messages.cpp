@@ -59,6 +59,17 @@ QString saveBeforeClosing()
 {
     return QCoreApplication::translate("ContractMessages", "Save changes before closing?");
 }
+QString endsBeforeStartQuestion()
+{
+    return QCoreApplication::translate("ContractMessages",
+                                       "The termination date is before the commencement date. Save anyway?");
+}
+QString endsBeforeStartRefused()
+{
+    return QCoreApplication::translate("ContractMessages",
+                                       "The termination date is before the commencement date. Nothing was "
+                                       "saved; use --force to save it so.");
+}
 QString unlinkParty(const QString &partyName)
 {
     return QCoreApplication::translate("ContractMessages", "Remove link to \"%1\"?").arg(partyName);

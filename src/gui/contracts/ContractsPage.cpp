@@ -189,9 +189,13 @@ void ContractsPage::buildActionsGroup()
     RibbonGroup *actions =
         ribbon->group(TfrmMain::ContractsTab, QStringLiteral("Actions"), QStringLiteral("grpActions"));
     m_actNew = shell.command(
-        QStringLiteral("New"), QStringLiteral("actNewContract"), [this] { NewContract(); },
+        tr("New Contract"), QStringLiteral("actNewContract"), [this] { NewContract(); },
         GridIcons::newContract());
-    m_actNew->setToolTip(tr("New contract"));
+    m_actNew->setToolTip(tr("New contract (Ctrl+N)"));
+    // The desktop's New is a new contract while a register is open.
+    m_actNew->setShortcut(QKeySequence::New);
+    m_actNew->setShortcutContext(Qt::WindowShortcut);
+    shell.addAction(m_actNew);
     m_actViewEdit = shell.command(
         QStringLiteral("View / Edit"), QStringLiteral("actViewEdit"),
         [this] { EditContract(SelectedContractID()); }, GridIcons::editContract());

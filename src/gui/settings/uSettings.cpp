@@ -37,7 +37,7 @@ TfrmSettings::TfrmSettings(QWidget *owner, TfrmDataModule &dataModule, Dialogs &
       m_dm(dataModule), m_errors(errors), m_showHelp(std::move(showHelp))
 {
     setObjectName(QStringLiteral("frmSettings"));
-    setWindowTitle(AppInfo::productName());
+    setWindowTitle(tr("Settings"));
     setModal(true);
 
     m_pages = new QTabWidget(this);

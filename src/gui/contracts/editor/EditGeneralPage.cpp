@@ -168,6 +168,21 @@ void EditGeneralPage::showNewId(int id)
     m_id->setText(QString::number(id));
 }
 
+bool EditGeneralPage::focusField(ContractField field)
+{
+    QWidget *target = field == ContractField::Name  ? static_cast<QWidget *>(m_name)
+                      : field == ContractField::Qty ? m_qty
+                                                    : nullptr;
+    if (target)
+        target->setFocus();
+    return target != nullptr;
+}
+
+QString EditGeneralPage::name() const
+{
+    return m_name->text().trimmed();
+}
+
 void EditGeneralPage::focusName()
 {
     m_name->setFocus();
