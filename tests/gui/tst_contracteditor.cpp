@@ -293,7 +293,7 @@ private slots:
             QCOMPARE(e.scalar("SELECT COUNT(*) FROM tblContracts").toInt(), 2);
             QVERIFY(e.ed->Dirty());
             // The field at fault, not Save, has the focus: a space does not save again.
-            QCOMPARE(QApplication::focusWidget(), e.line("edtContractName"));
+            QCOMPARE(e.ed->focusWidget(), e.line("edtContractName"));
         }
     }
 
@@ -321,7 +321,7 @@ private slots:
         const bool saved = Prompter::Answer(answer) == Prompter::Answer::Yes;
         QCOMPARE(e.ed->Dirty(), !saved);
         if (!saved) {
-            QCOMPARE(QApplication::focusWidget(), e.line("edtExpireDate"));
+            QCOMPARE(e.ed->focusWidget(), e.line("edtExpireDate"));
             e.ed->setDirty(false);
         }
     }
@@ -391,7 +391,7 @@ private slots:
             e.ed->setDirty(false);
         } else if (staysOpen) {
             QCOMPARE(e.fx.dialogs.texts().last(), ContractMessages::nameBlank());
-            QCOMPARE(QApplication::focusWidget(), e.line("edtContractName"));
+            QCOMPARE(e.ed->focusWidget(), e.line("edtContractName"));
             QCOMPARE(e.line("edtContractName")->text(), name);
             QVERIFY(!e.fx.find<QAction>("menGridNew")->isVisible());
             e.ed->setDirty(false);
@@ -680,6 +680,20 @@ private slots:
                 text > 20,
                 qPrintable(QString("%1: %2 text pixels on %3").arg(name).arg(text).arg(background.name())));
         }
+    }
+
+    // The status follows the typed dates before a save, at a fixed width.
+    void statusFollowsTheDates()
+    {
+        Editor e;
+        e.open(1);
+        QLabel *status = e.find<QLabel>("StatusLB");
+        QCOMPARE(status->text(), QString("Current"));
+        const int width = status->width();
+        e.type("edtExpireDate", "2024-03-01");
+        QCOMPARE(status->text(), QString("Expired"));
+        QCOMPARE(status->width(), width);
+        e.ed->setDirty(false);
     }
 
     void ctrlSSaves()

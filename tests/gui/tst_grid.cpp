@@ -245,7 +245,7 @@ private slots:
         g.w->contracts().FocusContract(5);
         QCOMPARE(g.w->contracts().SelectedContractID(), 5);
         g.fx.find<QAction>("menGroupAdministrator")->trigger();
-        QCOMPARE(m->index(0, 0).data().toString(), QString("Administrator Name :  (3)"));
+        QCOMPARE(m->index(0, 0).data().toString(), QString("Administrator Name : (no administrator) (3)"));
         QCOMPARE(m->index(1, 0).data().toString(), QString("Administrator Name : Ann (2)"));
     }
 

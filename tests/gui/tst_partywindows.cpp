@@ -442,7 +442,7 @@ private slots:
             QVERIFY(fx.editor().isVisible());
             QCOMPARE(fx.dialogs.texts(),
                      QStringList{QStringLiteral("The Party Name field can not be blank.")});
-            QCOMPARE(QApplication::focusWidget(), fx.field<QLineEdit>("edtName"));
+            QCOMPARE(fx.editor().focusWidget(), fx.field<QLineEdit>("edtName"));
             fx.field<QPushButton>("btnClose")->click();
         });
         QCOMPARE(fx.editor().ShowEditor(RecordKind::Party, -1, 3, &fx.main()), -1);

@@ -83,12 +83,6 @@ QString linkedFileMissing(const QString &path)
     return QCoreApplication::translate("ContractMessages", "The linked file \"%1\" does not exist.")
         .arg(path);
 }
-QString linkedFileNotOpened(const QString &path)
-{
-    return QCoreApplication::translate("ContractMessages",
-                                       "No application could open the linked file \"%1\".")
-        .arg(path);
-}
 QString noAdministrator()
 {
     return QCoreApplication::translate("ContractMessages", "< No Administrator Set >");

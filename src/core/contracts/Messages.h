@@ -24,7 +24,6 @@ QString unlinkParty(const QString &partyName);
 QString unlinkFile(const QString &path);
 // "View" on a linked file: the desktop reports nothing of its own.
 QString linkedFileMissing(const QString &path);
-QString linkedFileNotOpened(const QString &path);
 QString noAdministrator();
 QString noStatus();
 

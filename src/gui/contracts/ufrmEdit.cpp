@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
@@ -66,6 +67,11 @@ TfrmEdit::TfrmEdit(QWidget *mainWindow, TfrmDataModule &dataModule, const Contra
     m_allPages = {m_general, m_dates, m_localParties, m_otherParties, m_admin, m_files};
     for (EditPage *page : std::as_const(m_allPages))
         connect(page, &EditPage::edited, this, [this] { setDirty(true); });
+    // The status follows the dates and the reminder as they are typed.
+    connect(m_dates, &EditPage::edited, this, [this] {
+        if (!m_loading)
+            ShowStatus(SavedContractStatus(currentRecord(), m_ctx.clock));
+    });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -253,6 +259,7 @@ void TfrmEdit::setContractID(int id)
 
 void TfrmEdit::ResetEditor()
 {
+    const QScopedValueRollback loading(m_loading, true);
     NavButtonClick(0);
     for (EditPage *page : std::as_const(m_allPages))
         page->reset();
@@ -261,6 +268,7 @@ void TfrmEdit::ResetEditor()
 
 void TfrmEdit::LoadContract()
 {
+    const QScopedValueRollback loading(m_loading, true);
     ResetEditor();
     const ContractLoad load =
         ::LoadContract(m_ctx.dm.ADOConnection(), m_contractId, m_ctx.dm.Settings(), m_ctx.clock);

@@ -108,6 +108,7 @@ private:
     bool m_dirty = false;
     bool m_dataChanged = false;
     bool m_closing = false;
+    bool m_loading = false; // fields filled by the program, not typed
 
     EditGeneralPage *m_general = nullptr;
     EditDatesPage *m_dates = nullptr;

@@ -1,6 +1,5 @@
 #include "gui/settings/uSettings.h"
 
-#include "core/app/AppInfo.h"
 #include "core/register/uDataModule.h"
 #include "gui/app/ErrorReporter.h"
 #include "gui/settings/AccessControlPage.h"
