@@ -4,6 +4,7 @@
 #include "RegisterFixture.h"
 #include "core/app/AppInfo.h"
 #include "gui/app/Ribbon.h"
+#include "gui/contracts/ContractGrid.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -168,6 +169,24 @@ private slots:
         QCOMPARE(fx.dialogs.saveRequests.size(), 1);
         QCOMPARE(fx.dialogs.saveRequests.first().caption, QString("New Database"));
         QCOMPARE(fx.find<QAction>("Open1")->shortcut(), QKeySequence(QKeySequence::Open));
+    }
+
+    // With no register the list's place says what to do; its links run the commands.
+    void noRegisterHintLeadsToOpen()
+    {
+        GuiFixture fx;
+        const QString reg = fx.createRegister();
+        fx.start();
+        QLabel *hint = fx.find<QLabel>("lblNoRegister");
+        QVERIFY(hint->isVisible());
+        QVERIFY(!fx.main().contracts().grid()->isVisible());
+        fx.dialogs.openAnswers << reg;
+        emit hint->linkActivated("actDBOpen");
+        QVERIFY(fx.dm().isOpen());
+        QVERIFY(!hint->isVisible());
+        QVERIFY(fx.main().contracts().grid()->isVisible());
+        emit hint->linkActivated("actDBNew");
+        QCOMPARE(fx.dialogs.saveRequests.size(), 1);
     }
 
     // The Debug menu waits for --debug or PACTORA_DEBUG.

@@ -5,8 +5,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace {
 
@@ -70,6 +72,11 @@ Prompter::Answer WidgetDialogs::questionDefaultNo(QWidget *parent, const QString
     box.setTextFormat(Qt::PlainText);
     box.setWindowFlags(box.windowFlags() | extra);
     box.setDefaultButton(QMessageBox::No);
+    // Wide enough for its title, which the title bar of a narrow box clips
+    // (room left for the window's buttons).
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(box.fontMetrics().horizontalAdvance(title) + 160, 0), grid->rowCount(),
+                      0, 1, grid->columnCount());
     return box.exec() == QMessageBox::Yes ? Prompter::Answer::Yes : Prompter::Answer::No;
 }
 

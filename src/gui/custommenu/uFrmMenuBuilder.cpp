@@ -146,8 +146,11 @@ TfrmMenuBuilder::TfrmMenuBuilder(QWidget *owner, TdmSettings &settings, Dialogs 
     m_cbAction->setInsertPolicy(QComboBox::NoInsert);
     m_cbAction->addItems({QStringLiteral("Open"), QStringLiteral("Edit"), QStringLiteral("Play")});
     m_cbAction->setToolTip(
-        QStringLiteral("This is the action that will be performed on the file.  Select OPEN to "
-                       "run a program or open a file.  "));
+        tr("What is done with the file:\n"
+           "Open - runs a program, or opens a document or folder in its usual application.\n"
+           "Edit - opens a text file in the text editor; other documents as Open.\n"
+           "Play - opens a document in its usual application (a media file plays).\n"
+           "Only Open runs a program."));
     m_lbFile = label(QStringLiteral("File"), QStringLiteral("lbFile"));
     m_edtFile = edit(QStringLiteral("edtFile"),
                      QStringLiteral("This is the file that the action will be performed on."));
