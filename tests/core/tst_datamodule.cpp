@@ -117,6 +117,28 @@ private slots:
         }
     }
 
+    // Another user's lock met on opening is waited for as on saving: the
+    // wait is told (and may be cancelled), not sat out frozen.
+    void openTellsOfTheLockWait()
+    {
+        RegisterFixture fx;
+        const QString path = fx.createFile(QStringLiteral("held.pctdb"));
+        QProcess holder;
+        holder.start(QStringLiteral("sqlite3"), {path});
+        QVERIFY(holder.waitForStarted());
+        holder.write("BEGIN EXCLUSIVE; UPDATE tblSettings SET DefContractLifeDays = 1;\n.print locked\n");
+        QVERIFY(holder.waitForReadyRead(10000));
+        int told = 0;
+        fx.dm->ADOConnection().setLockWaitHook([&](int) {
+            ++told;
+            return false; // the user cancels
+        });
+        QVERIFY(!fx.dm->OpenDatabase(path));
+        QVERIFY(told > 0);
+        holder.kill();
+        holder.waitForFinished();
+    }
+
     void versionDecisions_data()
     {
         QTest::addColumn<QString>("settings"); // SQL run on a 1.9 register

@@ -146,6 +146,11 @@ private slots:
                 QVERIFY(ed.grab().save(prefix + "-editor.png"));
                 ed.hide();
             }
+            // No register open: the list's place says what to do.
+            w.ShowClosedState();
+            QCoreApplication::processEvents();
+            QVERIFY(
+                w.grab().save(QStringLiteral("%1/Black-%2-closed.png").arg(folder, QLatin1String(screen))));
         }
     }
 };
