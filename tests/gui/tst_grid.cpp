@@ -274,6 +274,14 @@ private slots:
         QVERIFY(!header->period(termination));
     }
 
+    // The choice is stored when made, not only on a clean exit.
+    void columnChoiceStoredAtOnce()
+    {
+        Grid g;
+        g.fx.find<QAction>("btnColumnQTY")->trigger();
+        QVERIFY(!TdmSettings(g.fx.dir.filePath("config")).LoadMainColumns().qty);
+    }
+
     void columnChoiceRoundTrip()
     {
         Grid g;

@@ -442,6 +442,8 @@ void ContractsPage::columnChooserToggled(QMenu *chooser)
         flags.setVisible(MainColumn(entry->data().toInt()), entry->isChecked());
     ApplyColumnSet(flags);
     SyncColumnChoosers();
+    // Stored as chosen: a program killed later keeps the choice.
+    m_shell.services().dmSettings.SaveMainColumns(m_columns);
 }
 
 void ContractsPage::buildGridMenus()
