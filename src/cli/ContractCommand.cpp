@@ -195,6 +195,10 @@ int save(Session &s, const ParsedArgs &p, ContractRecord &record)
     SystemClock clock;
     const QDate today = clock.now().date();
     applyOptions(p, s.dm.ADOConnection(), record, s.dm.Settings().DefContractLifeDays, today);
+    if (EndsBeforeItStarts(record) && !p.isSet(QStringLiteral("force"))) {
+        err(ContractMessages::endsBeforeStartRefused());
+        return Failure;
+    }
     // Checked again inside: a party deleted since it was read gets no link.
     SaveContractAtOnce(s.dm.ADOConnection(), record, today);
     return Success;
@@ -288,7 +292,9 @@ QList<Option> fieldOptions(bool nameNeeded)
             .many(),
         Option::text(QStringLiteral("file"), QStringLiteral("PATH"),
                      QStringLiteral("linked file; the list replaces the linked files"))
-            .many()};
+            .many(),
+        Option::flag(QStringLiteral("force"),
+                     QStringLiteral("save a termination date before the commencement date"))};
 }
 
 CommandTable table(const QString &sub, const QString &summary, bool withId, const QList<Option> &options)

@@ -475,10 +475,10 @@ void TestCli::badInput_data()
                                   << QStringList{notOpened, QStringLiteral("not a database")};
     QTest::newRow("a text file") << "text" << 1 << QStringList{notOpened, QStringLiteral("not a database")};
     QTest::newRow("0-byte file") << "empty-file" << 1
-                                 << QStringList{notOpened, QStringLiteral("tblSettings")};
+                                 << QStringList{notOpened, QStringLiteral("the file is empty")};
     QTest::newRow("truncated register") << "truncated" << 1 << QStringList{notOpened};
     QTest::newRow("another application's SQLite file")
-        << "foreign" << 1 << QStringList{notOpened, QStringLiteral("tblSettings")};
+        << "foreign" << 1 << QStringList{notOpened, QStringLiteral("without the register's tables")};
     QTest::newRow("newer version") << "newer" << 1
                                    << QStringList{
                                           QStringLiteral("The database version is newer than expected."),

@@ -150,6 +150,12 @@ private slots:
         QTest::newRow("unknown administrator") << QStringList{"add", "@", "--name", "N", "--admin", "98"} << 1
                                                << "There is no administrator with the ID 98.";
         QTest::newRow("no name") << QStringList{"add", "@"} << 2 << "needs --name";
+        QTest::newRow("ends before it starts")
+            << QStringList{"add", "@", "--name", "N", "--commence", "2024-05-01", "--terminate", "2024-04-01"}
+            << 1 << "The termination date is before the commencement date. Nothing was saved; use --force";
+        QTest::newRow("set to end before it starts")
+            << QStringList{"set", "@", "1", "--terminate", "2000-01-01"} << 1
+            << "The termination date is before the commencement date.";
         QTest::newRow("show of a missing ID")
             << QStringList{"show", "@", "77"} << 1 << "There is no contract with the ID 77.";
         QTest::newRow("set of a missing ID")
@@ -165,12 +171,23 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(int, code);
         QFETCH(QString, message);
-        RegisterFixture::exec(file, {"INSERT INTO tblContracts (Name) VALUES ('EXISTING')"});
+        RegisterFixture::exec(file, {"INSERT INTO tblContracts (ID, Name, CommencementDate) VALUES (1, "
+                                     "'EXISTING', '2024-01-01 00:00:00')"});
         args.replaceInStrings("@", file);
         const Result r = runCli(QStringList{"contract"} + args);
         EXPECT_EXIT(r, code);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QCOMPARE(scalar("SELECT COUNT(*) FROM tblContracts").toInt(), 1);
+    }
+
+    // With --force the slip is saved as given.
+    void endBeforeStartWithForce()
+    {
+        const Result r = runCli({"contract", "add", file, "--name", "N", "--commence", "2024-05-01",
+                                 "--terminate", "2024-04-01", "--force"});
+        EXPECT_EXIT(r, 0);
+        QCOMPARE(scalar("SELECT TerminationDate FROM tblContracts WHERE Name = 'N'").toString(),
+                 QString("2024-04-01 00:00:00"));
     }
 
     void deleteAsksAndReadOnlyIsRefused()

@@ -75,9 +75,10 @@ private slots:
                         out});
         QVERIFY2(read.code == 0, qPrintable(describe(read)));
         QCOMPARE(read.out.split('\n', Qt::SkipEmptyParts),
+                 // The footer's count and total are numbers the sheet shows with captions.
                  (QStringList{"Contract Name|QTY|Termination Date", "Category : IT (2)||", "Cleaning|2|",
                               "Support|10|2026-01-01 00:00:00", "Category : Leases (1)||",
-                              "Lease <A> & B|3|2024-06-30 00:00:00", "||", "Count : 3|Total : 15|"}));
+                              "Lease <A> & B|3|2024-06-30 00:00:00", "||", "3|15|"}));
     }
 
     void exportsXmlAndSearch()
@@ -112,6 +113,11 @@ private slots:
         QVERIFY2(text.code == 0, qPrintable(describe(text)));
         for (const char *expected : {"Lease <A> & B", "Anna & Co", "Local", "/srv/lease.pdf", "2024-06-30"})
             QVERIFY2(text.out.simplified().contains(QString::fromUtf8(expected)), expected);
+        // The tables use the page's width: headings keep their words whole.
+        const Result layout =
+            runProcess(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        for (const char *heading : {"Address", "Mobile Phone", "Email", "Notes"})
+            QVERIFY2(layout.out.contains(QLatin1String(heading)), qPrintable(layout.out));
 
         QCOMPARE(runCli({"report", m_file, "--contract", "x"}).code, 2);
         QCOMPARE(runCli({"report", m_file, "--contract", "1", "--format", "pdf"}).code, 2);

@@ -116,8 +116,8 @@ private slots:
                               {QStringLiteral("INSERT INTO tblAccessControl VALUES ('S-1-22-1-1000', 3)")});
         fx.identity.failProcessSids(QStringLiteral("GetProcessSIDs : OpenProcessToken Error : denied"));
         QVERIFY(!fx.dm->OpenDatabase(path));
-        QVERIFY2(fx.prompter.lastText().endsWith(
-                     QStringLiteral("Error : \"GetProcessSIDs : OpenProcessToken Error : denied\"")),
+        QVERIFY2(fx.prompter.lastText().endsWith(QStringLiteral(
+                     "could not be opened.\r\nGetProcessSIDs : OpenProcessToken Error : denied")),
                  qPrintable(fx.prompter.lastText()));
     }
 

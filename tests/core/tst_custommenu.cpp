@@ -475,6 +475,11 @@ private slots:
             << "@/nowhere" << refuse << "\"@/nowhere\" does not exist" << QStringList{};
         QTest::newRow("unbalanced quotes") << "Open" << recorder << "\"a b"
                                            << "" << refuse << "not closed" << QStringList{};
+        QTest::newRow("play a program") << "Play" << recorder << ""
+                                        << "" << refuse << "only Open runs a program" << QStringList{};
+        QTest::newRow("edit a compiled program")
+            << "Edit" << recorder << ""
+            << "" << refuse << "only Open runs a program" << QStringList{};
         QTest::newRow("program without the x bit") << "Open"
                                                    << "@/noexec"
                                                    << ""

@@ -22,23 +22,23 @@ private slots:
         QTest::addColumn<QString>("expectedError");
         // %1 stands for the path, %2 for its folder.
         QTest::newRow("missing path") << "missing"
-                                      << "Error : \"The file \"%1\" does not exist.\"";
+                                      << "\r\nThe file \"%1\" does not exist.";
         QTest::newRow("missing folder") << "missingFolder"
-                                        << "Error : \"The folder \"%2\" does not exist.\"";
+                                        << "\r\nThe folder \"%2\" does not exist.";
         QTest::newRow("directory") << "directory"
                                    << "\"%1\" is a folder, not a register file.";
-        QTest::newRow("random bytes")
-            << "random"
-            << "\"%1\" is not a register file, or it is damaged (file is not a database)";
+        QTest::newRow("random bytes") << "random"
+                                      << "\"%1\" is not a Pactora register: it is not a database file.";
         QTest::newRow("text file") << "text"
-                                   << "file is not a database";
+                                   << "\"%1\" is not a Pactora register: it is not a database file.";
         QTest::newRow("0-byte file") << "empty"
-                                     << "no such table: tblSettings";
+                                     << "\"%1\" is not a Pactora register: the file is empty.";
         QTest::newRow("truncated register")
             << "truncated"
             << "The register \"%1\" is damaged (database disk image is malformed)";
-        QTest::newRow("other application's SQLite") << "foreign"
-                                                    << "no such table: tblSettings";
+        QTest::newRow("other application's SQLite")
+            << "foreign"
+            << "\"%1\" is not a Pactora register: it is a SQLite database without the register's tables.";
         QTest::newRow("another process holds the lock") << "locked"
                                                         << "The register is busy";
         QTest::newRow("settings without a column") << "missingColumn"
@@ -104,9 +104,8 @@ private slots:
         QCOMPARE(fx.prompter.messages.size(), 1);
         const QString text = fx.prompter.lastText();
         QCOMPARE(fx.prompter.messages.first().kind, Prompter::Kind::Error);
-        QVERIFY2(text.startsWith(QStringLiteral("The database \"") + path +
-                                 QStringLiteral("\" could not be opened.") + CRLF +
-                                 QStringLiteral("Error : \"")),
+        QVERIFY2(text.startsWith(QStringLiteral("The register \"") + path +
+                                 QStringLiteral("\" could not be opened.") + CRLF),
                  qPrintable(text));
         QVERIFY2(text.contains(expectedError), qPrintable(text));
         QCOMPARE(RegisterFixture::bytes(path), before);
@@ -116,6 +115,28 @@ private slots:
             holder.kill();
             holder.waitForFinished();
         }
+    }
+
+    // Another user's lock met on opening is waited for as on saving: the
+    // wait is told (and may be cancelled), not sat out frozen.
+    void openTellsOfTheLockWait()
+    {
+        RegisterFixture fx;
+        const QString path = fx.createFile(QStringLiteral("held.pctdb"));
+        QProcess holder;
+        holder.start(QStringLiteral("sqlite3"), {path});
+        QVERIFY(holder.waitForStarted());
+        holder.write("BEGIN EXCLUSIVE; UPDATE tblSettings SET DefContractLifeDays = 1;\n.print locked\n");
+        QVERIFY(holder.waitForReadyRead(10000));
+        int told = 0;
+        fx.dm->ADOConnection().setLockWaitHook([&](int) {
+            ++told;
+            return false; // the user cancels
+        });
+        QVERIFY(!fx.dm->OpenDatabase(path));
+        QVERIFY(told > 0);
+        holder.kill();
+        holder.waitForFinished();
     }
 
     void versionDecisions_data()

@@ -312,7 +312,8 @@ private slots:
     void supportRequestIsEncodedLikeEveryMail()
     {
         RecordingShell shell;
-        TfrmToolsModule tools(shell, SystemInfo{QStringLiteral("Linux & Co #1"), 6, 1, 0, QString()},
+        TfrmToolsModule tools(shell,
+                              SystemInfo{QStringLiteral("Linux & Co #1"), 6, 1, 0, QString(), QString()},
                               QStringLiteral("1.2.3.4"));
         tools.SendSupportRequest();
         QCOMPARE(shell.opened.size(), 1);

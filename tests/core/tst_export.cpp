@@ -205,6 +205,21 @@ private slots:
         const QJsonDocument doc = python(QLatin1String(readers[format]), out);
         QJsonArray rows =
             fmt == ExportFormat::Excel ? doc.object().value(QStringLiteral("rows")).toArray() : doc.array();
+        auto cell = [&](int r, int c) { return rows.at(r).toArray().at(c); };
+        const int name = 1;
+        if (fmt == ExportFormat::CSV) {
+            // Data for other programs: the heading and the contracts, no group rows.
+            QCOMPARE(rows.size(), 4);
+            QCOMPARE(cell(1, name).toString(), names[0]);
+            QCOMPARE(cell(2, name).toString(), names[1]);
+            QCOMPARE(cell(3, name).toString(), names[2]);
+            QCOMPARE(cell(1, 4).toString(), QStringLiteral("Ann <&> \"O'Neil\""));
+            QCOMPARE(cell(1, 3).toString(), QStringLiteral("2024-06-30"));
+            QCOMPARE(cell(2, 3).toString(), QStringLiteral("2026-01-01 14:30:00"));
+            QCOMPARE(cell(1, 6).toString(), QStringLiteral("S,1"));
+            QCOMPARE(cell(1, 7).toString(), QStringLiteral("true"));
+            return;
+        }
         QVERIFY2(rows.size() >= 6, doc.toJson().constData());
         if (fmt == ExportFormat::Text) {
             // Header, groups and rows line up: every data line as long as the header.
@@ -218,8 +233,6 @@ private slots:
         }
         // Header, then per group its caption and its rows (Current: Alpha, Beta; None: Gamma).
         QCOMPARE(rows.at(0).toArray().at(1).toString(), QStringLiteral("Contract Name"));
-        const int name = 1;
-        auto cell = [&](int r, int c) { return rows.at(r).toArray().at(c); };
         const QString current =
             fmt == ExportFormat::XML ? QStringLiteral("Current") : QStringLiteral("Status : Current (2)");
         QCOMPARE(cell(1, 0).toString(), current);
@@ -246,6 +259,9 @@ private slots:
             QCOMPARE(cell(3, 3).toString(), QStringLiteral("2026-01-01T14:30:00"));
             QCOMPARE(cell(2, 5).toInt(), 3);
             QCOMPARE(cell(2, 7).toBool(), true);
+            // The footer's count and total are numbers, not text.
+            QCOMPARE(rows.last().toArray().at(name), QJsonValue(3));
+            QCOMPARE(rows.last().toArray().at(5), QJsonValue(13));
         } else {
             QCOMPARE(cell(2, 3).toString(), QStringLiteral("2024-06-30"));
             QCOMPARE(cell(3, 3).toString(), fmt == ExportFormat::XML ? QStringLiteral("2026-01-01T14:30:00")
@@ -334,10 +350,9 @@ private slots:
             const QString out = r.path(QStringLiteral("guard.csv"));
             QCOMPARE(ExportGrid(out, ExportFormat::CSV, table), ExportOutcome::Written);
             const QJsonArray rows = python(QLatin1String(readers[int(ExportFormat::CSV)]), out).array();
-            QCOMPARE(rows.size(), 3); // heading, group, contract
+            QCOMPARE(rows.size(), 2); // heading, contract: no group row
             const QString expected = raw ? value : shown;
-            QVERIFY(rows.at(1).toArray().at(0).toString().startsWith(QStringLiteral("Category : ")));
-            QCOMPARE(rows.at(2).toArray(), QJsonArray({expected, expected, "-5", "2024-06-30"}));
+            QCOMPARE(rows.at(1).toArray(), QJsonArray({expected, expected, "-5", "2024-06-30"}));
         }
         // The workbook keeps the text as it is: a string cell, never a formula.
         const QString book = r.path(QStringLiteral("guard.xlsx"));

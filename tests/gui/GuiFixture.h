@@ -83,6 +83,13 @@ public:
         return folderAnswers.isEmpty() ? QString() : folderAnswers.takeFirst();
     }
     void crashReport(QWidget *, const CrashReport &report) override { crashReports.append(report); }
+    QStringList copied; // what each message's copy button would put on the clipboard
+    void messageWithCopy(QWidget *parent, const QString &text, const QString &,
+                         const QString &copyText) override
+    {
+        copied.append(copyText);
+        message(parent, Prompter::Kind::Warning, text, Prompter::Buttons::Ok);
+    }
 
     QStringList texts() const
     {
@@ -103,7 +110,12 @@ struct GuiFixture
     FakeIdentity identity;
     FakeDirectory directory;
     FixedClock clock{QDateTime(QDate(2024, 6, 1), QTime(9, 30, 15))};
-    SystemInfo system{QStringLiteral("Debian GNU/Linux 12 (bookworm)"), 6, 1, 0, QString()};
+    SystemInfo system{QStringLiteral("Debian GNU/Linux 12 (bookworm)"),
+                      6,
+                      1,
+                      0,
+                      QString(),
+                      QStringLiteral("6.1.0-18-amd64")};
     QString appDir = QStringLiteral(PACTORA_BIN_DIR);
     std::unique_ptr<TdmSettings> dmSettings;
     std::unique_ptr<UserRegistry> registry;
@@ -159,12 +171,14 @@ struct GuiFixture
     void trigger(const QString &actionName) { find<QAction>(actionName)->trigger(); }
     void click(const QString &buttonName) { find<QToolButton>(buttonName)->click(); }
 
-    // Paths of the entries of a recent-register menu, in order.
+    // Paths of the entries of a recent-register menu, in order (not the
+    // disabled "No recent registers").
     static QStringList menuPaths(const QMenu *menu)
     {
         QStringList out;
         for (const QAction *a : menu->actions())
-            out << a->data().toString();
+            if (a->data().isValid())
+                out << a->data().toString();
         return out;
     }
 };

@@ -4,6 +4,7 @@
 #include "GuiFixture.h"
 #include "RegisterFixture.h"
 #include "core/contracts/Messages.h"
+#include "gui/app/Contrast.h"
 #include "gui/app/HelpCommands.h"
 #include "gui/contracts/ContractGrid.h"
 #include "gui/contracts/ContractGridView.h"
@@ -282,6 +283,7 @@ private slots:
         Editor e({"INSERT INTO tblContracts (ID, Name) VALUES (2, 'Beta')"});
         e.open(id);
         e.type("edtContractName", name);
+        e.button("btnSave")->setFocus();
         e.button("btnSave")->click();
         if (message.isEmpty()) {
             QVERIFY(e.fx.dialogs.messages.isEmpty());
@@ -290,6 +292,37 @@ private slots:
             QCOMPARE(e.fx.dialogs.texts(), QStringList{message});
             QCOMPARE(e.scalar("SELECT COUNT(*) FROM tblContracts").toInt(), 2);
             QVERIFY(e.ed->Dirty());
+            // The field at fault, not Save, has the focus: a space does not save again.
+            QCOMPARE(e.ed->focusWidget(), e.line("edtContractName"));
+        }
+    }
+
+    // A termination before the commencement is a slip to confirm.
+    void endBeforeStartAsks_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("Yes saves") << int(Prompter::Answer::Yes) << "2023-06-01 00:00:00";
+        QTest::newRow("No keeps editing") << int(Prompter::Answer::No) << "2025-01-01 00:00:00";
+    }
+    void endBeforeStartAsks()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, stored);
+        Editor e;
+        e.open(1);
+        e.type("edtExpireDate", "2023-06-01");
+        e.button("btnSave")->setFocus();
+        e.fx.dialogs.answers << Prompter::Answer(answer);
+        e.button("btnSave")->click();
+        QCOMPARE(e.fx.dialogs.texts(),
+                 QStringList{"The termination date is before the commencement date. Save anyway?"});
+        QCOMPARE(e.scalar("SELECT TerminationDate FROM tblContracts WHERE ID = 1").toString(), stored);
+        const bool saved = Prompter::Answer(answer) == Prompter::Answer::Yes;
+        QCOMPARE(e.ed->Dirty(), !saved);
+        if (!saved) {
+            QCOMPARE(e.ed->focusWidget(), e.line("edtExpireDate"));
+            e.ed->setDirty(false);
         }
     }
 
@@ -334,6 +367,7 @@ private slots:
         QTest::newRow("Yes saves") << "Renamed" << int(Prompter::Answer::Yes) << false << "Renamed";
         QTest::newRow("No discards") << "Renamed" << int(Prompter::Answer::No) << false << "Alpha";
         QTest::newRow("failed save stays open") << " " << int(Prompter::Answer::Yes) << true << "Alpha";
+        QTest::newRow("Cancel stays open") << "Renamed" << int(Prompter::Answer::Cancel) << true << "Alpha";
     }
 
     void closingQuestion()
@@ -348,10 +382,16 @@ private slots:
         e.fx.dialogs.answers << Prompter::Answer(answer);
         e.button("btnClose")->click();
         QCOMPARE(e.fx.dialogs.messages.first().text, QString("Save changes before closing?"));
+        QCOMPARE(e.fx.dialogs.messages.first().buttons, Prompter::Buttons::YesNoCancel);
         QCOMPARE(e.ed->isVisible(), staysOpen);
         QCOMPARE(e.scalar("SELECT Name FROM tblContracts WHERE ID = 1").toString(), stored);
-        if (staysOpen) {
+        if (staysOpen && Prompter::Answer(answer) == Prompter::Answer::Cancel) {
+            QCOMPARE(e.fx.dialogs.messages.size(), 1);
+            QVERIFY(e.ed->Dirty());
+            e.ed->setDirty(false);
+        } else if (staysOpen) {
             QCOMPARE(e.fx.dialogs.texts().last(), ContractMessages::nameBlank());
+            QCOMPARE(e.ed->focusWidget(), e.line("edtContractName"));
             QCOMPARE(e.line("edtContractName")->text(), name);
             QVERIFY(!e.fx.find<QAction>("menGridNew")->isVisible());
             e.ed->setDirty(false);
@@ -608,6 +648,62 @@ private slots:
         QVERIFY(e.find<QScrollArea>("scrEditor")->verticalScrollBar()->maximum() > 0);
         e.ed->fitToHeight(2000);
         QCOMPARE(e.ed->size(), QSize(806, 669));
+    }
+
+    // A selected linked party or file keeps its name readable in every skin.
+    void selectedEntriesStayReadable_data()
+    {
+        QTest::addColumn<QString>("skin");
+        for (const char *name : {"Blue", "Silver", "Black", "Seven", "Glass"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void selectedEntriesStayReadable()
+    {
+        QFETCH(QString, skin);
+        Editor e;
+        e.fx.find<QAction>("menSkin" + skin)->trigger();
+        e.open(1);
+        const std::pair<const char *, int> lists[] = {{"Party1LinkedPartysLV", 1}, {"lvFiles", 3}};
+        for (const auto &[name, page] : lists) {
+            e.ed->NavButtonClick(page);
+            e.select(name, 0);
+            QTreeWidget *l = e.list(name);
+            l->setFocus();
+            const QRect row = l->visualItemRect(l->topLevelItem(0));
+            const QImage shot = l->viewport()->grab(row).toImage();
+            const QColor background = shot.pixelColor(shot.width() - 3, shot.height() / 2);
+            int text = 0;
+            for (int y = 0; y < shot.height() - 2; ++y)
+                for (int x = 0; x < shot.width(); ++x)
+                    text += Contrast::ratio(shot.pixelColor(x, y), background) >= 3.0 ? 1 : 0;
+            QVERIFY2(
+                text > 20,
+                qPrintable(QString("%1: %2 text pixels on %3").arg(name).arg(text).arg(background.name())));
+        }
+    }
+
+    // The status follows the typed dates before a save, at a fixed width.
+    void statusFollowsTheDates()
+    {
+        Editor e;
+        e.open(1);
+        QLabel *status = e.find<QLabel>("StatusLB");
+        QCOMPARE(status->text(), QString("Current"));
+        const int width = status->width();
+        e.type("edtExpireDate", "2024-03-01");
+        QCOMPARE(status->text(), QString("Expired"));
+        QCOMPARE(status->width(), width);
+        e.ed->setDirty(false);
+    }
+
+    void ctrlSSaves()
+    {
+        Editor e;
+        e.open(1);
+        e.type("edtContractName", "Renamed");
+        QTest::keySequence(e.ed, QKeySequence::Save);
+        QCOMPARE(e.scalar("SELECT Name FROM tblContracts WHERE ID = 1").toString(), QString("Renamed"));
+        QVERIFY(!e.ed->Dirty());
     }
 
     void helpKeyOpensTopic80()

@@ -129,6 +129,14 @@ private slots:
         QVERIFY(QString::fromUtf8(RegisterFixture::bytes(page))
                     .contains(QStringLiteral("<h1>Alpha &amp; &lt;Co&gt;</h1>")));
 
+        // No browser: the page's file is shown to copy.
+        t.fx.shell.succeeds = false;
+        t.fx.trigger(QStringLiteral("menGridOpenInBrowser"));
+        QCOMPARE(t.fx.dialogs.messages.size(), 1);
+        QVERIFY(t.fx.dialogs.messages.first().text.endsWith(page));
+        t.fx.shell.succeeds = true;
+        t.fx.shell.opened.removeLast();
+
         // A group row focused: nothing happens.
         t.fx.trigger(QStringLiteral("menGroupStatus"));
         t.grid()->view()->setCurrentIndex(t.grid()->model()->index(0, 0));

@@ -245,7 +245,7 @@ private slots:
         g.w->contracts().FocusContract(5);
         QCOMPARE(g.w->contracts().SelectedContractID(), 5);
         g.fx.find<QAction>("menGroupAdministrator")->trigger();
-        QCOMPARE(m->index(0, 0).data().toString(), QString("Administrator Name :  (3)"));
+        QCOMPARE(m->index(0, 0).data().toString(), QString("Administrator Name : (no administrator) (3)"));
         QCOMPARE(m->index(1, 0).data().toString(), QString("Administrator Name : Ann (2)"));
     }
 
@@ -272,6 +272,14 @@ private slots:
         g.entry(g.menu("mnuStatus"), "All")->trigger();
         QCOMPARE(g.names().size(), 6);
         QVERIFY(!header->period(termination));
+    }
+
+    // The choice is stored when made, not only on a clean exit.
+    void columnChoiceStoredAtOnce()
+    {
+        Grid g;
+        g.fx.find<QAction>("btnColumnQTY")->trigger();
+        QVERIFY(!TdmSettings(g.fx.dir.filePath("config")).LoadMainColumns().qty);
     }
 
     void columnChoiceRoundTrip()

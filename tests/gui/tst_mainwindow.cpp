@@ -4,7 +4,9 @@
 #include "RegisterFixture.h"
 #include "core/app/AppInfo.h"
 #include "gui/app/Ribbon.h"
+#include "gui/contracts/ContractGrid.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
@@ -67,10 +69,135 @@ private slots:
         QVERIFY(!w.OpenDatabaseFile(missing));
         QCOMPARE(fx.dialogs.messages.size(), 1);
         QVERIFY(fx.dialogs.messages.constFirst().text.startsWith(
-            QStringLiteral("The database \"") + missing +
-            QStringLiteral("\" could not be opened.\r\nError : ")));
+            QStringLiteral("The register \"") + missing +
+            QStringLiteral("\" could not be opened.\r\nThe file")));
         QVERIFY(fx.registry->readDBPaths().isEmpty());
         QCOMPARE(w.windowTitle(), QStringLiteral("Pactora : 0.1.0.1"));
+    }
+
+    // A file that is no register is named for what it is; the open register stays open.
+    void failedOpenKeepsTheOpenRegister_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // empty: another program's SQLite file
+        QTest::addColumn<QString>("why");
+        QTest::newRow("text") << QByteArray("Name;Termination\n") << "it is not a database file";
+        QTest::newRow("empty") << QByteArray("") << "the file is empty";
+        QTest::newRow("other SQLite")
+            << QByteArray() << "it is a SQLite database without the register's tables";
+    }
+    void failedOpenKeepsTheOpenRegister()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, why);
+        GuiFixture fx;
+        const QString reg = fx.createRegister();
+        TfrmMain &w = fx.start(reg);
+        int closed = 0;
+        w.onRegisterClosed([&] { ++closed; });
+        const QString bad = fx.path(QStringLiteral("contracts.pctdb"));
+        if (content.isNull()) {
+            RegisterFixture::exec(bad, {QStringLiteral("CREATE TABLE songs (title TEXT)")});
+        } else {
+            QFile f(bad);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        QVERIFY(!w.OpenDatabaseFile(bad));
+        QCOMPARE(fx.dialogs.texts(), QStringList{"\"" + bad + "\" is not a Pactora register: " + why + "."});
+        QCOMPARE(closed, 0);
+        QVERIFY(fx.dm().isOpen());
+        QCOMPARE(fx.dm().DatabasePath(), reg);
+        QVERIFY(w.windowTitle().endsWith(reg));
+    }
+
+    // Titles that tell the windows apart in the task switcher; an empty
+    // Recent menu says so instead of popping up as a sliver.
+    void ownTitlesAndAnEmptyRecentMenu()
+    {
+        GuiFixture fx;
+        const QString reg = fx.createRegister();
+        RegisterFixture::exec(reg, {"INSERT INTO tblContracts (ID, Name) VALUES (1, 'Alpha')"});
+        fx.start(reg);
+        PactoraForms &f = *fx.forms;
+        f.frmEdit.setContractID(1);
+        const std::pair<QWidget *, QString> titles[] = {{&f.frmEdit, "Contract \u2014 Alpha"},
+                                                        {&f.frmSettings, "Settings"},
+                                                        {&f.frmMenuBuilder, "Menu Builder"},
+                                                        {&f.frmPartyEdit, "Party"},
+                                                        {&f.frmPartySelector, "Parties"}};
+        for (const auto &[window, title] : titles) {
+            window->show();
+            QCOMPARE(window->windowTitle(), title);
+            window->hide();
+        }
+
+        fx.registry->writeDBPaths({});
+        fx.main().registers().LoadRecentDatabases();
+        fx.main().registers().BuildRecentMenus();
+        for (const char *name : {"menRecentFiles", "PopupRecentFiles"}) {
+            const QList<QAction *> entries = fx.find<QMenu>(name)->actions();
+            QCOMPARE(entries.size(), 1);
+            QCOMPARE(entries.first()->text(), QString("No recent registers"));
+            QVERIFY(!entries.first()->isEnabled());
+        }
+    }
+
+    // Ctrl+N is a new contract while a register is open, Ctrl+Shift+N a new
+    // register; the captions say which.
+    void newKeys()
+    {
+        GuiFixture fx;
+        const QString reg = fx.createRegister();
+        TfrmMain &w = fx.start(reg);
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(fx.find<QAction>("actNewContract")->text(), QString("New Contract"));
+        QCOMPARE(fx.find<QAction>("actDBNew")->text(), QString("New Register"));
+        bool editorShown = false;
+        QTimer::singleShot(0, [&] {
+            QTRY_VERIFY(fx.forms->frmEdit.isVisible());
+            editorShown = true;
+            fx.forms->frmEdit.close();
+        });
+        QTest::keySequence(&w, QKeySequence::New);
+        QVERIFY(editorShown);
+        QVERIFY(fx.dialogs.saveRequests.isEmpty());
+        QVERIFY(fx.dm().isOpen());
+        w.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &w);
+        QTest::keySequence(&w, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N));
+        QCOMPARE(fx.dialogs.saveRequests.size(), 1);
+        QCOMPARE(fx.dialogs.saveRequests.first().caption, QString("New Database"));
+        QCOMPARE(fx.find<QAction>("Open1")->shortcut(), QKeySequence(QKeySequence::Open));
+    }
+
+    // With no register the list's place says what to do; its links run the commands.
+    void noRegisterHintLeadsToOpen()
+    {
+        GuiFixture fx;
+        const QString reg = fx.createRegister();
+        fx.start();
+        QLabel *hint = fx.find<QLabel>("lblNoRegister");
+        QVERIFY(hint->isVisible());
+        QVERIFY(!fx.main().contracts().grid()->isVisible());
+        fx.dialogs.openAnswers << reg;
+        emit hint->linkActivated("actDBOpen");
+        QVERIFY(fx.dm().isOpen());
+        QVERIFY(!hint->isVisible());
+        QVERIFY(fx.main().contracts().grid()->isVisible());
+        emit hint->linkActivated("actDBNew");
+        QCOMPARE(fx.dialogs.saveRequests.size(), 1);
+    }
+
+    // The Debug menu waits for --debug or PACTORA_DEBUG.
+    void debugMenuHiddenUntilAskedFor()
+    {
+        GuiFixture fx;
+        TfrmMain &w = fx.start();
+        QAction *debug = fx.find<QMenu>("Debug1")->menuAction();
+        QVERIFY(!debug->isVisible());
+        w.setDebugMenuShown(true);
+        QVERIFY(debug->isVisible());
     }
 
     // File > Check Register: the report in a box, a warning when something is wrong.
@@ -424,8 +551,7 @@ private slots:
                             QStringLiteral(" Application Version : 0.1.0.1"),
                             QStringLiteral(" Database Version : 1.9"),
                             QStringLiteral(" Operating System : Debian GNU/Linux 12 (bookworm)"),
-                            QStringLiteral(" Operating System Version : 6:1:0"),
-                            QStringLiteral(" Service Pack : "),
+                            QStringLiteral(" Kernel : Linux 6.1.0-18-amd64"),
                         }));
         QVERIFY(!about.isVisible());
     }

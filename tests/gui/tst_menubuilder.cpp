@@ -180,10 +180,10 @@ private slots:
         QVERIFY(QDir(MenuDocument::menusFolder(f().dmSettings->SettingsFolder())).exists());
         QVERIFY(!QFile::exists(menuPath()));
         m_b->setMenuName(QStringLiteral("CustomMenu"));
-        QCOMPARE(m_b->windowTitle(), QStringLiteral("Menu Builder(CustomMenu)"));
+        QCOMPARE(m_b->windowTitle(), QStringLiteral("Menu Builder"));
         m_b->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_b));
-        QCOMPARE(m_b->windowTitle(), QStringLiteral("Pactora"));
+        QCOMPARE(m_b->windowTitle(), QStringLiteral("Menu Builder"));
         QCOMPARE(list()->count(), 0);
         for (const char *name :
              {"edtDisplayName", "cbAction", "edtFile", "btnBrowseFile", "edtParameters", "edtDirectory",
@@ -287,7 +287,7 @@ private slots:
     {
         TfrmMain &main = start(
             menuFile({rec("Notes", "Open", "/etc/hostname"), rec("-"), rec("Tool", "Open", "/bin/sh")}));
-        const QStringList expected{"Menu Buider", "|", "Notes", "|", "Tool"};
+        const QStringList expected{"Menu Builder", "|", "Notes", "|", "Tool"};
         QCOMPARE(hosts().size(), 3);
         for (QMenu *host : hosts())
             QCOMPARE(captions(host), expected);
@@ -320,7 +320,7 @@ private slots:
                 click(QStringLiteral("btnOK"));
             });
         }
-        const QStringList now{"Menu Buider", "|", "Notes", "|", "Tool", "Added", "Added"};
+        const QStringList now{"Menu Builder", "|", "Notes", "|", "Tool", "Added", "Added"};
         for (QMenu *host : hosts())
             QCOMPARE(captions(host), now);
         QCOMPARE(saved().count(), 5);
@@ -365,7 +365,7 @@ private slots:
         QCOMPARE(f().dialogs.messages.size(), 1);
         QCOMPARE(f().dialogs.messages.at(0).kind, Prompter::Kind::Warning);
         QVERIFY(f().dialogs.messages.at(0).text.contains(menuPath()));
-        QCOMPARE(captions(hosts().at(0)), (QStringList{"Menu Buider", "|"}));
+        QCOMPARE(captions(hosts().at(0)), (QStringList{"Menu Builder", "|"}));
 
         runBuilder(QStringLiteral("menMenuBuider1"), [&] { QCOMPARE(list()->count(), 0); });
         QCOMPARE(readAll(menuPath()), hostile);

@@ -119,12 +119,12 @@ private slots:
     void registerOpensFromTheMainWindowAndSearches()
     {
         PartyWindows fx;
-        fx.main().setGeometry(100, 80, 1000, 700);
+        fx.main().setGeometry(50, 40, 700, 500); // inside the screen: nothing pushes the box in
         QToolButton *parties = fx.find<QToolButton>("btnParties");
         QVERIFY(parties->isEnabled());
         bool checked = false;
         whenShown(&fx.selector(), [&] {
-            QCOMPARE(fx.selector().windowTitle(), QStringLiteral("Pactora"));
+            QCOMPARE(fx.selector().windowTitle(), QStringLiteral("Parties"));
             QCOMPARE(fx.selector().title(), QStringLiteral("All Parties"));
             QCOMPARE(fx.selector().ListMode(), 3);
             QVERIFY(!fx.selector().Picking());
@@ -255,7 +255,7 @@ private slots:
         PartyWindows fx;
         whenShown(&fx.selector(), [&] {
             whenShown(&fx.editor(), [&] {
-                QCOMPARE(fx.editor().windowTitle(), QStringLiteral("Pactora"));
+                QCOMPARE(fx.editor().windowTitle(), QStringLiteral("Party"));
                 QCOMPARE(fx.editor().findChild<HeadingBar *>()->title(), QStringLiteral("Party Details"));
                 QVERIFY(fx.field<QRadioButton>(checked)->isChecked());
                 QVERIFY(fx.field<QLineEdit>("edtName")->text().isEmpty());
@@ -435,7 +435,16 @@ private slots:
     {
         PartyWindows fx;
         const QByteArray before = RegisterFixture::bytes(fx.reg);
-        whenShown(&fx.editor(), [&] { fx.field<QPushButton>("SaveButton")->click(); });
+        // OK on a new party with nothing typed says why nothing is saved and
+        // keeps the dialog open on the name.
+        whenShown(&fx.editor(), [&] {
+            fx.field<QPushButton>("SaveButton")->click();
+            QVERIFY(fx.editor().isVisible());
+            QCOMPARE(fx.dialogs.texts(),
+                     QStringList{QStringLiteral("The Party Name field can not be blank.")});
+            QCOMPARE(fx.editor().focusWidget(), fx.field<QLineEdit>("edtName"));
+            fx.field<QPushButton>("btnClose")->click();
+        });
         QCOMPARE(fx.editor().ShowEditor(RecordKind::Party, -1, 3, &fx.main()), -1);
         // An existing row confirmed unchanged returns its ID and writes nothing.
         whenShown(&fx.editor(), [&] { fx.field<QPushButton>("SaveButton")->click(); });

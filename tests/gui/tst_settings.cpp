@@ -116,10 +116,10 @@ private slots:
     {
         Fixture fx;
         fx.open();
-        fx.main().setGeometry(100, 80, 900, 600);
-        fx.dlg().pages()->setCurrentIndex(2); // the page left open last time does not matter
+        fx.main().setGeometry(50, 40, 700, 500); // inside the screen: nothing pushes the box in
+        fx.dlg().pages()->setCurrentIndex(2);    // the page left open last time does not matter
         fx.withSettings([&] {
-            QCOMPARE(fx.dlg().windowTitle(), QStringLiteral("Pactora"));
+            QCOMPARE(fx.dlg().windowTitle(), QStringLiteral("Settings"));
             QCOMPARE(fx.dlg().pages()->currentWidget(), &fx.contract());
             QCOMPARE(fx.dlg().focusWidget(), fx.contract().seContractPeriod());
             const QRect o = fx.main().frameGeometry();
@@ -360,6 +360,24 @@ private slots:
                      QStringLiteral("<PartyName>: <ContractName>"),
                  editable);
         QVERIFY(fx.dialogs.messages.isEmpty());
+    }
+
+    // No mail program: each mail is shown to copy, with its mailto link.
+    void noMailProgramShowsTheMails()
+    {
+        Fixture fx;
+        fx.open();
+        fx.shell.succeeds = false;
+        fx.main().contracts().FocusContract(1);
+        for (QAction *a : fx.gridEmailMenu()->actions())
+            if (a->data().toInt() == int(EmailFixture::ToOther))
+                a->trigger();
+        QCOMPARE(fx.dialogs.copied, fx.shell.opened);
+        QCOMPARE(fx.dialogs.messages.size(), 2);
+        const QString first = fx.dialogs.messages.first().text;
+        QVERIFY2(first.contains("To: one@p.example\r\nSubject: ") &&
+                     first.contains("Hello Carl,\r\nAdmin ann@admin.example"),
+                 qPrintable(first));
     }
 
     void generateEmailFromTheGridMenu_data()

@@ -218,7 +218,9 @@ private slots:
         fx.trigger(QStringLiteral("actEULA"));
         QCOMPARE(fx.dialogs.messages.size(), 3);
         QVERIFY(fx.dialogs.messages.at(0).text.endsWith(w.help().helpUrl(10)));
-        QVERIFY(fx.dialogs.messages.at(1).text.endsWith(AppInfo::SupportMailbox()));
+        // The support mail is shown whole, its mailto link ready to copy.
+        QVERIFY(fx.dialogs.messages.at(1).text.contains(QStringLiteral("To: ") + AppInfo::SupportMailbox()));
+        QCOMPARE(fx.dialogs.copied, QStringList{fx.forms->frmToolsModule.SupportRequestText()});
         QVERIFY(fx.dialogs.messages.at(2).text.endsWith(QStringLiteral("License.rtf")));
     }
 

@@ -13,9 +13,12 @@
 #include "gui/contracts/ContractGridView.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QtTest>
 
 namespace {
@@ -239,6 +242,39 @@ private slots:
         const QPalette footer = grid->footer()->palette();
         QVERIFY(Contrast::ratio(footer.color(QPalette::WindowText), footer.color(QPalette::Window)) >=
                 Contrast::readable);
+    }
+
+    // An unticked check box and radio button stand out from the window
+    // (WCAG's 3:1 for the parts of a control) in every skin.
+    void untickedIndicatorsAreVisible_data() { colorsAreReadableInEverySkin_data(); }
+    void untickedIndicatorsAreVisible()
+    {
+        QFETCH(QString, name);
+        GuiFixture fx;
+        fx.start();
+        fx.find<QAction>(QStringLiteral("menSkin") + name)->trigger();
+        QWidget host;
+        QCheckBox box(QStringLiteral("Review Reminder"), &host);
+        QRadioButton radio(QStringLiteral("Local"), &host);
+        radio.move(0, 40);
+        host.resize(200, 80);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        const QImage shot = host.grab().toImage();
+        const QColor background = host.palette().color(QPalette::Window);
+        const std::pair<QAbstractButton *, QStyle::SubElement> buttons[] = {
+            {&box, QStyle::SE_CheckBoxIndicator}, {&radio, QStyle::SE_RadioButtonIndicator}};
+        for (const auto &[button, element] : buttons) {
+            QStyleOptionButton option;
+            option.initFrom(button);
+            const QRect indicator =
+                button->style()->subElementRect(element, &option, button).translated(button->pos());
+            double best = 1;
+            for (int y = indicator.top(); y <= indicator.bottom(); ++y)
+                for (int x = indicator.left(); x <= indicator.right(); ++x)
+                    best = std::max(best, Contrast::ratio(shot.pixelColor(x, y), background));
+            QVERIFY2(best >= 3.0, qPrintable(QStringLiteral("%1: %2:1").arg(button->text()).arg(best)));
+        }
     }
 
     // With PACTORA_SCREENSHOT_DIR set: the window with every status in every

@@ -49,7 +49,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("messageStart");
         QTest::newRow("not a register") << "garbage"
-                                        << "The database \"";
+                                        << "\"%1\" is not a Pactora register: it is not a database file.";
         QTest::newRow("no rights") << "rights"
                                    << "You do not have sufficient rights";
         QTest::newRow("upgrade declined") << "old"
@@ -79,6 +79,7 @@ private slots:
         }
         fx.registry->writeDBPaths({failing, other});
 
+        messageStart.replace(QStringLiteral("%1"), failing);
         TfrmMain &w = fx.start();
         QVERIFY(!fx.dm().isOpen());
         QVERIFY(!fx.dialogs.messages.isEmpty());

@@ -27,11 +27,11 @@ QString alreadyEnabled()
 QString confirmTurnOn()
 {
     return QCoreApplication::translate("AccessMessages",
-                                       "Turn on Access Conrtol:\r\n\r\n"
+                                       "Turn on Access Control:\r\n\r\n"
                                        "You will be added to the Access Control List as a Super-User\r\n"
                                        "Other users will not be able to access the database until you\r\n"
                                        "add them to the Access Control List.\r\n\r\n"
-                                       "Do you want to turn Access Contol on?");
+                                       "Do you want to turn Access Control on?");
 }
 QString confirmTurnOff()
 {

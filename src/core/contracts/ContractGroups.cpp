@@ -2,6 +2,7 @@
 
 #include "core/contracts/ContractColumns.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <algorithm>
@@ -118,6 +119,11 @@ QString ContractGroups::text(int g) const
     const MainColumn column = m_by == GroupBy::Status          ? MainColumn::Status
                               : m_by == GroupBy::Administrator ? MainColumn::AdministratorName
                                                                : MainColumn::Category;
-    return ContractColumns::of(column)->captionText() + QStringLiteral(" : ") + group.key +
-           QStringLiteral(" (") + QString::number(group.size()) + QLatin1Char(')');
+    // Contracts without the value are a group of their own, named as such.
+    const QString key = !group.key.isEmpty() ? group.key
+                        : m_by == GroupBy::Administrator
+                            ? QCoreApplication::translate("ContractGroups", "(no administrator)")
+                            : QCoreApplication::translate("ContractGroups", "(no category)");
+    return ContractColumns::of(column)->captionText() + QStringLiteral(" : ") + key + QStringLiteral(" (") +
+           QString::number(group.size()) + QLatin1Char(')');
 }

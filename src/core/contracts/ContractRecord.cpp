@@ -348,19 +348,21 @@ std::pair<int, bool> LinkParty(QList<LinkedParty> &list, const LinkedParty &part
 void ValidateContract(Connection &connection, const ContractRecord &record)
 {
     if (record.name.trimmed().isEmpty())
-        throw PctError(ContractMessages::nameBlank());
+        throw ContractFieldError(ContractMessages::nameBlank(), ContractField::Name);
     if (record.id == -1) {
         Query query(connection);
         query.setSql(selectSameName);
         query.setParam(QStringLiteral("Name"), record.name);
         query.open();
         if (query.recordCount() > 0)
-            throw PctError(ContractMessages::nameExists());
+            throw ContractFieldError(ContractMessages::nameExists(), ContractField::Name);
     }
     if (!fitsInt32(record.qty))
-        throw PctError(ContractMessages::numberOutOfRange(ContractMessages::qtyCaption()));
+        throw ContractFieldError(ContractMessages::numberOutOfRange(ContractMessages::qtyCaption()),
+                                 ContractField::Qty);
     if (!fitsInt32(record.reminderDays))
-        throw PctError(ContractMessages::numberOutOfRange(ContractMessages::reminderDaysCaption()));
+        throw ContractFieldError(ContractMessages::numberOutOfRange(ContractMessages::reminderDaysCaption()),
+                                 ContractField::ReminderDays);
 }
 
 namespace {
@@ -482,4 +484,11 @@ quint32 editorStatusColor(ContractStatus status)
 int editorStatusPicture(ContractStatus status)
 {
     return int(status) + 1;
+}
+
+bool EndsBeforeItStarts(const ContractRecord &record)
+{
+    const QDate start = QDate::fromString(record.commencementDate, QStringLiteral("yyyy-MM-dd"));
+    const QDate end = QDate::fromString(record.terminationDate, QStringLiteral("yyyy-MM-dd"));
+    return start.isValid() && end.isValid() && end < start;
 }

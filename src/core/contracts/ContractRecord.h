@@ -120,8 +120,29 @@ QList<LinkedFile> LoadLinkedFiles(Connection &connection, int contractId);
 // takes the new name. Returns the entry's index and whether it was added.
 std::pair<int, bool> LinkParty(QList<LinkedParty> &list, const LinkedParty &party);
 
-// Raises PctError with the user's message when the record cannot be saved.
+// The fields a refused record names, so a window can put the focus there.
+enum class ContractField
+{
+    Name,
+    Qty,
+    TerminationDate,
+    ReminderDays
+};
+class ContractFieldError : public PctError
+{
+public:
+    ContractFieldError(QString message, ContractField field) : PctError(std::move(message)), m_field(field) {}
+    ContractField field() const { return m_field; }
+
+private:
+    ContractField m_field;
+};
+
+// Raises ContractFieldError with the user's message when the record cannot be saved.
 void ValidateContract(Connection &connection, const ContractRecord &record);
+// Both dates set and the termination before the commencement: a slip to
+// confirm (the editor asks, the command line wants --force), not a refusal.
+bool EndsBeforeItStarts(const ContractRecord &record);
 
 // A failure while writing one group of links: that group is rolled back, the
 // groups before it stay. Carries the statement that failed.

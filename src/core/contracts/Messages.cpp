@@ -59,6 +59,17 @@ QString saveBeforeClosing()
 {
     return QCoreApplication::translate("ContractMessages", "Save changes before closing?");
 }
+QString endsBeforeStartQuestion()
+{
+    return QCoreApplication::translate("ContractMessages",
+                                       "The termination date is before the commencement date. Save anyway?");
+}
+QString endsBeforeStartRefused()
+{
+    return QCoreApplication::translate("ContractMessages",
+                                       "The termination date is before the commencement date. Nothing was "
+                                       "saved; use --force to save it so.");
+}
 QString unlinkParty(const QString &partyName)
 {
     return QCoreApplication::translate("ContractMessages", "Remove link to \"%1\"?").arg(partyName);
@@ -70,12 +81,6 @@ QString unlinkFile(const QString &path)
 QString linkedFileMissing(const QString &path)
 {
     return QCoreApplication::translate("ContractMessages", "The linked file \"%1\" does not exist.")
-        .arg(path);
-}
-QString linkedFileNotOpened(const QString &path)
-{
-    return QCoreApplication::translate("ContractMessages",
-                                       "No application could open the linked file \"%1\".")
         .arg(path);
 }
 QString noAdministrator()

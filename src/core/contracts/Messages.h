@@ -18,11 +18,12 @@ QString partyGone(int id);
 QString administratorGone(int id);
 QString contractNotFound(int id);
 QString saveBeforeClosing();
+QString endsBeforeStartQuestion();
+QString endsBeforeStartRefused(); // the command line without --force
 QString unlinkParty(const QString &partyName);
 QString unlinkFile(const QString &path);
 // "View" on a linked file: the desktop reports nothing of its own.
 QString linkedFileMissing(const QString &path);
-QString linkedFileNotOpened(const QString &path);
 QString noAdministrator();
 QString noStatus();
 

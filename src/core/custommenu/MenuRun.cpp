@@ -135,6 +135,9 @@ MenuRunPlan plan(const TMenuItemRec &item, const MenuExpansion &expansion)
     }
     if (open && isBinaryProgramType(plan.target))
         return MenuRunPlan::refuse(CustomMenuMessages::notExecutable(file));
+    // A script may be edited as text; nothing else of a program is a document.
+    if (!open && isProgram(plan.target) && !(verb == QLatin1String("edit") && isText(plan.target)))
+        return MenuRunPlan::refuse(CustomMenuMessages::programNeedsOpen(item.Action, file));
     plan.kind = verb == QLatin1String("edit") && isText(plan.target) ? MenuRunPlan::Kind::EditText
                                                                      : MenuRunPlan::Kind::OpenTarget;
     return plan;

@@ -84,6 +84,13 @@ QString unknownAction(const QString &action, const QString &fileName)
                                        "Use Open, Edit or Play.")
         .arg(action, fileName);
 }
+QString programNeedsOpen(const QString &action, const QString &fileName)
+{
+    return QCoreApplication::translate("CustomMenuMessages",
+                                       "\"%2\" is a program, and only Open runs a program; %1 opens "
+                                       "documents. Choose Open for this menu item.")
+        .arg(action.trimmed(), fileName);
+}
 QString fileNotFound(const QString &fileName)
 {
     return QCoreApplication::translate("CustomMenuMessages", "Could not open \"%1\": the file was not found.")

@@ -26,6 +26,8 @@ QString unreadable(const QString &detail);
 // Running an entry: each names the entry's file and the reason.
 QString noFile(const QString &caption);
 QString unknownAction(const QString &action, const QString &fileName);
+// Edit or Play on a program, which only Open runs.
+QString programNeedsOpen(const QString &action, const QString &fileName);
 QString fileNotFound(const QString &fileName);
 QString directoryNotFound(const QString &fileName, const QString &directory);
 QString notExecutable(const QString &fileName);

@@ -33,6 +33,31 @@ QString notARegister(const QString &path, const QString &engineText)
         .arg(path, engineText);
 }
 
+QString notAPactoraRegister(const QString &path, NotRegisterBecause why)
+{
+    QString reason;
+    switch (why) {
+    case NotRegisterBecause::Empty:
+        reason = QCoreApplication::translate("DbMessages", "the file is empty");
+        break;
+    case NotRegisterBecause::NotADatabase:
+        reason = QCoreApplication::translate("DbMessages", "it is not a database file");
+        break;
+    case NotRegisterBecause::OtherTables:
+        reason = QCoreApplication::translate("DbMessages",
+                                             "it is a SQLite database without the register's tables");
+        break;
+    }
+    return QCoreApplication::translate("DbMessages", "\"%1\" is not a Pactora register: %2.")
+        .arg(path, reason);
+}
+
+QString couldNotOpen(const QString &shown, const QString &reason)
+{
+    return QCoreApplication::translate("DbMessages", "The register \"%1\" could not be opened.\r\n%2")
+        .arg(shown, reason);
+}
+
 QString notARegisterDatabase(const QString &shown, const QString &engineText)
 {
     return QCoreApplication::translate("DbMessages", "The database \"%1\" is not a register (%2).")

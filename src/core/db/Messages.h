@@ -15,6 +15,16 @@ QString isAFolder(const QString &path);
 // A damaged file met while opening or reading it.
 QString damaged(const QString &path, const QString &engineText);
 QString notARegister(const QString &path, const QString &engineText);
+// A file that cannot be a register, and why.
+enum class NotRegisterBecause
+{
+    Empty,
+    NotADatabase,
+    OtherTables
+};
+QString notAPactoraRegister(const QString &path, NotRegisterBecause why);
+// An open that failed: the register and the reason, each said once.
+QString couldNotOpen(const QString &shown, const QString &reason);
 QString notARegisterDatabase(const QString &shown, const QString &engineText);
 QString busy(bool heldByWriter, const QString &engineText);
 QString fileReadOnly(const QString &path);

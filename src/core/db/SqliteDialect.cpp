@@ -259,18 +259,19 @@ void SqliteDialect::configure(QSqlDatabase &db, const RegisterAddress &address, 
 
 void SqliteDialect::afterOpen(QSqlDatabase &db) const
 {
+    sqlite3 *handle = nativeHandle(db);
+    if (!handle)
+        throw PctError(QStringLiteral("The SQLite driver did not provide its connection handle."),
+                       ErrorType::database());
+    // Our wait before the first read: a register another user holds shows
+    // the same wait (with Cancel) on opening as on saving, no frozen window.
+    sqlite3_busy_handler(handle, &shortSleepBusyHandler, m_busyWait.get());
     // Files on a share are untrusted input.
     execOrThrow(db, QStringLiteral("PRAGMA trusted_schema=OFF"), m_location);
     execOrThrow(db, QStringLiteral("PRAGMA cell_size_check=ON"), m_location);
     // Reading the schema here makes a file that is not a database fail at open,
     // and rolls back a journal left behind by a crash.
     execOrThrow(db, QStringLiteral("SELECT count(*) FROM sqlite_master"), m_location);
-
-    sqlite3 *handle = nativeHandle(db);
-    if (!handle)
-        throw PctError(QStringLiteral("The SQLite driver did not provide its connection handle."),
-                       ErrorType::database());
-    sqlite3_busy_handler(handle, &shortSleepBusyHandler, m_busyWait.get());
     const int rc =
         sqlite3_create_function_v2(handle, "UCASE", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
                                    nullptr, &ucaseFunction, nullptr, nullptr, nullptr);

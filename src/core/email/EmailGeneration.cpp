@@ -153,6 +153,30 @@ QString EncodeMailto(const QString &recipient, const QString &subject, const QSt
            QStringLiteral(";?subject=") + encoded(subject) + QStringLiteral("&body=") + encoded(body);
 }
 
+MailtoParts DecodeMailto(const QString &text)
+{
+    auto decoded = [](QStringView part) { return QUrl::fromPercentEncoding(part.toUtf8()); };
+    const QString rest = text.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive) ? text.mid(7) : text;
+    const qsizetype query = rest.indexOf(QLatin1Char('?'));
+    MailtoParts parts;
+    QString recipients = decoded(QStringView(rest).left(query < 0 ? rest.size() : query));
+    while (recipients.endsWith(QLatin1Char(';')) || recipients.endsWith(QLatin1Char(',')))
+        recipients.chop(1);
+    parts.recipients = recipients;
+    if (query < 0)
+        return parts;
+    for (const QString &field : rest.mid(query + 1).split(QLatin1Char('&'))) {
+        const qsizetype equals = field.indexOf(QLatin1Char('='));
+        const QString key = field.left(equals).toLower();
+        const QString value = equals < 0 ? QString() : decoded(QStringView(field).mid(equals + 1));
+        if (key == QLatin1String("subject"))
+            parts.subject = value;
+        else if (key == QLatin1String("body"))
+            parts.body = value;
+    }
+    return parts;
+}
+
 QString BuildMailtoText(const TEmailMessageToProc &message)
 {
     return EncodeMailto(substituted(message.Recipient, message.Values),

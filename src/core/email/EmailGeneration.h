@@ -73,6 +73,16 @@ QString BuildMailtoText(const TEmailMessageToProc &message);
 // percent-encoded and every line break sent as CR LF.
 QString EncodeMailto(const QString &recipient, const QString &subject, const QString &body);
 
+// The parts of a mailto: text as EncodeMailto writes it, decoded; the
+// recipients as written, separated by ";" or ",".
+struct MailtoParts
+{
+    QString recipients;
+    QString subject;
+    QString body;
+};
+MailtoParts DecodeMailto(const QString &text);
+
 // The mailto: texts of a template for a contract, one per recipient, in the
 // order the recipients are read; raises PctError when the template or the
 // contract is gone or the template's To code is not 0, 1 or 2. Dates are

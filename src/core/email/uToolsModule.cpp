@@ -14,12 +14,14 @@ bool TfrmToolsModule::OpenWithShell(const QString &text)
     return m_shell.open(text);
 }
 
-QStringList TfrmToolsModule::GenerateEmail(Connection &connection, int templateID, int contractID)
+QStringList TfrmToolsModule::GenerateEmail(Connection &connection, int templateID, int contractID,
+                                           QStringList *notOpened)
 {
     // Every text is built before the first is handed over, so a failure opens nothing.
     QStringList texts = BuildEmailTexts(connection, templateID, contractID, m_locale);
     for (const QString &text : texts)
-        m_shell.open(text);
+        if (!m_shell.open(text) && notOpened)
+            notOpened->append(text);
     return texts;
 }
 

@@ -22,9 +22,11 @@ public:
     bool OpenWithShell(const QString &text);
 
     // One mail per recipient of the template for the contract, each handed to
-    // the desktop; the texts handed over. Raises PctError before anything is
-    // handed over when the template or contract is gone or the To code is bad.
-    QStringList GenerateEmail(Connection &connection, int templateID, int contractID);
+    // the desktop; the texts handed over, those no program took also in
+    // `notOpened`. Raises PctError before anything is handed over when the
+    // template or contract is gone or the To code is bad.
+    QStringList GenerateEmail(Connection &connection, int templateID, int contractID,
+                              QStringList *notOpened = nullptr);
 
     bool SendSupportRequest();
     // The mailto: text SendSupportRequest hands over.

@@ -239,11 +239,13 @@ void SaveReportFile(const QString &file, const QString &text)
 }
 
 QString BuildContractReport(Connection &connection, int contractId, const QString &templateFile,
-                            const QString &outputFolder, const Clock &clock, Shell &shell)
+                            const QString &outputFolder, const Clock &clock, Shell &shell, bool *opened)
 {
     const QString page = BuildContractReportPage(connection, contractId, templateFile, clock);
     QString file = QDir(outputFolder).filePath(QStringLiteral("temp.html"));
     SaveReportFile(file, page);
-    shell.open(QUrl::fromLocalFile(file).toString());
+    const bool taken = shell.open(QUrl::fromLocalFile(file).toString());
+    if (opened)
+        *opened = taken;
     return file;
 }

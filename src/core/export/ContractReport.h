@@ -40,9 +40,11 @@ QStringList LoadReportTemplate(const QString &templateFile);
 QString BuildContractReportPage(Connection &connection, int contractId, const QString &templateFile,
                                 const Clock &clock);
 // Builds the page, writes it as `outputFolder`/temp.html (replacing an
-// earlier one whole) and hands it to the shell. Returns the file written.
+// earlier one whole) and hands it to the shell. Returns the file written;
+// `opened`, when given, tells whether a program took it.
 QString BuildContractReport(Connection &connection, int contractId, const QString &templateFile,
-                            const QString &outputFolder, const Clock &clock, Shell &shell);
+                            const QString &outputFolder, const Clock &clock, Shell &shell,
+                            bool *opened = nullptr);
 // Where the report page goes: the user's cache folder (XDG), "Pactora" in it.
 QString reportOutputFolder();
 // Writes text as UTF-8 through a save file; raises PctError on failure.

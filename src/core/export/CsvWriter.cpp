@@ -84,20 +84,16 @@ void writeCsvTable(ExportOutput &out, const ExportTable &table)
     }
     out.endRecord("\r\n");
     const ExportSupport::Spelling spelling;
-    table.forEachRow(
-        [&](int g) {
-            field(out, table.groups->text(g));
-            for (size_t c = 1; c < columns.size(); ++c)
-                out.latin1(',');
-            out.endRecord("\r\n");
-        },
-        [&](int r) {
-            for (size_t c = 0; c < columns.size(); ++c) {
-                if (c > 0)
-                    out.latin1(',');
-                ExportSupport::writeCell(out, contractCell(*table.list, r, *columns[c]), spelling, field);
-            }
-            out.endRecord("\r\n");
-        });
+    // Data for other programs: the contracts alone, no group rows among them.
+    table.forEachRow([](int) {},
+                     [&](int r) {
+                         for (size_t c = 0; c < columns.size(); ++c) {
+                             if (c > 0)
+                                 out.latin1(',');
+                             ExportSupport::writeCell(out, contractCell(*table.list, r, *columns[c]),
+                                                      spelling, field);
+                         }
+                         out.endRecord("\r\n");
+                     });
     out.flush();
 }

@@ -41,6 +41,15 @@ QByteArray cellUtf8(QStringView text)
     return clean.toUtf8();
 }
 
+// Bold, the number shown after its caption (the format holds the caption).
+lxw_format *captionedNumber(lxw_workbook *wb, const char *numberFormat)
+{
+    lxw_format *f = workbook_add_format(wb);
+    format_set_bold(f);
+    format_set_num_format(f, numberFormat);
+    return f;
+}
+
 int textWidth(const ContractCell &cell)
 {
     if (cell.null)
@@ -186,8 +195,11 @@ void writeXlsxTable(const QString &file, const ExportTable &table)
                 ws, row, count.first,
                 (count.second + QStringLiteral("  ") + total.second).toUtf8().constData(), bold));
         } else {
-            check(worksheet_write_string(ws, row, count.first, count.second.toUtf8().constData(), bold));
-            check(worksheet_write_string(ws, row, total.first, total.second.toUtf8().constData(), bold));
+            // Numbers a sheet can compute with, shown with their captions.
+            check(worksheet_write_number(ws, row, count.first, double(list.shownCount()),
+                                         captionedNumber(wb, "\"Count : \"0")));
+            check(worksheet_write_number(ws, row, total.first, double(list.shownQtyTotal()),
+                                         captionedNumber(wb, "\"Total : \"0")));
         }
     }
     closer.workbook = nullptr;

@@ -13,6 +13,7 @@ struct SystemInfo
     int minorVersion = 0;
     int buildNumber = 0;
     QString servicePack;
+    QString kernelVersion; // as the system gives it: "6.1.0-18-amd64"
 
     // "6:1:0"
     QString versionText() const
@@ -20,10 +21,21 @@ struct SystemInfo
         return QStringLiteral("%1:%2:%3").arg(majorVersion).arg(minorVersion).arg(buildNumber);
     }
 
+    // "Linux 6.1.0-18-amd64", as Linux users know their kernel.
+    QString kernelText() const
+    {
+        const QString version =
+            kernelVersion.isEmpty()
+                ? QStringLiteral("%1.%2.%3").arg(majorVersion).arg(minorVersion).arg(buildNumber)
+                : kernelVersion;
+        return QStringLiteral("Linux ") + version;
+    }
+
     static SystemInfo current()
     {
         SystemInfo info;
         info.productName = QSysInfo::prettyProductName();
+        info.kernelVersion = QSysInfo::kernelVersion();
         // "6.1.0-18-amd64": the leading numbers, whatever follows them.
         const QStringList parts = QSysInfo::kernelVersion().split(QLatin1Char('.'));
         int *fields[] = {&info.majorVersion, &info.minorVersion, &info.buildNumber};

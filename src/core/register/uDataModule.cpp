@@ -8,6 +8,7 @@
 #include "core/db/Migrations.h"
 #include "core/db/RegisterAddress.h"
 #include "core/db/RegisterCopy.h"
+#include "core/db/RegisterFile.h"
 #include "core/db/RegisterUpgrade.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Identity.h"
@@ -67,6 +68,9 @@ bool TfrmDataModule::OpenDatabase(const RegisterAddress &address)
     m_address = address.withoutPassword();
     m_databasePath = m_address.shown();
     try {
+        if (address.isFile())
+            if (const QString problem = RegisterFileProblem(address.filePath()); !problem.isEmpty())
+                throw PctError(problem);
         openConnection(address);
         if (address.isFile()) {
             m_connection.setReadOnlyCause(readOnlyCauseOf(address.filePath()));
@@ -93,9 +97,7 @@ bool TfrmDataModule::OpenDatabase(const RegisterAddress &address)
         const auto *error = dynamic_cast<const PctError *>(&e);
         const QString text = error ? error->message() : QString::fromLocal8Bit(e.what());
         CloseDatabase();
-        m_prompter.error(QStringLiteral("The database \"") + m_databasePath +
-                         QStringLiteral("\" could not be opened.") + CRLF + QStringLiteral("Error : \"") +
-                         text + QStringLiteral("\""));
+        m_prompter.error(DbMessages::couldNotOpen(m_databasePath, text));
     }
     return m_connection.isOpen();
 }

@@ -3,9 +3,12 @@
 #include "gui/app/CrashReportDialog.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace {
 
@@ -69,7 +72,46 @@ Prompter::Answer WidgetDialogs::questionDefaultNo(QWidget *parent, const QString
     box.setTextFormat(Qt::PlainText);
     box.setWindowFlags(box.windowFlags() | extra);
     box.setDefaultButton(QMessageBox::No);
+    // Wide enough for its title, which the title bar of a narrow box clips
+    // (room left for the window's buttons).
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(box.fontMetrics().horizontalAdvance(title) + 160, 0), grid->rowCount(),
+                      0, 1, grid->columnCount());
     return box.exec() == QMessageBox::Yes ? Prompter::Answer::Yes : Prompter::Answer::No;
+}
+
+Prompter::Answer WidgetDialogs::saveDiscardCancel(QWidget *parent, const QString &text)
+{
+    Qt::WindowFlags extra;
+    QMessageBox box(QMessageBox::Question, kindCaption(Prompter::Kind::Confirmation), displayText(text),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                    visibleOwner(parent, extra));
+    box.setWindowFlags(box.windowFlags() | extra);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return Prompter::Answer::Yes;
+    case QMessageBox::Discard:
+        return Prompter::Answer::No;
+    default:
+        return Prompter::Answer::Cancel;
+    }
+}
+
+void WidgetDialogs::messageWithCopy(QWidget *parent, const QString &text, const QString &copyCaption,
+                                    const QString &copyText)
+{
+    Qt::WindowFlags extra;
+    QMessageBox box(QMessageBox::Warning, kindCaption(Prompter::Kind::Warning), displayText(text),
+                    QMessageBox::Ok, visibleOwner(parent, extra));
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowFlags(box.windowFlags() | extra);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPushButton *copy = box.addButton(copyCaption, QMessageBox::ActionRole);
+    box.exec();
+    if (box.clickedButton() == copy)
+        QApplication::clipboard()->setText(copyText);
 }
 
 Prompter::Answer WidgetDialogs::message(QWidget *parent, Prompter::Kind kind, const QString &text,

@@ -36,6 +36,12 @@ public:
         Q_UNUSED(title)
         return message(parent, Prompter::Kind::Confirmation, text, Prompter::Buttons::YesNo);
     }
+    // Unsaved changes: Save (Yes), Discard (No) or Cancel, Escape being Cancel.
+    // Doubles that only script message() answer it there.
+    virtual Prompter::Answer saveDiscardCancel(QWidget *parent, const QString &text)
+    {
+        return message(parent, Prompter::Kind::Confirmation, text, Prompter::Buttons::YesNoCancel);
+    }
     // The chosen path, empty when cancelled.
     virtual QString openFile(QWidget *parent, const FileRequest &request) = 0;
     virtual QString saveFile(QWidget *parent, const FileRequest &request) = 0;
@@ -50,6 +56,15 @@ public:
     }
     // The crash-report window, modal.
     virtual void crashReport(QWidget *parent, const CrashReport &report) = 0;
+    // A warning whose text the user may copy, with a button that puts
+    // `copyText` on the clipboard. Doubles without it record a warning.
+    virtual void messageWithCopy(QWidget *parent, const QString &text, const QString &copyCaption,
+                                 const QString &copyText)
+    {
+        Q_UNUSED(copyCaption)
+        Q_UNUSED(copyText)
+        message(parent, Prompter::Kind::Warning, text, Prompter::Buttons::Ok);
+    }
 };
 
 class Shell;
@@ -63,10 +78,13 @@ public:
     Prompter::Answer message(QWidget *parent, Prompter::Kind kind, const QString &text,
                              Prompter::Buttons buttons) override;
     Prompter::Answer questionDefaultNo(QWidget *parent, const QString &title, const QString &text) override;
+    Prompter::Answer saveDiscardCancel(QWidget *parent, const QString &text) override;
     QString openFile(QWidget *parent, const FileRequest &request) override;
     QString saveFile(QWidget *parent, const FileRequest &request) override;
     QString chooseFolder(QWidget *parent, const QString &caption, const QString &folder) override;
     void crashReport(QWidget *parent, const CrashReport &report) override;
+    void messageWithCopy(QWidget *parent, const QString &text, const QString &copyCaption,
+                         const QString &copyText) override;
 
     // Caption of the box of a kind: "Warning", "Error", "Information", "Confirm".
     static QString kindCaption(Prompter::Kind kind);

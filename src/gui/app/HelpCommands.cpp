@@ -5,6 +5,7 @@
 #include "core/register/uDataModule.h"
 #include "gui/app/Dialogs.h"
 #include "gui/app/Icons.h"
+#include "gui/app/NotOpened.h"
 #include "gui/app/Ribbon.h"
 #include "gui/app/uFrmAbout.h"
 #include "gui/app/ufrmMain.h"
@@ -113,12 +114,8 @@ void HelpCommands::ShowHelp(int context)
 
 void HelpCommands::open(const QString &target, const QString &shown)
 {
-    if (m_shell.tools().OpenWithShell(target))
-        return;
-    m_shell.dialogs().message(&m_shell, Prompter::Kind::Warning,
-                              tr("No program was found to open this. You can copy it and open it yourself:") +
-                                  CRLF + CRLF + shown,
-                              Prompter::Buttons::Ok);
+    if (!m_shell.tools().OpenWithShell(target))
+        NotOpened::tell(m_shell.dialogs(), &m_shell, shown);
 }
 
 void HelpCommands::openDocument(const QString &fileName)
@@ -129,12 +126,8 @@ void HelpCommands::openDocument(const QString &fileName)
 
 void HelpCommands::SendSupportRequest()
 {
-    if (m_shell.tools().SendSupportRequest())
-        return;
-    m_shell.dialogs().message(&m_shell, Prompter::Kind::Warning,
-                              tr("No mail program was found. You can write to the support team at:") + CRLF +
-                                  CRLF + AppInfo::SupportMailbox(),
-                              Prompter::Buttons::Ok);
+    if (!m_shell.tools().SendSupportRequest())
+        NotOpened::tellMail(m_shell.dialogs(), &m_shell, m_shell.tools().SupportRequestText());
 }
 
 void HelpCommands::ShowAbout()

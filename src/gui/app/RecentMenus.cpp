@@ -40,6 +40,9 @@ void RecentMenus::BuildRecentMenus()
             item->setData(address.shown());
             connect(item, &QAction::triggered, this, [this, address] { m_open(address); });
         }
+        // An empty menu would pop up as a sliver.
+        if (addresses.isEmpty())
+            menu->addAction(tr("No recent registers"))->setEnabled(false);
     }
     for (QListWidget *pane : std::as_const(m_panes)) {
         if (!pane)

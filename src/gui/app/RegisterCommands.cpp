@@ -3,6 +3,7 @@
 #include "core/Error.h"
 #include "core/access/AccessList.h"
 #include "core/db/Messages.h"
+#include "core/db/RegisterFile.h"
 #include "core/db/RegisterTemplate.h"
 #include "core/prefs/UserRegistry.h"
 #include "core/register/uDataModule.h"
@@ -22,6 +23,21 @@
 
 namespace {
 const QString CRLF = QStringLiteral("\r\n");
+
+QKeySequence newRegisterKey()
+{
+    return QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N);
+}
+
+// A menu entry that shows the key of the window's own action for the same
+// command; the key works through that action, so the entry's own answers
+// only while its menu is open and never makes the key ambiguous.
+QAction *showingShortcut(QAction *entry, const QKeySequence &key)
+{
+    entry->setShortcut(key);
+    entry->setShortcutContext(Qt::WidgetShortcut);
+    return entry;
+}
 } // namespace
 
 RegisterCommands::RegisterCommands(TfrmMain &shell)
@@ -35,9 +51,9 @@ RegisterCommands::RegisterCommands(TfrmMain &shell)
         this);
 
     QAction *actNew = shell.command(
-        QStringLiteral("New"), QStringLiteral("actDBNew"), [this] { NewDBClick(); }, Icons::newDatabase());
-    actNew->setShortcut(QKeySequence::New);
-    actNew->setToolTip(tr("New register (Ctrl+N)"));
+        tr("New Register"), QStringLiteral("actDBNew"), [this] { NewDBClick(); }, Icons::newDatabase());
+    actNew->setShortcut(newRegisterKey());
+    actNew->setToolTip(tr("New register (Ctrl+Shift+N)"));
     QAction *actOpen = shell.command(
         QStringLiteral("Open"), QStringLiteral("actDBOpen"), [this] { OpenDBClick(); },
         Icons::openDatabase());
@@ -69,9 +85,10 @@ RegisterCommands::RegisterCommands(TfrmMain &shell)
     database->addLargeButton(m_actBackup, QStringLiteral("btnDBbackup"));
 
     QMenu *file = shell.menu(TfrmMain::Menu::File);
-    file->addAction(shell.command(
-        QStringLiteral("Open Database"), QStringLiteral("Open1"), [this] { OpenDBClick(); },
-        Icons::openDatabase()));
+    file->addAction(showingShortcut(shell.command(
+                                        QStringLiteral("Open Database"), QStringLiteral("Open1"),
+                                        [this] { OpenDBClick(); }, Icons::openDatabase()),
+                                    QKeySequence::Open));
     QAction *menClose = shell.command(
         QStringLiteral("Close Database"), QStringLiteral("CloseDatabase1"), [this] { CloseDBClick(); },
         Icons::closeDatabase());
@@ -83,9 +100,10 @@ RegisterCommands::RegisterCommands(TfrmMain &shell)
     file->addAction(
         shell.command(QStringLiteral("Check Register"), QStringLiteral("menCheckRegister"),
                       [this] { CheckRegisterCommand(&m_shell, m_shell.dm(), m_shell.dialogs()); }));
-    file->addAction(shell.command(
-        QStringLiteral("New Database"), QStringLiteral("New2"), [this] { NewDBClick(); },
-        Icons::newDatabase()));
+    file->addAction(showingShortcut(shell.command(
+                                        QStringLiteral("New Database"), QStringLiteral("New2"),
+                                        [this] { NewDBClick(); }, Icons::newDatabase()),
+                                    newRegisterKey()));
     QMenu *recentFiles = file->addMenu(Icons::recent(), QStringLiteral("Recent Databases"));
     recentFiles->setObjectName(QStringLiteral("menRecentFiles"));
     file->addSeparator();
@@ -128,6 +146,13 @@ void RegisterCommands::OpenAtStartup(const RegisterAddress &startupFile)
 
 bool RegisterCommands::OpenDatabaseFile(const RegisterAddress &address)
 {
+    // A file that cannot be a register leaves the open one open.
+    if (address.isFile()) {
+        if (const QString problem = RegisterFileProblem(address.filePath()); !problem.isEmpty()) {
+            m_shell.dialogs().message(&m_shell, Prompter::Kind::Error, problem, Prompter::Buttons::Ok);
+            return false;
+        }
+    }
     TfrmDataModule &dm = m_shell.dm();
     const RegisterAddress previous = dm.isOpen() ? dm.address() : RegisterAddress();
     ShowClosedState();

@@ -13,6 +13,7 @@
 #include "gui/app/DesktopShell.h"
 #include "gui/app/Dialogs.h"
 #include "gui/app/Icons.h"
+#include "gui/app/ScreenFit.h"
 #include "gui/app/Splash.h"
 #include "gui/contracts/ContractsPage.h"
 #include "gui/parties/PartyCommands.h"
@@ -51,6 +52,7 @@ PactoraForms::PactoraForms(const AppServices &services)
       frmAddUser(&frmSettings, services.directory, services.dialogs)
 {
     errorReporter.setOwner(&frmMain);
+    qApp->installEventFilter(new ScreenFit::Keeper(&frmMain));
     prompter.setOwner(&frmMain);
     prompter.setProgressWindow(&frmProgress);
     frmDataModule.ADOConnection().setLockWaitHook(
@@ -149,6 +151,9 @@ int RunPactora(PactoraApplication &app, const QStringList &arguments)
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("register to open instead of the most recent one"),
                                  QStringLiteral("[FILE]"));
+    const QCommandLineOption debug(QStringLiteral("debug"),
+                                   QStringLiteral("show the Debug menu (also with PACTORA_DEBUG=1)"));
+    parser.addOption(debug);
     const QString appVersion = AppInfo::AppVersion();
     QApplication::setApplicationVersion(appVersion);
     parser.process(arguments);
@@ -190,6 +195,9 @@ int RunPactora(PactoraApplication &app, const QStringList &arguments)
     PactoraForms forms(services);
     directory->setPrompter(&forms.prompter); // a simple bind's password is asked for over the window
     app.setErrorReporter(&forms.errorReporter);
+    forms.frmMain.setDebugMenuShown(
+        parser.isSet(debug) ||
+        !qEnvironmentVariable("PACTORA_DEBUG", QStringLiteral("0")).startsWith(QLatin1Char('0')));
 
     if (qEnvironmentVariableIsSet("PACTORA_EXIT_AFTER_PAINT"))
         forms.frmMain.installEventFilter(new QuitAfterFirstPaint(&forms.frmMain));

@@ -104,8 +104,9 @@ void TfrmAbout::FillDetails(double dbVersion)
     m_details->addItem(QStringLiteral(" Application Version : ") + m_appVersion);
     m_details->addItem(QStringLiteral(" Database Version : ") + versionText(dbVersion));
     m_details->addItem(QStringLiteral(" Operating System : ") + m_system.productName);
-    m_details->addItem(QStringLiteral(" Operating System Version : ") + m_system.versionText());
-    m_details->addItem(QStringLiteral(" Service Pack : ") + m_system.servicePack);
+    m_details->addItem(tr(" Kernel : ") + m_system.kernelText());
+    if (!m_system.servicePack.isEmpty())
+        m_details->addItem(QStringLiteral(" Service Pack : ") + m_system.servicePack);
 }
 
 void TfrmAbout::ShowAbout(QWidget *owner, double dbVersion)

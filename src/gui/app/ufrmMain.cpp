@@ -11,6 +11,7 @@
 #include "gui/app/PlaceholderCommands.h"
 #include "gui/app/RegisterCommands.h"
 #include "gui/app/Ribbon.h"
+#include "gui/app/ScreenFit.h"
 #include "gui/app/SkinCommands.h"
 #include "gui/contracts/ContractsPage.h"
 
@@ -69,9 +70,11 @@ TfrmMain::TfrmMain(const MainWindowServices &services, TfrmDataModule &dataModul
     resize(1024, 700);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    ScreenFit::fitInside(this);
 
     SetCaption();
     SetConnectedState(false);
+    setDebugMenuShown(false);
     m_skins->RestoreSkin();
 }
 
@@ -175,6 +178,11 @@ void TfrmMain::SetConnectedState(bool on)
         else if (auto *widget = qobject_cast<QWidget *>(command.data()))
             widget->setEnabled(on);
     }
+}
+
+void TfrmMain::setDebugMenuShown(bool shown)
+{
+    menu(Menu::Debug)->menuAction()->setVisible(shown);
 }
 
 void TfrmMain::addConnectedCommand(QObject *actionOrWidget)

@@ -89,6 +89,8 @@ public:
     // "Pactora : version", with " - path" while a register is open.
     void SetCaption(const QString &registerPath = QString());
     void SetConnectedState(bool on);
+    // The Debug menu is for those who ask for it (--debug, PACTORA_DEBUG).
+    void setDebugMenuShown(bool shown);
     void ShowConnectionStatus();
     // A short note in the status bar's last panel.
     void showStatusMessage(const QString &text);

@@ -17,6 +17,7 @@
 #include "gui/contracts/ContractGridModel.h"
 #include "gui/contracts/ContractGridView.h"
 #include "gui/contracts/GridIcons.h"
+#include "gui/contracts/NoRegisterHint.h"
 #include "gui/export/ExportCommands.h"
 
 #include <QAction>
@@ -120,6 +121,14 @@ ContractsPage::ContractsPage(TfrmMain &shell) : QWidget(shell.page()), m_shell(s
             });
     layout->addWidget(m_heading);
     layout->addWidget(m_grid, 1);
+    m_noRegister = new NoRegisterHint(
+        [this](const QString &name) {
+            if (auto *action = m_shell.findChild<QAction *>(name))
+                action->trigger();
+        },
+        this);
+    layout->addWidget(m_noRegister, 1);
+    showRegisterOpen(false);
 
     m_exportCommands =
         new ExportCommands({shell, shell.dm(), shell.dialogs(), shell.errors(), shell.services().prompter,
@@ -132,15 +141,23 @@ ContractsPage::ContractsPage(TfrmMain &shell) : QWidget(shell.page()), m_shell(s
     buildGridMenus();
 
     shell.onRegisterOpened([this] {
+        showRegisterOpen(true);
         OpenContractList();
         BuildCategoryMenu();
         UpdateSelectionCommands();
     });
     shell.onRegisterClosed([this] {
+        showRegisterOpen(false);
         m_grid->model()->clear();
         UpdateSelectionCommands();
     });
     shell.onWindowClose([this] { saveState(); });
+}
+
+void ContractsPage::showRegisterOpen(bool open)
+{
+    m_grid->setVisible(open);
+    m_noRegister->setVisible(!open);
 }
 
 void ContractsPage::buildHeading()
@@ -189,9 +206,13 @@ void ContractsPage::buildActionsGroup()
     RibbonGroup *actions =
         ribbon->group(TfrmMain::ContractsTab, QStringLiteral("Actions"), QStringLiteral("grpActions"));
     m_actNew = shell.command(
-        QStringLiteral("New"), QStringLiteral("actNewContract"), [this] { NewContract(); },
+        tr("New Contract"), QStringLiteral("actNewContract"), [this] { NewContract(); },
         GridIcons::newContract());
-    m_actNew->setToolTip(tr("New contract"));
+    m_actNew->setToolTip(tr("New contract (Ctrl+N)"));
+    // The desktop's New is a new contract while a register is open.
+    m_actNew->setShortcut(QKeySequence::New);
+    m_actNew->setShortcutContext(Qt::WindowShortcut);
+    shell.addAction(m_actNew);
     m_actViewEdit = shell.command(
         QStringLiteral("View / Edit"), QStringLiteral("actViewEdit"),
         [this] { EditContract(SelectedContractID()); }, GridIcons::editContract());
@@ -421,6 +442,8 @@ void ContractsPage::columnChooserToggled(QMenu *chooser)
         flags.setVisible(MainColumn(entry->data().toInt()), entry->isChecked());
     ApplyColumnSet(flags);
     SyncColumnChoosers();
+    // Stored as chosen: a program killed later keeps the choice.
+    m_shell.services().dmSettings.SaveMainColumns(m_columns);
 }
 
 void ContractsPage::buildGridMenus()

@@ -79,6 +79,8 @@ private:
     ContractList::Load listLoad() const;
     void afterEdit(int id);
     void buildHeading();
+    // The list while a register is open, else what to do to open one.
+    void showRegisterOpen(bool open);
     void buildRibbonTab();
     void buildActionsGroup();
     void buildViewGroup();
@@ -95,6 +97,7 @@ private:
     TfrmMain &m_shell;
     TovHeadingPanel *m_heading = nullptr;
     ContractGrid *m_grid = nullptr;
+    class NoRegisterHint *m_noRegister = nullptr;
 
     quint8 m_statusFilter = 255;
     QString m_categoryFilter;

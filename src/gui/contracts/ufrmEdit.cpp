@@ -6,6 +6,7 @@
 #include "core/register/uDataModule.h"
 #include "gui/app/Dialogs.h"
 #include "gui/app/ErrorReporter.h"
+#include "gui/app/ScreenFit.h"
 #include "gui/app/ovHeadingPanel.h"
 #include "gui/contracts/EditorIcons.h"
 #include "gui/contracts/editor/EditAdministratorPage.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
 #include <QShortcut>
@@ -52,7 +54,7 @@ TfrmEdit::TfrmEdit(QWidget *mainWindow, TfrmDataModule &dataModule, const Contra
       m_showHelp(services.showHelp), m_headingColor(services.headingColor), m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("frmEdit"));
-    setWindowTitle(QStringLiteral("Pactora"));
+    setWindowTitle(tr("Contract"));
     setModal(true);
     setFixedSize(fullSize);
 
@@ -65,6 +67,11 @@ TfrmEdit::TfrmEdit(QWidget *mainWindow, TfrmDataModule &dataModule, const Contra
     m_allPages = {m_general, m_dates, m_localParties, m_otherParties, m_admin, m_files};
     for (EditPage *page : std::as_const(m_allPages))
         connect(page, &EditPage::edited, this, [this] { setDirty(true); });
+    // The status follows the dates and the reminder as they are typed.
+    connect(m_dates, &EditPage::edited, this, [this] {
+        if (!m_loading)
+            ShowStatus(SavedContractStatus(currentRecord(), m_ctx.clock));
+    });
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -107,6 +114,14 @@ TfrmEdit::TfrmEdit(QWidget *mainWindow, TfrmDataModule &dataModule, const Contra
     layout->addLayout(bottom);
     connect(m_save, &QPushButton::clicked, this, m_ctx.errors.guarded([this] { SaveContract(); }));
     connect(m_close, &QPushButton::clicked, this, [this] { close(); });
+
+    auto *save = new QShortcut(QKeySequence::Save, this);
+    save->setObjectName(QStringLiteral("scSave"));
+    connect(save, &QShortcut::activated, this, m_ctx.errors.guarded([this] {
+        if (m_save->isEnabled())
+            SaveContract();
+    }));
+    m_save->setToolTip(tr("Save (Ctrl+S)"));
 
     // The hidden main menu's "Help".
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -244,6 +259,7 @@ void TfrmEdit::setContractID(int id)
 
 void TfrmEdit::ResetEditor()
 {
+    const QScopedValueRollback loading(m_loading, true);
     NavButtonClick(0);
     for (EditPage *page : std::as_const(m_allPages))
         page->reset();
@@ -252,6 +268,7 @@ void TfrmEdit::ResetEditor()
 
 void TfrmEdit::LoadContract()
 {
+    const QScopedValueRollback loading(m_loading, true);
     ResetEditor();
     const ContractLoad load =
         ::LoadContract(m_ctx.dm.ADOConnection(), m_contractId, m_ctx.dm.Settings(), m_ctx.clock);
@@ -283,17 +300,41 @@ void TfrmEdit::showSavedRecord(const ContractRecord &record)
         m_general->showNewId(record.id);
     }
     ShowStatus(SavedContractStatus(record, m_ctx.clock));
+    updateTitle();
 }
 
-void TfrmEdit::SaveContract()
+void TfrmEdit::focusField(ContractField field)
 {
-    ContractRecord record = currentRecord();
+    for (EditPage *page : std::as_const(m_allPages))
+        if (page->focusField(field))
+            return;
+}
+
+void TfrmEdit::validateRecord(const ContractRecord &record)
+{
     // The register's refusals come first, as the save itself gives them;
-    // then each page's own, which puts the focus on the field at fault.
+    // then each page's own. The field at fault takes the focus.
     RequireChangeRights(m_ctx.dm.ADOConnection());
-    ValidateContract(m_ctx.dm.ADOConnection(), record);
+    try {
+        ValidateContract(m_ctx.dm.ADOConnection(), record);
+    } catch (const ContractFieldError &error) {
+        focusField(error.field());
+        throw;
+    }
     for (EditPage *page : std::as_const(m_allPages))
         page->validate();
+}
+
+bool TfrmEdit::SaveContract()
+{
+    ContractRecord record = currentRecord();
+    validateRecord(record);
+    if (EndsBeforeItStarts(record) &&
+        m_ctx.dialogs.message(this, Prompter::Kind::Confirmation, ContractMessages::endsBeforeStartQuestion(),
+                              Prompter::Buttons::YesNo) != Prompter::Answer::Yes) {
+        focusField(ContractField::TerminationDate);
+        return false;
+    }
     try {
         ::SaveContract(m_ctx.dm.ADOConnection(), record, m_ctx.today());
     } catch (const ContractLinkError &error) {
@@ -305,17 +346,19 @@ void TfrmEdit::SaveContract()
     showSavedRecord(record);
     setDirty(false);
     m_dataChanged = true;
+    return true;
 }
 
 bool TfrmEdit::FormClose()
 {
     if (m_dirty) {
-        const auto answer =
-            m_ctx.dialogs.message(this, Prompter::Kind::Confirmation, ContractMessages::saveBeforeClosing(),
-                                  Prompter::Buttons::YesNo);
+        const auto answer = m_ctx.dialogs.saveDiscardCancel(this, ContractMessages::saveBeforeClosing());
+        if (answer == Prompter::Answer::Cancel)
+            return false;
         if (answer == Prompter::Answer::Yes) {
             try {
-                SaveContract();
+                if (!SaveContract())
+                    return false;
             } catch (...) {
                 m_ctx.errors.handleCurrentException();
                 return false;
@@ -374,12 +417,7 @@ void TfrmEdit::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
         fitToScreen();
-        if (m_mainWindow) {
-            const QRect main = m_mainWindow->frameGeometry();
-            const int top = std::max(0, main.top() + main.height() / 2 - frameGeometry().height() / 2);
-            const int left = std::max(0, main.left() + main.width() / 2 - frameGeometry().width() / 2);
-            move(left, top);
-        }
+        ScreenFit::place(this, m_mainWindow && m_mainWindow->isVisible() ? m_mainWindow.data() : nullptr);
         showBorrowedEntries(false);
         if (m_contractId == -1)
             ResetEditor();
@@ -390,9 +428,16 @@ void TfrmEdit::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
+void TfrmEdit::updateTitle()
+{
+    // Told apart from other windows in the task switcher.
+    const QString name = m_general->name();
+    setWindowTitle(tr("Contract \u2014 %1").arg(name.isEmpty() ? tr("New") : name));
+}
+
 void TfrmEdit::applyTheme()
 {
-    setWindowTitle(QStringLiteral("Pactora"));
+    updateTitle();
     const bool dark = EditFields::darkPalette();
     // The light face of the editor, unless a dark skin is on: its text colours
     // would vanish on light grey.

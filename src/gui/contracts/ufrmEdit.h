@@ -66,8 +66,9 @@ public:
 
     void LoadContract();
     void ResetEditor();
-    // Raises the error when the save stops (see ContractRecord.h).
-    void SaveContract();
+    // Raises the error when the save stops (see ContractRecord.h); false when
+    // the user chose not to save a termination before the commencement.
+    bool SaveContract();
     void ApplyAccessRights(quint8 code);
     void ShowStatus(ContractStatus status);
     int statusPicture() const;
@@ -90,9 +91,12 @@ private:
     QWidget *buildNavigation();
     void fitToScreen();
     void applyTheme();
+    void updateTitle();
     void showBorrowedEntries(bool shown);
     bool FormClose(); // true when the window may close
     void showSavedRecord(const ContractRecord &record);
+    void validateRecord(const ContractRecord &record);
+    void focusField(ContractField field);
 
     EditContext m_ctx;
     std::function<void(int)> m_showHelp;
@@ -104,6 +108,7 @@ private:
     bool m_dirty = false;
     bool m_dataChanged = false;
     bool m_closing = false;
+    bool m_loading = false; // fields filled by the program, not typed
 
     EditGeneralPage *m_general = nullptr;
     EditDatesPage *m_dates = nullptr;

@@ -28,7 +28,7 @@ CustomMenuCommands::CustomMenuCommands(TfrmMain &main, TfrmMenuBuilder &builder,
         if (!host)
             continue;
         host->addAction(
-            builderEntry(host, QStringLiteral("Menu Buider"), QStringLiteral("menMenuBuider%1").arg(n++)));
+            builderEntry(host, QStringLiteral("Menu Builder"), QStringLiteral("menMenuBuider%1").arg(n++)));
         host->addSeparator();
     }
 

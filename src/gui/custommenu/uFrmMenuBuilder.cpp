@@ -61,7 +61,7 @@ TfrmMenuBuilder::TfrmMenuBuilder(QWidget *owner, TdmSettings &settings, Dialogs 
       m_settings(settings), m_dialogs(dialogs), m_shell(shell), m_errors(errors)
 {
     setObjectName(QStringLiteral("frmMenuBuilder"));
-    setWindowTitle(QStringLiteral("Pactora"));
+    setWindowTitle(tr("Menu Builder"));
     setModal(true);
     QDir().mkpath(MenuDocument::menusFolder(m_settings.SettingsFolder()));
 
@@ -146,8 +146,11 @@ TfrmMenuBuilder::TfrmMenuBuilder(QWidget *owner, TdmSettings &settings, Dialogs 
     m_cbAction->setInsertPolicy(QComboBox::NoInsert);
     m_cbAction->addItems({QStringLiteral("Open"), QStringLiteral("Edit"), QStringLiteral("Play")});
     m_cbAction->setToolTip(
-        QStringLiteral("This is the action that will be performed on the file.  Select OPEN to "
-                       "run a program or open a file.  "));
+        tr("What is done with the file:\n"
+           "Open - runs a program, or opens a document or folder in its usual application.\n"
+           "Edit - opens a text file in the text editor; other documents as Open.\n"
+           "Play - opens a document in its usual application (a media file plays).\n"
+           "Only Open runs a program."));
     m_lbFile = label(QStringLiteral("File"), QStringLiteral("lbFile"));
     m_edtFile = edit(QStringLiteral("edtFile"),
                      QStringLiteral("This is the file that the action will be performed on."));
@@ -248,7 +251,7 @@ TfrmMenuBuilder::TfrmMenuBuilder(QWidget *owner, TdmSettings &settings, Dialogs 
     layout->setSpacing(0);
     layout->addWidget(header);
     layout->addWidget(body, 1);
-    setFixedSize(678, 518);
+    resize(678, 518); // smaller on a low screen, down to what the layout needs
 
     connect(m_list, &QListWidget::currentRowChanged, this,
             [this](int row) { m_errors.guard([&] { lbMenuItemsRowChanged(row); }); });
@@ -282,7 +285,7 @@ void TfrmMenuBuilder::setMenuName(const QString &name)
 {
     m_menuName = name;
     m_menuFile = MenuDocument::menuFilePath(m_settings.SettingsFolder(), name);
-    setWindowTitle(QStringLiteral("Menu Builder(") + name + QLatin1Char(')'));
+    setWindowTitle(tr("Menu Builder"));
     reload(true);
 }
 
@@ -329,7 +332,7 @@ int TfrmMenuBuilder::ShowForm(QWidget *owner)
 
 void TfrmMenuBuilder::showEvent(QShowEvent *event)
 {
-    setWindowTitle(QStringLiteral("Pactora"));
+    setWindowTitle(tr("Menu Builder"));
     auto *header = static_cast<HeaderBar *>(m_header);
     header->color = QColor::fromRgb(m_settings.HeadingColor());
     header->update();

@@ -7,6 +7,7 @@
 #include "gui/app/Dialogs.h"
 #include "gui/app/ErrorReporter.h"
 #include "gui/app/Icons.h"
+#include "gui/app/NotOpened.h"
 #include "gui/app/Ribbon.h"
 #include "gui/app/ufrmMain.h"
 #include "gui/contracts/ContractsPage.h"
@@ -88,7 +89,10 @@ void EmailCommands::GenerateEmail(int templateID)
     const int contractID = m_main.contracts().SelectedContractID();
     if (contractID == -1)
         return;
-    const QStringList texts = m_tools.GenerateEmail(m_dm.ADOConnection(), templateID, contractID);
+    QStringList notOpened;
+    const QStringList texts = m_tools.GenerateEmail(m_dm.ADOConnection(), templateID, contractID, &notOpened);
+    for (const QString &mailto : std::as_const(notOpened))
+        NotOpened::tellMail(m_dialogs, &m_main, mailto);
     if (MailtoMayBeCut(texts))
         m_dialogs.message(&m_main, Prompter::Kind::Information, EmailMessages::longMailto(),
                           Prompter::Buttons::Ok);

@@ -6,6 +6,7 @@
 #include "core/register/uDataModule.h"
 #include "gui/app/Dialogs.h"
 #include "gui/app/ErrorReporter.h"
+#include "gui/app/NotOpened.h"
 #include "gui/app/ufrmMain.h"
 #include "gui/contracts/ContractGrid.h"
 #include "gui/contracts/ContractGridModel.h"
@@ -109,8 +110,11 @@ std::optional<int> ExportCommands::focusedContract()
 void ExportCommands::ReportSelectedContract()
 {
     const std::optional<int> id = focusedContract();
-    if (id && *id >= 0)
-        m_frmExport.BuildContractReport(*id);
+    if (!id || *id < 0)
+        return;
+    const QString notOpened = m_frmExport.BuildContractReport(*id);
+    if (!notOpened.isEmpty())
+        NotOpened::tell(m_s.dialogs, &m_s.main, notOpened);
 }
 
 void ExportCommands::SaveSelectedContractAsPdf()

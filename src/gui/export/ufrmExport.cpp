@@ -13,9 +13,12 @@ TfrmExport::TfrmExport(TfrmDataModule &dataModule, Clock &clock, Shell &shell, c
 {
 }
 
-void TfrmExport::BuildContractReport(int contractId)
+QString TfrmExport::BuildContractReport(int contractId)
 {
-    ::BuildContractReport(m_dm.ADOConnection(), contractId, m_templateFile, m_outputFolder, m_clock, m_shell);
+    bool opened = false;
+    const QString file = ::BuildContractReport(m_dm.ADOConnection(), contractId, m_templateFile,
+                                               m_outputFolder, m_clock, m_shell, &opened);
+    return opened ? QString() : file;
 }
 
 void TfrmExport::SaveContractReportPdf(int contractId, const QString &pdfFile)

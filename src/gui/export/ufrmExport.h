@@ -16,8 +16,9 @@ public:
     QString templateFile() const { return m_templateFile; }
     QString outputFolder() const { return m_outputFolder; }
 
-    // Builds the contract's page as temp.html and opens it in the browser.
-    void BuildContractReport(int contractId);
+    // Builds the contract's page as temp.html and opens it in the browser;
+    // the file written when no browser took it, else empty.
+    QString BuildContractReport(int contractId);
     // The same page as a PDF file.
     void SaveContractReportPdf(int contractId, const QString &pdfFile);
 

@@ -54,7 +54,7 @@ TfrmPartyEdit::TfrmPartyEdit(QWidget *owner, TfrmDataModule &dataModule, const T
       m_settings(settings), m_dialogs(dialogs), m_errors(errors)
 {
     setObjectName(QStringLiteral("frmPartyEdit"));
-    setWindowTitle(QStringLiteral("Pactora"));
+    setWindowTitle(tr("Party"));
     setModal(true);
 
     m_heading = new HeadingBar(PartyIcons::details(), PartyMessages::recordTitle(RecordKind::Party), this);
@@ -261,13 +261,17 @@ void TfrmPartyEdit::SaveRecord()
 
 void TfrmPartyEdit::SaveButtonClick()
 {
-    if (m_modified) {
+    // A new record is saved even untouched: its blank name is said, not
+    // dropped without a word.
+    if (m_modified || m_recordId < 0) {
         try {
             SaveRecord();
         } catch (const PctError &e) {
             // The dialog stays open with what was typed, still modified, so
             // a further OK tries again.
             m_dialogs.message(this, Prompter::Kind::Error, e.message(), Prompter::Buttons::Ok);
+            // The name is the field the checks refuse.
+            m_edtName->setFocus();
             return;
         }
     }
@@ -313,7 +317,7 @@ void TfrmPartyEdit::showEvent(QShowEvent *event)
 
 void TfrmPartyEdit::FormShow()
 {
-    setWindowTitle(QStringLiteral("Pactora"));
+    setWindowTitle(m_kind == RecordKind::Party ? tr("Party") : tr("Administrator"));
     m_heading->setColor(QColor::fromRgb(m_settings.HeadingColor()));
     m_partyAllrb->setText(QStringLiteral("All Parties"));
     m_party2rb->setText(QStringLiteral("Other Parties"));

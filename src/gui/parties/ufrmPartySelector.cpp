@@ -57,7 +57,7 @@ TfrmPartySelector::TfrmPartySelector(QWidget *owner, TfrmDataModule &dataModule,
       m_partyEdit(partyEdit), m_settings(settings), m_dialogs(dialogs), m_errors(errors)
 {
     setObjectName(QStringLiteral("frmPartySelector"));
-    setWindowTitle(QStringLiteral("Pactora"));
+    setWindowTitle(tr("Parties"));
     setModal(true);
 
     m_actEdit = command(QStringLiteral("Edit Party"), QStringLiteral("dxBarButtonEditParty"),
@@ -244,7 +244,7 @@ void TfrmPartySelector::showEvent(QShowEvent *event)
 
 void TfrmPartySelector::FormShow()
 {
-    setWindowTitle(QStringLiteral("Pactora"));
+    setWindowTitle(tr("Parties"));
     m_heading->setColor(QColor::fromRgb(m_settings.HeadingColor()));
     setSearchLook(SearchLook::Standard);
     m_heading->setTitle(PartyMessages::listTitle(m_listMode));

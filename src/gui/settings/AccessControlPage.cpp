@@ -166,7 +166,7 @@ AccessControlPage::AccessControlPage(TfrmDataModule &dataModule, Dialogs &dialog
     m_rights = new QGroupBox(QStringLiteral("Access Rights"), this);
     m_rights->setObjectName(QStringLiteral("grpRights"));
     m_rbRead = new WrappingRadioButton(
-        QStringLiteral("Read (The user can only view the contents of the database)"), m_rights);
+        QStringLiteral("Read-Only (The user can only view the contents of the database)"), m_rights);
     m_rbRead->setObjectName(QStringLiteral("rbRead"));
     m_rbChange =
         new WrappingRadioButton(QStringLiteral("Change (The user can view and update the contents of the "
@@ -175,7 +175,7 @@ AccessControlPage::AccessControlPage(TfrmDataModule &dataModule, Dialogs &dialog
     m_rbChange->setObjectName(QStringLiteral("rbChange"));
     m_rbSuperUser = new WrappingRadioButton(
         QStringLiteral(
-            "SuperUser (The user has Change rights and can also change all settings and user rights)"),
+            "Super-User (The user has Change rights and can also change all settings and user rights)"),
         m_rights);
     m_rbSuperUser->setObjectName(QStringLiteral("rbSuperUser"));
     auto *radios = new QVBoxLayout(m_rights);

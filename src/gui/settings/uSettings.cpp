@@ -1,6 +1,5 @@
 #include "gui/settings/uSettings.h"
 
-#include "core/app/AppInfo.h"
 #include "core/register/uDataModule.h"
 #include "gui/app/ErrorReporter.h"
 #include "gui/settings/AccessControlPage.h"
@@ -37,7 +36,7 @@ TfrmSettings::TfrmSettings(QWidget *owner, TfrmDataModule &dataModule, Dialogs &
       m_dm(dataModule), m_errors(errors), m_showHelp(std::move(showHelp))
 {
     setObjectName(QStringLiteral("frmSettings"));
-    setWindowTitle(AppInfo::productName());
+    setWindowTitle(tr("Settings"));
     setModal(true);
 
     m_pages = new QTabWidget(this);

@@ -40,9 +40,9 @@ EditDatesPage::EditDatesPage(EditContext &context, QWidget *parent) : EditPage(c
     bold.setBold(true);
     m_reminder->setFont(bold);
     m_reminderDays = unboundedSpin(QStringLiteral("seRemiderDays"), this);
-    box->addWidget(caption(QStringLiteral("Commencement Date (yyy-mm-dd)"), this));
+    box->addWidget(caption(QStringLiteral("Commencement Date (yyyy-mm-dd)"), this));
     box->addWidget(m_commence);
-    box->addWidget(caption(QStringLiteral("Termination Date (yyy-mm-dd)"), this));
+    box->addWidget(caption(QStringLiteral("Termination Date (yyyy-mm-dd)"), this));
     box->addWidget(m_expire);
     box->addSpacing(8);
     box->addWidget(m_reminder);
@@ -192,6 +192,20 @@ void EditDatesPage::validate()
         m_checkingDate = false;
         TypedDate::parseOrThrow(field->text(), m_ctx.today());
     }
+}
+
+bool EditDatesPage::focusField(ContractField field)
+{
+    QWidget *target = field == ContractField::TerminationDate ? static_cast<QWidget *>(m_expire)
+                      : field == ContractField::ReminderDays  ? m_reminderDays
+                                                              : nullptr;
+    if (!target)
+        return false;
+    // Not the user leaving the other date field.
+    m_checkingDate = true;
+    target->setFocus();
+    m_checkingDate = false;
+    return true;
 }
 
 void EditDatesPage::setWritable(bool writable)

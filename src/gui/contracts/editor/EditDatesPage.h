@@ -21,6 +21,7 @@ public:
     void collect(ContractRecord &record) const override;
     void validate() override;
     void setWritable(bool writable) override;
+    bool focusField(ContractField field) override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

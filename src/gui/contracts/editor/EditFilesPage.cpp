@@ -5,6 +5,7 @@
 #include "core/platform/Shell.h"
 #include "gui/app/Dialogs.h"
 #include "gui/app/ErrorReporter.h"
+#include "gui/app/NotOpened.h"
 #include "gui/contracts/EditorIcons.h"
 
 #include <QAction>
@@ -46,7 +47,7 @@ EditFilesPage::EditFilesPage(EditContext &context, QWidget *parent) : EditPage(c
     m_files->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_files->setIconSize(QSize(16, 16));
     m_files->header()->setStretchLastSection(true);
-    m_files->setStyleSheet(QStringLiteral("QTreeView::item { border-bottom: 1px solid palette(mid); }"));
+    EditFields::styleList(m_files);
     m_fileView = new QPushButton(QStringLiteral("View"), content);
     m_fileView->setObjectName(QStringLiteral("btnFileView"));
     m_fileView->setToolTip(QStringLiteral("Open Linked File"));
@@ -155,8 +156,7 @@ void EditFilesPage::menFileViewClick()
         return;
     }
     if (!m_ctx.shell.open(path))
-        m_ctx.dialogs.message(window(), Prompter::Kind::Warning, ContractMessages::linkedFileNotOpened(path),
-                              Prompter::Buttons::Ok);
+        NotOpened::tell(m_ctx.dialogs, window(), path);
 }
 
 void EditFilesPage::menFileAddClick()

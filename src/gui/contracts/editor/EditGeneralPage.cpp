@@ -6,12 +6,15 @@
 
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace EditFields;
 
@@ -45,6 +48,12 @@ EditGeneralPage::EditGeneralPage(EditContext &context, QWidget *parent) : EditPa
     bold.setBold(true);
     m_statusLabel->setFont(bold);
     m_statusLabel->setAlignment(Qt::AlignCenter);
+    // As wide as its longest word, so the fields beside it never shift.
+    int widest = 0;
+    for (const ContractStatus s :
+         {ContractStatus::None, ContractStatus::Current, ContractStatus::Review, ContractStatus::Expired})
+        widest = std::max(widest, QFontMetrics(bold).horizontalAdvance(editorStatusLabel(s)));
+    m_statusLabel->setFixedWidth(widest + 4);
     m_imgStatus = new QLabel(this);
     m_imgStatus->setObjectName(QStringLiteral("ImgStatus"));
     m_imgStatus->setFixedSize(48, 48);
@@ -166,6 +175,21 @@ void EditGeneralPage::showNewId(int id)
 {
     QSignalBlocker block(m_id);
     m_id->setText(QString::number(id));
+}
+
+bool EditGeneralPage::focusField(ContractField field)
+{
+    QWidget *target = field == ContractField::Name  ? static_cast<QWidget *>(m_name)
+                      : field == ContractField::Qty ? m_qty
+                                                    : nullptr;
+    if (target)
+        target->setFocus();
+    return target != nullptr;
+}
+
+QString EditGeneralPage::name() const
+{
+    return m_name->text().trimmed();
 }
 
 void EditGeneralPage::focusName()

@@ -21,6 +21,7 @@ public:
     void load(const ContractRecord &record) override; // also fills the categories
     void collect(ContractRecord &record) const override;
     void setWritable(bool writable) override;
+    bool focusField(ContractField field) override;
 
     void showStatus(ContractStatus status);
     void clearStatus();
@@ -28,6 +29,7 @@ public:
     // The ID a first save gave the contract.
     void showNewId(int id);
     void focusName();
+    QString name() const;
 
 private:
     void fillCategories();

@@ -4,6 +4,7 @@
 #include "core/register/uDataModule.h"
 #include "gui/app/ovHeadingPanel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QGridLayout>
@@ -144,6 +145,16 @@ QSpinBox *unboundedSpin(const QString &name, QWidget *parent)
     spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     spin->setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     return spin;
+}
+
+void styleList(QAbstractItemView *list)
+{
+    // A rule for the items replaces the style's whole item painting: the
+    // selected state needs its colours named, or its text takes the
+    // selection's colour and vanishes.
+    list->setStyleSheet(QStringLiteral("QTreeView::item { border-bottom: 1px solid palette(mid); }"
+                                       " QTreeView::item:selected { background: palette(highlight);"
+                                       " color: palette(highlighted-text); }"));
 }
 
 bool darkPalette()

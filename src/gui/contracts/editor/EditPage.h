@@ -1,10 +1,13 @@
 #pragma once
 
+#include "core/contracts/ContractRecord.h"
+
 #include <QDate>
 #include <QPointer>
 #include <QWidget>
 
 class Clock;
+class QAbstractItemView;
 class ContractPartyDialogs;
 class Dialogs;
 class ErrorReporter;
@@ -18,7 +21,6 @@ class QSpinBox;
 class Shell;
 class TfrmDataModule;
 class TovHeadingPanel;
-struct ContractRecord;
 
 // What every page of the contract editor works with. The dialog owns it; the
 // party dialogs and the borrowed list menu may be set after the pages exist.
@@ -52,6 +54,12 @@ public:
     // with the focus on that field.
     virtual void validate() {}
     virtual void setWritable(bool writable) = 0;
+    // Puts the focus on the field when the page holds it.
+    virtual bool focusField(ContractField field)
+    {
+        Q_UNUSED(field)
+        return false;
+    }
     // After a skin change.
     virtual void applyTheme() {}
 
@@ -102,6 +110,8 @@ void addAddressAndNotes(QGridLayout *grid, int row, QPlainTextEdit *address, QPl
                         QWidget *parent);
 // A number field over the whole int range; text that is no number reads as 0.
 QSpinBox *unboundedSpin(const QString &name, QWidget *parent);
+// A ruled list whose selected row keeps the skin's selection colours.
+void styleList(QAbstractItemView *list);
 // Whether a dark skin is on.
 bool darkPalette();
 

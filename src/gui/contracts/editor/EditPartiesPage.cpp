@@ -50,7 +50,7 @@ EditPartiesPage::EditPartiesPage(PartyLinkType type, EditContext &context, QWidg
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->header()->setStretchLastSection(true);
-    m_list->setStyleSheet(QStringLiteral("QTreeView::item { border-bottom: 1px solid palette(mid); }"));
+    styleList(m_list);
     m_add = new QPushButton(QStringLiteral("Link Party"), content);
     m_add->setObjectName(n + QStringLiteral("AddBtn"));
     m_remove = new QPushButton(QStringLiteral("Unlink Party"), content);

@@ -1,0 +1,183 @@
+// Windows on small and scaled screens: the program runs on three screens side
+// by side (1024x600, 1366x768, and 1366x768 at 1.5x), and every window opens
+// inside the screen's available room with its buttons in reach.
+#include "GuiFixture.h"
+#include "RegisterFixture.h"
+#include "gui/app/ScreenFit.h"
+#include "gui/contracts/ContractsPage.h"
+#include "gui/contracts/ufrmEdit.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+QScreen *screenNamed(const QString &name)
+{
+    for (QScreen *s : QGuiApplication::screens())
+        if (s->name() == name)
+            return s;
+    return nullptr;
+}
+
+// The window with its frame lies inside the screen's available room.
+bool inside(const QWidget *window, const QScreen *screen, QString *why)
+{
+    const QRect frame = window->frameGeometry();
+    const QRect room = screen->availableGeometry();
+    *why = QStringLiteral("%1 %2,%3 %4x%5 outside %6,%7 %8x%9")
+               .arg(window->objectName())
+               .arg(frame.x())
+               .arg(frame.y())
+               .arg(frame.width())
+               .arg(frame.height())
+               .arg(room.x())
+               .arg(room.y())
+               .arg(room.width())
+               .arg(room.height());
+    return room.contains(frame);
+}
+
+} // namespace
+
+class TestScreens : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void screensAreAsConfigured()
+    {
+        QCOMPARE(screenNamed("small")->availableGeometry().size(), QSize(1024, 600));
+        QCOMPARE(screenNamed("scaled")->availableGeometry().size(), QSize(911, 512));
+    }
+
+    void windowsOpenInsideTheScreen_data()
+    {
+        QTest::addColumn<QString>("screen");
+        for (const char *name : {"small", "laptop", "scaled"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void windowsOpenInsideTheScreen()
+    {
+        QFETCH(QString, screen);
+        QScreen *s = screenNamed(screen);
+        QVERIFY(s);
+        GuiFixture fx;
+        const QString reg = fx.createRegister();
+        TfrmMain &w = fx.create();
+        w.setScreen(s);
+        w.move(s->availableGeometry().topLeft());
+        LaunchMainWindow(*fx.forms, nullptr, reg);
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QString why;
+        QVERIFY2(inside(&w, s, &why), qPrintable(why));
+
+        PactoraForms &f = *fx.forms;
+        const QList<QDialog *> dialogs = {&f.frmEdit,      &f.frmSettings, &f.frmMenuBuilder,
+                                          &f.frmPartyEdit, &f.frmAbout,    &f.frmPartySelector,
+                                          &f.frmAddUser};
+        for (QDialog *d : dialogs) {
+            d->show();
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            QVERIFY2(inside(d, s, &why), qPrintable(why));
+            // Every push button of the dialog lies inside its window.
+            for (QPushButton *b : d->findChildren<QPushButton *>()) {
+                if (!b->isVisibleTo(d) || b->window() != d)
+                    continue;
+                const QRect r(b->mapTo(d, QPoint(0, 0)), b->size());
+                QVERIFY2(d->rect().contains(r), qPrintable(d->objectName() + " " + b->text()));
+            }
+            d->hide();
+        }
+        f.frmEdit.setDirty(false);
+    }
+
+    // With PACTORA_SCREENSHOT_DIR set: the main window and the editor on each
+    // screen in the Blue and the Black skin, to look at.
+    void screenshots()
+    {
+        const QString folder = qEnvironmentVariable("PACTORA_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("set PACTORA_SCREENSHOT_DIR to save the windows' pictures");
+        QDir().mkpath(folder);
+        for (const char *screen : {"laptop", "small", "scaled"}) {
+            QScreen *s = screenNamed(screen);
+            GuiFixture fx;
+            const QString reg = fx.createRegister();
+            RegisterFixture::exec(
+                reg, {"INSERT INTO tblPartys (ID, PartyName, PartyEmail) VALUES (10, 'Acme Catering Ltd', "
+                      "'orders@acme.example')",
+                      "INSERT INTO tblContracts (ID, Name, Category, QTY, CommencementDate, TerminationDate, "
+                      "ReviewReminder, ReminderDaysBefore) VALUES (1, 'Office lease', 'Property', 2, "
+                      "'2024-01-01 00:00:00', '2030-01-01 00:00:00', 1, 30), (2, 'Cleaning', 'Services', 1, "
+                      "NULL, '2024-06-20 00:00:00', 0, 30)",
+                      "INSERT INTO tblPartyLinks VALUES (1, 10, 1)",
+                      "INSERT INTO tblLinkedFiles VALUES (1, '/srv/contracts/office-lease.pdf')"});
+            TfrmMain &w = fx.create();
+            w.setScreen(s);
+            w.move(s->availableGeometry().topLeft());
+            LaunchMainWindow(*fx.forms, nullptr, reg);
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            w.resize(4000, 4000);
+            ScreenFit::fitInside(&w, s);
+            TfrmEdit &ed = fx.forms->frmEdit;
+            for (const char *skin : {"Blue", "Black"}) {
+                fx.find<QAction>(QStringLiteral("menSkin") + QLatin1String(skin))->trigger();
+                w.contracts().FocusContract(1);
+                QCoreApplication::processEvents();
+                const QString prefix =
+                    QStringLiteral("%1/%2-%3").arg(folder, QLatin1String(skin), QLatin1String(screen));
+                QVERIFY(w.grab().save(prefix + "-main.png"));
+                ed.setContractID(1);
+                ed.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&ed));
+                ed.NavButtonClick(1);
+                auto *parties = ed.findChild<QTreeWidget *>("Party1LinkedPartysLV");
+                parties->setCurrentItem(parties->topLevelItem(0));
+                parties->setFocus();
+                QCoreApplication::processEvents();
+                QVERIFY(ed.grab().save(prefix + "-editor.png"));
+                ed.hide();
+            }
+            // No register open: the list's place says what to do.
+            w.ShowClosedState();
+            QCoreApplication::processEvents();
+            QVERIFY(
+                w.grab().save(QStringLiteral("%1/Black-%2-closed.png").arg(folder, QLatin1String(screen))));
+        }
+    }
+};
+
+// Three screens side by side for the offscreen platform, before the
+// application starts.
+int main(int argc, char **argv)
+{
+    QTemporaryDir dir;
+    const QString config = dir.filePath("screens.json");
+    auto screen = [](const char *name, int x, int width, int height, int dpi) {
+        return QJsonObject{{"name", name},         {"x", x},           {"y", 0},
+                           {"width", width},       {"height", height}, {"logicalDpi", dpi},
+                           {"logicalBaseDpi", 96}, {"dpr", 1}};
+    };
+    const QJsonObject screens{
+        {"screens", QJsonArray{screen("small", 0, 1024, 600, 96), screen("laptop", 1024, 1366, 768, 96),
+                               screen("scaled", 2390, 1366, 768, 144)}}};
+    QFile f(config);
+    if (!f.open(QIODevice::WriteOnly))
+        return 1;
+    f.write(QJsonDocument(screens).toJson());
+    f.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+    QApplication app(argc, argv);
+    TestScreens test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_screens.moc"
