@@ -120,7 +120,7 @@ void TestRegisters::registerSqlMeansTheSame()
     static QString location;
     if (location.isEmpty()) {
         location = TestServer::newRegisterLocation(dir);
-        CreateDatabaseAtVersion(location, 1.9, RegisterFixture::appDir());
+        CreateDatabaseAtVersion(location, RequiredDBVersion, RegisterFixture::appDir());
         Connection c;
         c.open(location);
         run(c, "INSERT INTO tblContracts (ID, Name) VALUES (1, :Name)", {{"Name", "Ärger & Co"}});
@@ -135,7 +135,7 @@ void TestRegisters::copyKeepsKeysAndContinuesThem()
 {
     RegisterFixture fx;
     const QString source = TestServer::newRegisterLocation(fx.dir, "source");
-    CreateDatabaseAtVersion(source, 1.9, fx.appDir());
+    CreateDatabaseAtVersion(source, RequiredDBVersion, fx.appDir());
     Connection c;
     c.open(source);
     run(c, "INSERT INTO tblContracts (ID, Name, TerminationDate) VALUES (40, 'Far', :End)",
@@ -182,7 +182,7 @@ void TestRegisters::copyShowsNothingUntilComplete()
 {
     RegisterFixture fx;
     const QString source = TestServer::newRegisterLocation(fx.dir, "source");
-    CreateDatabaseAtVersion(source, 1.9, fx.appDir());
+    CreateDatabaseAtVersion(source, RequiredDBVersion, fx.appDir());
     Connection c;
     c.open(source);
     run(c, "INSERT INTO tblContracts (Name) VALUES ('Lease')");

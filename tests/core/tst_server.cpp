@@ -31,7 +31,7 @@ void TestServerRegisters::passwordAskedAgainWhenWrongAndNeverKept()
 {
     const TestServer::Cluster &cluster = TestServer::cluster();
     const QString database = TestServer::newDatabase();
-    CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
+    CreateDatabaseAtVersion(cluster.address(database), RequiredDBVersion, RegisterFixture::appDir());
     TestServer::adminExec(
         QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(database, cluster.passwordUser));
     TestServer::adminExec(
@@ -63,7 +63,7 @@ void TestServerRegisters::passwordInAddressServesOnlyThatConnection()
                                      .arg(cluster.passwordUser, cluster.password)
                                      .arg(cluster.port)
                                      .arg(database);
-    CreateDatabaseAtVersion(withPassword, 1.9, RegisterFixture::appDir());
+    CreateDatabaseAtVersion(withPassword, RequiredDBVersion, RegisterFixture::appDir());
     RegisterFixture fx;
     QVERIFY2(fx.dm->OpenDatabase(withPassword), qPrintable(fx.prompter.texts().join("\n")));
     QCOMPARE(fx.prompter.passwordPrompts.size(), 0);
@@ -85,7 +85,7 @@ void TestServerRegisters::credentialsFromTheUsersOwnFiles()
                                 .arg(cluster.passwordUser, cluster.password)
                                 .arg(cluster.port)
                                 .arg(database),
-                            1.9, RegisterFixture::appDir());
+                            RequiredDBVersion, RegisterFixture::appDir());
     RegisterFixture fx;
     auto write = [&](const QString &name, const QString &text) {
         QFile file(fx.path(name));
@@ -154,7 +154,7 @@ void TestServerRegisters::openErrorsNameTheCause()
 
     fx.prompter.clear();
     const QString newer = cluster.address(TestServer::newDatabase());
-    CreateDatabaseAtVersion(newer, 1.9, RegisterFixture::appDir());
+    CreateDatabaseAtVersion(newer, RequiredDBVersion, RegisterFixture::appDir());
     {
         Connection c;
         c.open(newer);
@@ -216,7 +216,7 @@ void TestServerRegisters::rolesWithoutWriteGrantsReadOnly()
 {
     const TestServer::Cluster &cluster = TestServer::cluster();
     const QString database = TestServer::newDatabase();
-    CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
+    CreateDatabaseAtVersion(cluster.address(database), RequiredDBVersion, RegisterFixture::appDir());
     // Roles belong to the whole cluster: named after this test's database.
     const QString reader = database + QStringLiteral("_reader");
     const QString clerk = database + QStringLiteral("_clerk");

@@ -123,7 +123,7 @@ private slots:
     {
         const TestServer::Cluster &cluster = TestServer::cluster();
         const QString database = TestServer::newDatabase();
-        CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
+        CreateDatabaseAtVersion(cluster.address(database), RequiredDBVersion, RegisterFixture::appDir());
         TestServer::adminExec("GRANT ALL ON ALL TABLES IN SCHEMA public TO " + cluster.passwordUser,
                               database);
         const QString address = cluster.tcpAddress(database);
@@ -174,7 +174,7 @@ private slots:
     {
         const TestServer::Cluster &cluster = TestServer::cluster();
         const QString database = TestServer::newDatabase();
-        CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
+        CreateDatabaseAtVersion(cluster.address(database), RequiredDBVersion, RegisterFixture::appDir());
         TestServer::adminExec("GRANT ALL ON ALL TABLES IN SCHEMA public TO " + cluster.passwordUser,
                               database);
 
@@ -266,7 +266,7 @@ private slots:
     {
         const TestServer::Cluster &cluster = TestServer::cluster();
         const QString database = TestServer::newDatabase();
-        CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
+        CreateDatabaseAtVersion(cluster.address(database), RequiredDBVersion, RegisterFixture::appDir());
         const QString reader = database + "_reader";
         QVERIFY(TestServer::adminExec("CREATE ROLE " + reader + " LOGIN"));
         QVERIFY(TestServer::adminExec("GRANT SELECT ON ALL TABLES IN SCHEMA public TO " + reader, database));
@@ -337,7 +337,7 @@ private slots:
         const TestServer::Cluster &cluster = TestServer::cluster();
         const QString database = TestServer::newDatabase();
         const QString address = cluster.address(database);
-        CreateDatabaseAtVersion(address, 1.9, RegisterFixture::appDir());
+        CreateDatabaseAtVersion(address, RequiredDBVersion, RegisterFixture::appDir());
         GuiFixture fx;
         fx.start(address);
         QVERIFY(fx.dm().isOpen());
@@ -402,7 +402,7 @@ private slots:
     {
         const TestServer::Cluster &cluster = TestServer::cluster();
         const QString database = TestServer::newDatabase();
-        CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
+        CreateDatabaseAtVersion(cluster.address(database), RequiredDBVersion, RegisterFixture::appDir());
         TestServer::adminExec("GRANT ALL ON ALL TABLES IN SCHEMA public TO " + cluster.passwordUser,
                               database);
         QString withPassword = cluster.tcpAddress(database);
@@ -435,7 +435,7 @@ private slots:
     {
         const TestServer::Cluster &cluster = TestServer::cluster();
         const QString database = TestServer::newDatabase();
-        CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
+        CreateDatabaseAtVersion(cluster.address(database), RequiredDBVersion, RegisterFixture::appDir());
         QTemporaryDir home;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", home.path());

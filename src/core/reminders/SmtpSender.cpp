@@ -38,7 +38,11 @@ QString domainOf(const QString &address)
 void addTextPart(curl_mime *alternative, const QString &body, const char *type)
 {
     curl_mimepart *part = curl_mime_addpart(alternative);
-    const QByteArray data = body.toUtf8();
+    // Line ends as mail has them, so quoted-printable keeps them as line ends.
+    QString lines = body;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+        .replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    const QByteArray data = lines.toUtf8();
     curl_mime_data(part, data.constData(), size_t(data.size()));
     curl_mime_type(part, type);
     curl_mime_encoder(part, "quoted-printable");
@@ -173,14 +177,14 @@ QByteArray encodeWords(const QString &text)
         const qsizetype n = clean.at(i).isHighSurrogate() && i + 1 < clean.size() ? 2 : 1;
         const QByteArray bytes = clean.mid(i, n).toUtf8();
         if (chunk.size() + bytes.size() > 45) {
-            result += (result.isEmpty() ? "" : " ") + ("=?UTF-8?B?" + chunk.toBase64() + "?=");
+            result += (result.isEmpty() ? "" : "\r\n ") + ("=?UTF-8?B?" + chunk.toBase64() + "?=");
             chunk.clear();
         }
         chunk += bytes;
         i += n;
     }
     if (!chunk.isEmpty() || result.isEmpty())
-        result += (result.isEmpty() ? "" : " ") + ("=?UTF-8?B?" + chunk.toBase64() + "?=");
+        result += (result.isEmpty() ? "" : "\r\n ") + ("=?UTF-8?B?" + chunk.toBase64() + "?=");
     return result;
 }
 

@@ -55,7 +55,7 @@ private:
 
 // Header values, built so that nothing of a contract ever reaches a header unencoded.
 namespace MailHeaders {
-// RFC 2047 encoded words (UTF-8, base64), each within the line limit.
+// RFC 2047 encoded words (UTF-8, base64), one a line, each within the line limit.
 QByteArray encodeWords(const QString &text);
 // "Thu, 13 Dec 2026 15:20:57 +0100".
 QByteArray date(const QDateTime &at);
