@@ -130,7 +130,7 @@ CommandTable table(const QString &name, const QString &summary, const QList<Opti
 
 QList<Command> registerCommands()
 {
-    const QString newest = versionText(RequiredDBVersion);
+    const QString newest = QString::number(RequiredDBVersion, 'f', 1);
     const Option json = Option::flag(QStringLiteral("json"), QStringLiteral("print JSON"));
     return {
         Command::of(

@@ -73,7 +73,8 @@ void TestServerRegisters::passwordInAddressServesOnlyThatConnection()
     fx.dm->SetBackupFolder(fx.dir.path());
     const QString backup = fx.dm->BackupDatabase();
     QVERIFY(backup.endsWith(QStringLiteral("-%1.pctdb").arg(database)));
-    QCOMPARE(RegisterFixture::scalar(backup, "SELECT DBVersion FROM tblSettings").toDouble(), 1.9);
+    QCOMPARE(RegisterFixture::scalar(backup, "SELECT DBVersion FROM tblSettings").toDouble(),
+             RequiredDBVersion);
 }
 
 void TestServerRegisters::credentialsFromTheUsersOwnFiles()
@@ -106,7 +107,7 @@ void TestServerRegisters::credentialsFromTheUsersOwnFiles()
          {cluster.tcpAddress(database), QStringLiteral("postgresql:///?service=team")}) {
         QVERIFY2(fx.dm->OpenDatabase(address), qPrintable(fx.prompter.texts().join("\n")));
         QCOMPARE(fx.prompter.passwordPrompts, QStringList());
-        QCOMPARE(fx.dm->Settings().DBVersion, 1.9);
+        QCOMPARE(fx.dm->Settings().DBVersion, RequiredDBVersion);
         fx.dm->CloseDatabase();
     }
     qputenv("PGPASSFILE", "/nonexistent");
@@ -159,7 +160,7 @@ void TestServerRegisters::openErrorsNameTheCause()
         Connection c;
         c.open(newer);
         Query q(c);
-        q.setSql("UPDATE tblSettings SET DBVersion = 2.0");
+        q.setSql("UPDATE tblSettings SET DBVersion = 9.9");
         q.execSql();
     }
     QVERIFY(!fx.dm->OpenDatabase(newer));
@@ -207,7 +208,7 @@ void TestServerRegisters::overlappingUpgradesRunEachStepOnce()
     QCOMPARE(q.field("A").asInteger(), 7);
     QCOMPARE(q.field("P").asInteger(), 200);
     QCOMPARE(q.field("T").asInteger(), 1);
-    QCOMPARE(q.field("V").asFloat(), 1.9);
+    QCOMPARE(q.field("V").asFloat(), RequiredDBVersion);
     // Only the program that started from 1.0 backed it up.
     QCOMPARE(QDir(home.filePath("Documents")).entryList({"*.pctdb"}, QDir::Files).size(), 1);
 }

@@ -163,7 +163,8 @@ void TestServerConnection::passwordAddedForOneConnection()
 void TestServerConnection::testTellsWhatTheDatabaseHolds()
 {
     const TestServer::Cluster &cluster = TestServer::cluster();
-    QVERIFY2(ServerConnection::test(m_register).text.contains("holds a register of version 1.9"),
+    QVERIFY2(ServerConnection::test(m_register)
+                 .text.contains("holds a register of version " + versionText(RequiredDBVersion)),
              qPrintable(ServerConnection::test(m_register).text));
     const ServerConnection::TestResult empty =
         ServerConnection::test(cluster.address(TestServer::newDatabase()));

@@ -150,7 +150,8 @@ private slots:
         QCOMPARE(prompts.size(), 2);
         QVERIFY2(prompts.at(0).contains(address), qPrintable(prompts.at(0)));
         QVERIFY2(prompts.at(1).contains("refused"), qPrintable(prompts.at(1)));
-        QVERIFY2(tested.contains("holds a register of version 1.9"), qPrintable(tested));
+        QVERIFY2(tested.contains("holds a register of version " + versionText(RequiredDBVersion)),
+                 qPrintable(tested));
         // The password of the test served the open: no third prompt.
         QVERIFY2(fx.dm().isOpen(), qPrintable(fx.dialogs.texts().join("\n")));
         QCOMPARE(fx.dm().DatabasePath(), address);
@@ -158,7 +159,7 @@ private slots:
         QCOMPARE(fx.label("lblServer"),
                  QString("Server : 127.0.0.1:%1   Database : %2").arg(cluster.port).arg(database));
         QVERIFY(fx.find<QLabel>("lblServer")->isVisible());
-        QCOMPARE(fx.label("lblDatabase"), QString("Connected Version : 1.9"));
+        QCOMPARE(fx.label("lblDatabase"), QString("Connected Version : ") + versionText(RequiredDBVersion));
         QCOMPARE(fx.registry->readDBPaths().value(0), address);
         screenshot(&w, "server-window");
         // Nothing the user keeps holds the password.
