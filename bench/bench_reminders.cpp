@@ -34,11 +34,12 @@ struct Data
             c.serial = QStringLiteral("SN-%1").arg(i);
             c.reminder = true;
             c.reminderDays = 30;
-            c.administratorEmail = QStringLiteral("admin%1@example.com").arg(i % Administrators);
+            c.administratorEmail =
+                QStringLiteral("admin%1@example.com").arg(i / (Contracts / Due) % Administrators);
             // Every 50th contract is in Review now; the rest end later, or ended long ago.
             const bool due = i % (Contracts / Due) == 0;
             c.termination = at + (due ? (1 + i % 29) : (i % 3 == 0 ? -400 : 60 + i % 700)) * day;
-            if (!due && i % 5 == 0)
+            if (!due && i % 3 != 0 && i % 5 == 0)
                 entries.append({c.id, c.administratorEmail, ReminderPoint::Review, *c.termination});
             contracts.append(c);
         }
