@@ -44,7 +44,7 @@ int remind(const ParsedArgs &args)
             options.dryRun ? printMail(m) : printLine(m);
         if (report.mails.isEmpty())
             err(QStringLiteral("No reminders are due."));
-        return int(report.allAccepted() ? Success : Failure);
+        return int(options.dryRun || report.allAccepted() ? Success : Failure);
     });
 }
 

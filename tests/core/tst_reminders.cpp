@@ -2,6 +2,7 @@
 // test SMTP server (CTest fixture "smtp"), whose stored messages Python's
 // email package reads back.
 #include "RegisterFixture.h"
+#include "SmtpTestServer.h"
 #include "core/Error.h"
 #include "core/access/AccessList.h"
 #include "core/access/Rights.h"
@@ -18,34 +19,16 @@
 
 namespace {
 
+using SmtpTestServer::storedMail;
+
 QHash<QString, QString> smtpState()
 {
-    QHash<QString, QString> state;
-    QFile f(QStringLiteral(PACTORA_SMTP_STATE));
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("No test SMTP server: run the test through ctest (fixture smtp/start)");
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.contains('='))
-            state.insert(QString::fromUtf8(line.left(line.indexOf('='))),
-                         QString::fromUtf8(line.mid(line.indexOf('=') + 1)));
-    return state;
+    return SmtpTestServer::state();
 }
 
-QString smtpUrl(const char *port = "PACTORA_SMTP_PORT")
+QString smtpUrl(bool startTls = false)
 {
-    return QStringLiteral("smtp://127.0.0.1:") + smtpState().value(QString::fromLatin1(port));
-}
-
-// The stored messages to recipients containing `tag`, parsed by Python's email package.
-QJsonArray storedMail(const QString &tag)
-{
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral(PACTORA_TEST_DATA "/../helpers/read_mail.py"),
-             smtpState().value(QStringLiteral("PACTORA_SMTP_DIR")) + QStringLiteral("/mail"), tag});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        qWarning() << p.readAllStandardError();
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+    return SmtpTestServer::url(startTls);
 }
 
 // A line end in SQL text on either backend.
@@ -339,7 +322,7 @@ private slots:
     void startTlsWithLogin()
     {
         RegisterFixture fx;
-        const QString path = makeRegister(fx, smtpUrl("PACTORA_SMTP_TLS_PORT"));
+        const QString path = makeRegister(fx, smtpUrl(true));
         QVERIFY(fx.dm->OpenDatabase(path));
         const auto state = smtpState();
         qputenv("PACTORA_SMTP_USER", state.value(QStringLiteral("PACTORA_SMTP_USER")).toUtf8());
