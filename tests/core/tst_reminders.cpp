@@ -9,6 +9,7 @@
 #include "core/dates/DayNumber.h"
 #include "core/reminders/ReminderRun.h"
 #include "core/reminders/ReminderSettings.h"
+#include "core/reminders/ReminderStore.h"
 #include "core/reminders/RunLock.h"
 
 #include <QJsonArray>
@@ -185,6 +186,53 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, ok);
         QCOMPARE(IsMailAddress(text), ok);
+    }
+
+    // STARTTLS may be skipped only for a server on this machine.
+    void loopbackServers_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("loopback");
+        QTest::newRow("127.0.0.1") << "smtp://127.0.0.1:2525" << true;
+        QTest::newRow("127/8") << "smtp://127.1.2.3" << true;
+        QTest::newRow("localhost") << "smtp://LocalHost:25" << true;
+        QTest::newRow("::1") << "smtp://[::1]:25" << true;
+        QTest::newRow("a name starting with 127") << "smtp://127.0.0.1.example.com" << false;
+        QTest::newRow("another machine") << "smtp://mail.example.com:587" << false;
+        QTest::newRow("a private address") << "smtp://10.0.0.1" << false;
+    }
+    void loopbackServers()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, loopback);
+        QCOMPARE(SmtpSender::isLoopback(url), loopback);
+    }
+
+    // A mark set through the register silences the contract: handled for its
+    // present termination date, or snoozed until a date.
+    void marksSilenceAContract()
+    {
+        RegisterFixture fx;
+        const QString path = makeRegister(fx, smtpUrl());
+        QVERIFY(fx.dm->OpenDatabase(path));
+        Connection &c = fx.dm->ADOConnection();
+        ReminderStore::markContract(c, 1, true, {}, QStringLiteral("Ann"), runAt());
+        ReminderStore::markContract(c, 2, false, runAt().addDays(2), QStringLiteral("Bob"), runAt());
+        ReminderRunOptions dry;
+        dry.dryRun = true;
+        QCOMPARE(run(fx, dry).mails.size(), 0);
+        dry.at = runAt().addDays(3); // the snooze is over; Lease stays handled
+        const ReminderRunReport later = run(fx, dry);
+        QCOMPARE(later.mails.size(), 1);
+        QCOMPARE(later.mails.first().mail.subject.contains(QStringLiteral("1 contract")), true);
+        QVERIFY(later.mails.first().mail.text.contains(QStringLiteral("ID: 2")));
+        // Renewed: the handled mark was for the old date.
+        RegisterFixture::exec(path, {QStringLiteral("UPDATE tblContracts SET TerminationDate = "
+                                                    "'2024-06-25 00:00:00' WHERE ID = 1")});
+        dry.at = runAt();
+        QCOMPARE(run(fx, dry).mails.size(), 2); // Ann and the team, about Lease
+        c.setRights(ReadOnly);
+        QVERIFY_THROWS_EXCEPTION(PctError, ReminderStore::markContract(c, 1, false, {}, {}, runAt()));
     }
 
     // Every due contract reaches its recipients, as the mail reader sees it,
