@@ -142,3 +142,24 @@ ReminderRunReport RunReminders(Connection &connection, const ReminderRunOptions 
     }
     return report;
 }
+
+SendOutcome SendTestMail(const ReminderSettings &settings, const QString &to, const QDateTime &now)
+{
+    ReminderRunOptions options;
+    options.trialTo = to.trimmed();
+    if (options.trialTo.isEmpty())
+        throw PctError(QStringLiteral("Give an address to send the test mail to."));
+    checkCanSend(settings, settings.smtpUrl, options);
+    const QString text = QStringLiteral("This is a test mail of the Pactora contract register: its reminders "
+                                        "can reach you through %1.\n")
+                             .arg(settings.smtpUrl);
+    const OutgoingMail mail{settings.sender,
+                            options.trialTo,
+                            QStringLiteral("Pactora: test mail"),
+                            text,
+                            QStringLiteral("<!DOCTYPE html>\n<html><body><p>%1</p></body></html>\n")
+                                .arg(text.trimmed().toHtmlEscaped()),
+                            now};
+    SmtpSender sender(settings.smtpUrl);
+    return sender.send(mail);
+}

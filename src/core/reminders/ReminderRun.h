@@ -10,6 +10,7 @@
 
 class Clock;
 class Connection;
+struct ReminderSettings;
 
 struct ReminderRunOptions
 {
@@ -46,3 +47,8 @@ struct ReminderRunReport
 // the log); a dry run and a trial (`trialTo`) write nothing and need none.
 // Raises PctError when the run cannot start (rights, settings).
 ReminderRunReport RunReminders(Connection &connection, const ReminderRunOptions &options, const Clock &clock);
+
+// A short mail to `to` through the settings' server and sender, to try them
+// (the Settings dialog's test button). Raises PctError when the server,
+// sender or `to` is not one; otherwise the server's answer.
+SendOutcome SendTestMail(const ReminderSettings &settings, const QString &to, const QDateTime &now);

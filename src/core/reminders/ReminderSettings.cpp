@@ -1,9 +1,12 @@
 #include "core/reminders/ReminderSettings.h"
 
+#include "core/Error.h"
 #include "core/access/Rights.h"
 #include "core/dates/DateText.h"
 #include "core/db/Query.h"
 #include "core/db/Transaction.h"
+#include "core/reminders/ReminderDue.h"
+#include "core/reminders/SmtpSender.h"
 
 #include <algorithm>
 
@@ -53,9 +56,24 @@ ReminderSettings ReminderSettings::load(Connection &connection)
     return s;
 }
 
+QString ReminderSettings::problem() const
+{
+    if (!smtpUrl.isEmpty())
+        if (const QString p = SmtpSender::urlProblem(smtpUrl); !p.isEmpty())
+            return p;
+    if (!sender.isEmpty() && !IsMailAddress(sender))
+        return QStringLiteral("The sender \"%1\" is not a mail address.").arg(sender.left(80));
+    for (const QString &a : addresses)
+        if (!IsMailAddress(a))
+            return QStringLiteral("The reminder address \"%1\" is not a mail address.").arg(a.left(80));
+    return {};
+}
+
 void ReminderSettings::save(Connection &connection) const
 {
     RequireChangeRights(connection);
+    if (const QString p = problem(); !p.isEmpty())
+        throw PctError(p);
     Transaction transaction(connection);
     Query query(connection);
     query.setSql(

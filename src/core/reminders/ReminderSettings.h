@@ -21,7 +21,10 @@ struct ReminderSettings
     QString lastRunResult;
 
     static ReminderSettings load(Connection &connection);
-    // Raises PctError without Change rights.
+    // Why these settings cannot be saved (a server address, sender or reminder
+    // address that is not one); empty when they can. Empty values are allowed.
+    QString problem() const;
+    // Raises PctError without Change rights, or naming the problem().
     void save(Connection &connection) const;
     // The outcome of a run that sent mail.
     static void saveRun(Connection &connection, const QDateTime &at, const QString &result);
