@@ -65,6 +65,7 @@ RemindersPage::RemindersPage(Connection &connection, ErrorReporter &errors, QWid
     m_addresses->setObjectName(QStringLiteral("memReminderAddresses"));
     m_addresses->setTabChangesFocus(true);
     m_addresses->setMaximumHeight(80);
+    m_addresses->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_smtp = lineEdit(this, QStringLiteral("edtSmtpServer"), QStringLiteral("smtp://mail.example.com:587"));
     m_sender = lineEdit(this, QStringLiteral("edtSender"), QStringLiteral("contracts@example.com"));
     m_testTo = lineEdit(this, QStringLiteral("edtTestMailTo"), tr("your address"));
