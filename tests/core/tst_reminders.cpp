@@ -188,6 +188,42 @@ private slots:
         QCOMPARE(IsMailAddress(text), ok);
     }
 
+    // A subject of any text becomes encoded words that decode to it (made one
+    // line), each line within the limit, and nothing a reader takes for a header.
+    void subjectsAreEncodedWords_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("plain") << "Pactora: 3 contracts need attention";
+        QTest::newRow("header injection") << "Lease\r\nBcc: evil@x.test\r\n\r\nbody";
+        QTest::newRow("four-byte characters at every cut")
+            << QString(40, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x93\x85").repeated(30);
+        QTest::newRow("long accented") << QString::fromUtf8("Vertr\xC3\xA4ge \xC3\xBC").repeated(200);
+        QTest::newRow("empty") << "";
+    }
+    void subjectsAreEncodedWords()
+    {
+        QFETCH(QString, text);
+        const QByteArray encoded = MailHeaders::encodeWords(text);
+        QByteArray decoded;
+        const QList<QByteArray> lines = encoded.split('\n');
+        for (int i = 0; i < lines.size(); ++i) {
+            QByteArray line = lines.at(i);
+            if (i + 1 < lines.size()) {
+                QVERIFY(line.endsWith('\r'));
+                line.chop(1);
+            }
+            QVERIFY(!line.contains('\r'));
+            QVERIFY2(line.size() <= 76, line.constData());
+            QCOMPARE(line.startsWith(' '), i > 0);
+            line = line.trimmed();
+            QVERIFY2(line.startsWith("=?UTF-8?B?") && line.endsWith("?="), line.constData());
+            const QByteArray bytes = QByteArray::fromBase64(line.mid(10, line.size() - 12));
+            QVERIFY(QString::fromUtf8(bytes).toUtf8() == bytes); // each word whole characters
+            decoded += bytes;
+        }
+        QCOMPARE(QString::fromUtf8(decoded), text.simplified());
+    }
+
     // STARTTLS may be skipped only for a server on this machine.
     void loopbackServers_data()
     {
