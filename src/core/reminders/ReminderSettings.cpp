@@ -59,7 +59,7 @@ ReminderSettings ReminderSettings::load(Connection &connection)
 QString ReminderSettings::problem() const
 {
     if (!smtpUrl.isEmpty())
-        if (const QString p = SmtpSender::urlProblem(smtpUrl); !p.isEmpty())
+        if (QString p = SmtpSender::urlProblem(smtpUrl); !p.isEmpty())
             return p;
     if (!sender.isEmpty() && !IsMailAddress(sender))
         return QStringLiteral("The sender \"%1\" is not a mail address.").arg(sender.left(80));
