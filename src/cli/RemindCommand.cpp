@@ -32,6 +32,14 @@ int remind(const ParsedArgs &args)
     options.trialTo = args.value(QStringLiteral("to")).trimmed();
     options.smtpUrl = args.value(QStringLiteral("smtp")).trimmed();
     return withRegister(args, [&](Session &s) {
+        if (args.isSet(QStringLiteral("ask-password")) && !options.dryRun) {
+            const std::optional<QString> password = s.prompter.askPassword(QStringLiteral("SMTP password: "));
+            if (!password) {
+                err(QStringLiteral("No password was given (--ask-password needs a terminal)."));
+                return int(Failure);
+            }
+            options.password = *password;
+        }
         SystemClock clock;
         const ReminderRunReport report = RunReminders(s.dm.ADOConnection(), options, clock);
         if (report.otherRunBusy) {
@@ -62,7 +70,9 @@ Command remindCommand()
             Option::text(QStringLiteral("to"), QStringLiteral("ADDRESS"),
                          QStringLiteral("send every digest to ADDRESS instead, as a trial; logs nothing")),
             Option::text(QStringLiteral("smtp"), QStringLiteral("URL"),
-                         QStringLiteral("the SMTP server for this run: smtp://host:port or smtps://host"))},
+                         QStringLiteral("the SMTP server for this run: smtp://host:port or smtps://host")),
+            Option::flag(QStringLiteral("ask-password"),
+                         QStringLiteral("ask for the SMTP password on the terminal, for this run only"))},
            {}},
           remind}});
 }

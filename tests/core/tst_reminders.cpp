@@ -418,7 +418,18 @@ private slots:
         QVERIFY(!run(fx).allAccepted()); // not trusted
         QCOMPARE(logRows(path), 0);
         qputenv("PACTORA_SMTP_CAFILE", state.value(QStringLiteral("PACTORA_SMTP_CA")).toUtf8());
-        QVERIFY(run(fx).allAccepted());
+        qunsetenv("PACTORA_SMTP_PASSWORD");
+        ReminderRunOptions asked; // a password from a prompt serves this run alone
+        asked.password = state.value(QStringLiteral("PACTORA_SMTP_PASSWORD"));
+        ReminderRunOptions dry;
+        dry.dryRun = true;
+        QCOMPARE(run(fx, dry).mails.size(), 2);
+        QVERIFY(run(fx, asked).allAccepted());
+        QCOMPARE(logRows(path), 3);
+        const QString stored =
+            RegisterFixture::scalar(path, QStringLiteral("SELECT SmtpUrl || Sender FROM tblReminderSettings"))
+                .toString();
+        QVERIFY(!stored.contains(asked.password));
         const QJsonArray mail = storedMail(m_tag);
         QCOMPARE(mail.size(), 2);
         QVERIFY(mail.first()[QStringLiteral("envelope")][QStringLiteral("tls")].toBool());

@@ -95,7 +95,7 @@ void sendAll(Connection &connection, const RunPlan &plan, const ReminderSettings
     const QString url = options.smtpUrl.isEmpty() ? settings.smtpUrl : options.smtpUrl;
     std::optional<SmtpSender> sender;
     if (!options.dryRun)
-        sender.emplace(url);
+        sender.emplace(url, options.password);
     for (const Digest &d : plan.digests) {
         ReminderMailReport mail{
             d.recipient, mailOf(d, settings, options, clock.now()), int(d.items.size()), false, {}};

@@ -16,8 +16,9 @@ struct ReminderRunOptions
 {
     QDateTime at; // the instant the run looks at; invalid: the clock's now
     bool dryRun = false;
-    QString trialTo; // every digest goes to this one address instead, and nothing is logged
-    QString smtpUrl; // overrides the register's server for this run
+    QString trialTo;  // every digest goes to this one address instead, and nothing is logged
+    QString smtpUrl;  // overrides the register's server for this run
+    QString password; // the SMTP password for this run only (asked for); never stored
 };
 
 struct ReminderMailReport

@@ -81,7 +81,8 @@ struct SmtpSender::Handle
     ~Handle() { curl_easy_cleanup(curl); }
 };
 
-SmtpSender::SmtpSender(QString url) : m_url(std::move(url)), m_handle(std::make_unique<Handle>())
+SmtpSender::SmtpSender(QString url, QString password)
+    : m_url(std::move(url)), m_password(std::move(password)), m_handle(std::make_unique<Handle>())
 {
     initCurlOnce();
     m_handle->curl = curl_easy_init();
@@ -129,7 +130,7 @@ SendOutcome SmtpSender::send(const OutgoingMail &mail)
     const QByteArray url = m_url.toUtf8();
     const QByteArray from = '<' + mail.from.toLatin1() + '>';
     const QByteArray user = qgetenv("PACTORA_SMTP_USER");
-    const QByteArray password = qgetenv("PACTORA_SMTP_PASSWORD");
+    const QByteArray password = m_password.isEmpty() ? qgetenv("PACTORA_SMTP_PASSWORD") : m_password.toUtf8();
     const QByteArray caFile = qgetenv("PACTORA_SMTP_CAFILE");
     curl_easy_setopt(curl, CURLOPT_URL, url.constData());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");

@@ -32,7 +32,8 @@ struct SendOutcome
 class SmtpSender
 {
 public:
-    explicit SmtpSender(QString url);
+    // `password`, when given, is used for this sender alone (a prompt's answer).
+    explicit SmtpSender(QString url, QString password = {});
     ~SmtpSender();
     SmtpSender(const SmtpSender &) = delete;
     SmtpSender &operator=(const SmtpSender &) = delete;
@@ -50,6 +51,7 @@ public:
 private:
     struct Handle;
     QString m_url;
+    QString m_password;
     std::unique_ptr<Handle> m_handle;
 };
 
