@@ -10,6 +10,7 @@
 #include "cli/ExportCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/MailtoCommand.h"
+#include "cli/MarkCommand.h"
 #include "cli/PartyCommand.h"
 #include "cli/RegisterCommand.h"
 #include "cli/RemindCommand.h"
@@ -38,7 +39,7 @@ QList<Command> commands()
                                     checkCommand(),    listCommand(),     exportCommand(), reportCommand(),
                                     settingsCommand(), templateCommand(), mailtoCommand(), demoCommand(),
                                     copyCommand(),     contractCommand(), partyCommand(),  adminCommand(),
-                                    usersCommand(),    accessCommand(),   remindCommand(),
+                                    usersCommand(),    accessCommand(),   remindCommand(), markCommand(),
                                 };
 }
 

@@ -172,6 +172,37 @@ private slots:
         QCOMPARE(SmtpTestServer::storedMail(m_tag).size(), 2);
     }
 
+    // A mark stops a contract's reminders until it is cleared (or, for a snooze, the day comes).
+    void marksStopAContract()
+    {
+        RegisterFixture fx;
+        const QString reg = makeRegister(fx);
+        auto mark = [&](const QStringList &more) {
+            return runCli(QStringList{QStringLiteral("mark"), reg, QStringLiteral("1")} + more);
+        };
+        auto dueNames = [&](const QString &at) {
+            const Result r = runCli(
+                {QStringLiteral("remind"), reg, QStringLiteral("--at"), at, QStringLiteral("--dry-run")});
+            return QStringList{r.out.contains(QStringLiteral("* Lease")) ? QStringLiteral("Lease")
+                                                                         : QString(),
+                               r.out.contains(QStringLiteral("* Van")) ? QStringLiteral("Van") : QString()};
+        };
+        Result r = mark({QStringLiteral("--handled")});
+        EXPECT_EXIT(r, 0);
+        QCOMPARE(r.out, QStringLiteral("Contract 1: handled\n"));
+        QCOMPARE(dueNames(QStringLiteral("2024-06-01")), (QStringList{QString(), "Van"}));
+        EXPECT_EXIT(mark({QStringLiteral("--snooze-until"), QStringLiteral("2024-06-10")}), 0);
+        QCOMPARE(dueNames(QStringLiteral("2024-06-01")), (QStringList{QString(), "Van"}));
+        QCOMPARE(dueNames(QStringLiteral("2024-06-10")), (QStringList{"Lease", QString()}));
+        EXPECT_EXIT(mark({QStringLiteral("--clear")}), 0);
+        QCOMPARE(dueNames(QStringLiteral("2024-06-01")), (QStringList{"Lease", "Van"}));
+        EXPECT_EXIT(mark({}), 2);
+        EXPECT_EXIT(mark({QStringLiteral("--handled"), QStringLiteral("--clear")}), 2);
+        r = runCli({QStringLiteral("mark"), reg, QStringLiteral("99"), QStringLiteral("--handled")});
+        EXPECT_EXIT(r, 1);
+        QVERIFY(r.err.contains(QStringLiteral("no contract with the ID 99")));
+    }
+
     // Read-Only: the dry run shows the mails and writes nothing; sending is refused.
     void readOnlyMayDryRun()
     {
