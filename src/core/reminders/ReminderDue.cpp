@@ -42,13 +42,33 @@ bool IsMailAddress(const QString &text)
     return text.size() <= 254 && pattern.match(text).hasMatch();
 }
 
+bool RemindersApply(const ReminderContract &c)
+{
+    return c.reminder && c.active && c.termination;
+}
+
+ContractStatus ReminderStatus(const ReminderContract &c, qint64 at)
+{
+    return listContractStatus(c.termination, true, c.reminderDays, at);
+}
+
+bool IsSilenced(const ReminderContract &c, const QHash<int, ReminderMark> &marks, qint64 at)
+{
+    const auto it = marks.constFind(c.id);
+    if (it == marks.constEnd())
+        return false;
+    if (it->handledFor && c.termination && *it->handledFor == *c.termination)
+        return true;
+    return it->snoozedUntil && at < *it->snoozedUntil;
+}
+
 namespace {
 
 // The stage a contract stands at as of `at`; none while it needs no mail.
 std::optional<int> currentPoint(const ReminderContract &c, const ReminderLogIndex &log, const DueInput &in,
                                 const QList<int> &points, int daysLeft)
 {
-    const ContractStatus status = listContractStatus(c.termination, true, c.reminderDays, in.at);
+    const ContractStatus status = ReminderStatus(c, in.at);
     if (status == ContractStatus::Expired) {
         // Once, for contracts that ended since the last run or whose countdown was mailed.
         const bool since = in.lastRun && *c.termination > *in.lastRun;
@@ -63,16 +83,6 @@ std::optional<int> currentPoint(const ReminderContract &c, const ReminderLogInde
         if (daysLeft <= p)
             return p;
     return ReminderPoint::Review;
-}
-
-bool silenced(const ReminderContract &c, const QHash<int, ReminderMark> &marks, qint64 at)
-{
-    const auto it = marks.constFind(c.id);
-    if (it == marks.constEnd())
-        return false;
-    if (it->handledFor && *it->handledFor == *c.termination)
-        return true;
-    return it->snoozedUntil && at < *it->snoozedUntil;
 }
 
 // The contract's recipients: its administrator, then the register's addresses.
@@ -117,11 +127,11 @@ DueResult FindDueReminders(const QVector<ReminderContract> &contracts, const Rem
     const qint64 today = DayNumber::dayOf(input.at);
     for (int i = 0; i < contracts.size(); ++i) {
         const ReminderContract &c = contracts.at(i);
-        if (!c.reminder || !c.active || !c.termination)
+        if (!RemindersApply(c))
             continue;
         const int daysLeft = int(DayNumber::dayOf(*c.termination) - today);
         const std::optional<int> point = currentPoint(c, log, input, points, daysLeft);
-        if (!point || silenced(c, marks, input.at))
+        if (!point || IsSilenced(c, marks, input.at))
             continue;
         for (const QString &to : recipientsOf(c, registerAddresses, result.problems)) {
             const std::optional<int> sent = log.latestPoint(c.id, *c.termination, to);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/contracts/Status.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -91,6 +93,13 @@ public:
 private:
     QHash<int, QVector<ReminderLogEntry>> m_byContract;
 };
+
+// The parts of the decision the window shares: whether the contract's
+// reminders apply at all (on, active, with a termination date), its status as
+// of `at` under its reminder, and whether a user's mark silences it then.
+bool RemindersApply(const ReminderContract &c);
+ContractStatus ReminderStatus(const ReminderContract &c, qint64 at);
+bool IsSilenced(const ReminderContract &c, const QHash<int, ReminderMark> &marks, qint64 at);
 
 DueResult FindDueReminders(const QVector<ReminderContract> &contracts, const ReminderLogIndex &log,
                            const QHash<int, ReminderMark> &marks, const DueInput &input);

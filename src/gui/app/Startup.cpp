@@ -16,6 +16,7 @@
 #include "gui/app/Splash.h"
 #include "gui/contracts/ContractsPage.h"
 #include "gui/parties/PartyCommands.h"
+#include "gui/reminders/AttentionPanel.h"
 #include "gui/settings/AccessControlPage.h"
 
 #include <QCommandLineParser>
@@ -75,6 +76,7 @@ PactoraForms::PactoraForms(const AppServices &services)
     AddPartiesCommand(frmMain, frmPartySelector, errorReporter);
     frmSettings.accessPage().setUserPicker(&frmAddUser);
     new ServerCommands(frmMain, prompter);
+    attention = new AttentionPanel(frmMain);
 }
 
 RegisterAddress CommandLineRegister(const QString &argument)
@@ -131,7 +133,8 @@ private:
 
 } // namespace
 
-int RunPactora(PactoraApplication &app, const QStringList &arguments)
+int RunPactora(PactoraApplication &app, const QStringList &arguments,
+               const std::function<DesktopNotifier *()> &notifier)
 {
     QApplication::setApplicationName(QStringLiteral("Pactora"));
     // No display name: the desktop would append it to a caption that already
@@ -190,6 +193,8 @@ int RunPactora(PactoraApplication &app, const QStringList &arguments)
     PactoraForms forms(services);
     directory->setPrompter(&forms.prompter); // a simple bind's password is asked for over the window
     app.setErrorReporter(&forms.errorReporter);
+    if (notifier)
+        forms.attention->setNotifier(notifier());
 
     if (qEnvironmentVariableIsSet("PACTORA_EXIT_AFTER_PAINT"))
         forms.frmMain.installEventFilter(new QuitAfterFirstPaint(&forms.frmMain));
