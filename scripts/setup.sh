@@ -13,6 +13,7 @@ PACKAGES=(
   postgresql libqt6sql6-psql libpq-dev
   slapd ldap-utils libldap2-dev
   libcurl4-openssl-dev python3-aiosmtpd openssl systemd
+  dbus-daemon python3-gi gir1.2-glib-2.0
 )
 
 install_missing_packages() {
