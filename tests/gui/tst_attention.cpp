@@ -223,6 +223,13 @@ private slots:
         QVERIFY2(fx.dialogs.messages.last().text.contains("rights"),
                  qPrintable(fx.dialogs.messages.last().text));
         QCOMPARE(fx.column(), (QStringList{"Cleaning", "Lease"}));
+
+        // Rights given while the register is open free the buttons.
+        RegisterFixture::exec(fx.reg, {"UPDATE tblAccessControl SET AccessRights = 2"});
+        fx.dm().ComputeAccessRights();
+        QVERIFY(fx.button("btnAttentionHandled")->isEnabled());
+        fx.button("btnAttentionHandled")->click();
+        QCOMPARE(fx.column(), QStringList{"Lease"});
     }
 
     // Open, and a double-click, show the contract in the editor.

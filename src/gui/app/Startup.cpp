@@ -77,6 +77,8 @@ PactoraForms::PactoraForms(const AppServices &services)
     frmSettings.accessPage().setUserPicker(&frmAddUser);
     new ServerCommands(frmMain, prompter);
     attention = new AttentionPanel(frmMain);
+    QObject::connect(&frmDataModule, &TfrmDataModule::rightsChanged, attention,
+                     &AttentionPanel::ApplyAccessRights);
 }
 
 RegisterAddress CommandLineRegister(const QString &argument)

@@ -1,6 +1,7 @@
 #include "gui/reminders/AttentionPanel.h"
 
 #include "core/Error.h"
+#include "core/access/AccessList.h"
 #include "core/dates/DayNumber.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Identity.h"
@@ -218,6 +219,12 @@ void AttentionPanel::setNotifier(DesktopNotifier *notifier)
     });
 }
 
+void AttentionPanel::ApplyAccessRights(quint8 code)
+{
+    m_canChange = code == Change || code == SuperUser;
+    updateButtons();
+}
+
 // ---- Reading the list
 
 void AttentionPanel::registerOpened()
@@ -316,7 +323,7 @@ void AttentionPanel::updateButtons()
 {
     const AttentionItem *item = selectedItem();
     // The core refuses marks without Change rights; the buttons only show it.
-    const bool canMark = item && m_shell.dm().isOpen() && m_shell.dm().CanChange();
+    const bool canMark = item && m_canChange;
     m_btnOpen->setEnabled(item != nullptr);
     m_btnSnooze->setEnabled(canMark);
     m_btnHandled->setEnabled(canMark && !(item->mark && item->mark->handledFor));

@@ -37,6 +37,9 @@ public:
     using DateAsker = std::function<std::optional<QDate>(QWidget *parent, const QDate &proposed)>;
     void setDateAsker(DateAsker asker) { m_askDate = std::move(asker); }
 
+    // The user's rights on the register: marking needs Change or Super-User.
+    void ApplyAccessRights(quint8 code);
+
     // Reads the list again and notifies about contracts new to Review.
     void checkNow();
 
@@ -69,6 +72,7 @@ private:
 
     TfrmMain &m_shell;
     AttentionList m_list;
+    bool m_canChange = false;
     QSet<int> m_seen; // contracts already listed, so told about no more
     QPointer<DesktopNotifier> m_notifier;
     DateAsker m_askDate;
