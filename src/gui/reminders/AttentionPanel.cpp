@@ -8,6 +8,7 @@
 #include "core/prefs/UserRegistry.h"
 #include "core/register/uDataModule.h"
 #include "core/reminders/ReminderStore.h"
+#include "gui/app/Contrast.h"
 #include "gui/app/ErrorReporter.h"
 #include "gui/app/ufrmMain.h"
 #include "gui/contracts/ContractsPage.h"
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -136,6 +138,7 @@ void AttentionPanel::build()
     m_view->header()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
     m_view->setMinimumWidth(240);
     m_view->setColumnHidden(MarkColumn, true);
+    m_view->installEventFilter(this);
     connect(m_view, &QTreeWidget::itemSelectionChanged, this, [this] { updateButtons(); });
     connect(m_view, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item) {
         m_shell.errors().guard([&] { open(item->data(0, Qt::UserRole).toInt()); });
@@ -202,6 +205,15 @@ void AttentionPanel::build()
     layout->addLayout(buttons);
     setWidget(body);
     updateButtons();
+}
+
+bool AttentionPanel::eventFilter(QObject *watched, QEvent *event)
+{
+    // A skin changes the list's colours: the status shade follows, as in the grid.
+    if (watched == m_view && m_btnClear &&
+        (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange))
+        fill();
+    return QDockWidget::eventFilter(watched, event);
 }
 
 void AttentionPanel::setNotifier(DesktopNotifier *notifier)
@@ -293,7 +305,9 @@ void AttentionPanel::fill()
                      dayText(*item.contract.termination), QString::number(item.daysLeft), marked});
         row->setData(0, Qt::UserRole, item.contract.id);
         row->setTextAlignment(DaysColumn, Qt::AlignRight | Qt::AlignVCenter);
-        row->setForeground(StatusColumn, QColor::fromRgb(contractStatusColor(item.status)));
+        row->setForeground(StatusColumn,
+                           Contrast::readableOn(QColor::fromRgb(contractStatusColor(item.status)),
+                                                m_view->palette().color(QPalette::Base)));
         if (item.mark) {
             QFont font = row->font(NameColumn);
             font.setItalic(true);

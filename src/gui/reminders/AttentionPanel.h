@@ -52,6 +52,9 @@ public:
     // Minutes between two looks while a register is open.
     static constexpr int checkMinutes = 5;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void build();
     void registerOpened();
