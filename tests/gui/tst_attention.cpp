@@ -8,7 +8,10 @@
 #include "gui/reminders/AttentionPanel.h"
 #include "gui/reminders/DesktopNotifier.h"
 
+#include <QCalendarWidget>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -199,8 +202,25 @@ private slots:
             fx.value("SELECT SnoozedUntil FROM tblReminderMarks WHERE ContractID = 1").toString().left(10),
             QString("2024-06-15"));
 
+        // The calendar the program asks with.
+        fx.panel().setDateAsker({});
+        fx.select("Lease");
+        QTimer::singleShot(0, [&] {
+            QWidget *dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog && dialog->objectName() == "dlgSnoozeUntil");
+            auto *calendar = dialog->findChild<QCalendarWidget *>("calSnoozeUntil");
+            QCOMPARE(calendar->selectedDate(), QDate(2024, 6, 8));
+            calendar->setSelectedDate(QDate(2024, 6, 12));
+            shot(*dialog, "attention-snooze-until");
+            dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        });
+        fx.find<QAction>("actSnoozeDate")->trigger();
+        QCOMPARE(
+            fx.value("SELECT SnoozedUntil FROM tblReminderMarks WHERE ContractID = 1").toString().left(10),
+            QString("2024-06-12"));
+
         // The snooze is over on that day.
-        fx.clock.set(QDateTime(QDate(2024, 6, 15), QTime(8, 0)));
+        fx.clock.set(QDateTime(QDate(2024, 6, 12), QTime(8, 0)));
         fx.reopen();
         fx.find<QCheckBox>("chkShowMarked")->setChecked(false);
         QCOMPARE(fx.column(), QStringList{"Lease"});

@@ -207,6 +207,11 @@ void AttentionPanel::build()
     updateButtons();
 }
 
+void AttentionPanel::setDateAsker(DateAsker asker)
+{
+    m_askDate = asker ? std::move(asker) : DateAsker(askDate);
+}
+
 bool AttentionPanel::eventFilter(QObject *watched, QEvent *event)
 {
     // A skin changes the list's colours: the status shade follows, as in the grid.

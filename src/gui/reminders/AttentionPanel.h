@@ -33,9 +33,10 @@ public:
 
     // Notes go here; none: no desktop notifications. Taken over as a child.
     void setNotifier(DesktopNotifier *notifier);
-    // Asks for the day a snooze lasts until; by default a calendar dialog.
+    // Asks for the day a snooze lasts until; by default (and when given
+    // none) a calendar dialog.
     using DateAsker = std::function<std::optional<QDate>(QWidget *parent, const QDate &proposed)>;
-    void setDateAsker(DateAsker asker) { m_askDate = std::move(asker); }
+    void setDateAsker(DateAsker asker);
 
     // The user's rights on the register: marking needs Change or Super-User.
     void ApplyAccessRights(quint8 code);
