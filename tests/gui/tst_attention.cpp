@@ -309,8 +309,9 @@ private slots:
         fx.reopen();
         QVERIFY(!fx.panel().isVisible());
         QCOMPARE(fx.column(), (QStringList{"Cleaning", "Lease"})); // filled all the same
-        fx.find<QAction>("menAttentionPanel")->trigger();
+        fx.click("btnAttention");                                  // the ribbon's button brings it back
         QVERIFY(fx.panel().isVisible());
+        QVERIFY(fx.find<QAction>("menAttentionPanel")->isChecked());
     }
 
     // On a small screen and a common one, in a light and a dark skin, the

@@ -10,8 +10,10 @@
 #include "core/reminders/ReminderStore.h"
 #include "gui/app/Contrast.h"
 #include "gui/app/ErrorReporter.h"
+#include "gui/app/Ribbon.h"
 #include "gui/app/ufrmMain.h"
 #include "gui/contracts/ContractsPage.h"
+#include "gui/contracts/GridIcons.h"
 #include "gui/reminders/DesktopNotifier.h"
 
 #include <QAction>
@@ -100,6 +102,10 @@ AttentionPanel::AttentionPanel(TfrmMain &shell)
     connect(m_actShowOnOpening, &QAction::toggled, this, [this](bool on) {
         m_shell.errors().guard([&] { m_shell.services().registry.WriteShowAttention(on); });
     });
+    toggle->setIcon(GridIcons::status(ContractStatus::Review));
+    shell.ribbon()
+        ->group(TfrmMain::ContractsTab, QStringLiteral("Other"), QStringLiteral("grpOther"))
+        ->addLargeButton(toggle, QStringLiteral("btnAttention"));
     QMenu *options = shell.menu(TfrmMain::Menu::Options);
     options->addSeparator();
     options->addAction(toggle);
