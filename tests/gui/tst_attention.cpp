@@ -296,6 +296,15 @@ private slots:
         });
         fx.notifier->click(4);
         QCOMPARE(shown, 4);
+
+        // A register that cannot be read on a timed look is noted in the
+        // status bar, not in a message box each time.
+        RegisterFixture::exec(fx.reg, {"DROP TABLE tblReminderMarks"});
+        const qsizetype messages = fx.dialogs.messages.size();
+        fx.panel().timer()->start(1);
+        QTRY_VERIFY(fx.label("lblStatusText").startsWith("Needs Attention could not be read again: "));
+        fx.panel().timer()->stop();
+        QCOMPARE(fx.dialogs.messages.size(), messages);
     }
 
     // The panel can be switched off for openings; the choice is kept.

@@ -115,7 +115,15 @@ AttentionPanel::AttentionPanel(TfrmMain &shell)
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("tmrAttention"));
     m_timer->setInterval(checkMinutes * 60 * 1000);
-    connect(m_timer, &QTimer::timeout, this, shell.errors().guarded([this] { checkNow(); }));
+    // A look nobody asked for does not raise a message box every few minutes
+    // while the register cannot be read (a server gone): the status bar says it.
+    connect(m_timer, &QTimer::timeout, this, shell.errors().guarded([this] {
+        try {
+            checkNow();
+        } catch (const PctError &e) {
+            m_shell.showStatusMessage(tr("Needs Attention could not be read again: %1").arg(e.message()));
+        }
+    }));
 
     shell.onRegisterOpened([this] { m_shell.errors().guard([this] { registerOpened(); }); });
     shell.onRegisterClosed([this] { registerClosed(); });
