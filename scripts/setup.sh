@@ -12,6 +12,8 @@ PACKAGES=(
   python3-openpyxl libxml2-utils poppler-utils
   postgresql libqt6sql6-psql libpq-dev
   slapd ldap-utils libldap2-dev
+  libcurl4-openssl-dev python3-aiosmtpd openssl systemd
+  dbus-daemon python3-gi gir1.2-glib-2.0
 )
 
 install_missing_packages() {

@@ -1,5 +1,6 @@
 // pactora: the desktop program. Everything but the application object lives
 // in pactora_gui, where the tests reach it too.
+#include "app/DbusNotifier.h"
 #include "core/db/RegisterAddress.h"
 #include "core/platform/ArgumentText.h"
 #include "core/platform/Clock.h"
@@ -21,5 +22,5 @@ int main(int argc, char **argv)
         QMessageBox::critical(nullptr, QStringLiteral("Pactora"), undecodable);
         return 2;
     }
-    return RunPactora(app, arguments);
+    return RunPactora(app, arguments, [] { return new DbusNotifier; });
 }

@@ -19,7 +19,7 @@ namespace {
 
 using namespace Cli;
 
-// Registers only ever stand at a step: 1.0, 1.1, ... 1.9.
+// Registers only ever stand at a step: 1.0, 1.1, ... 1.9, 2.0.
 bool isStepVersion(const QString &text)
 {
     bool ok = false;
@@ -130,7 +130,7 @@ CommandTable table(const QString &name, const QString &summary, const QList<Opti
 
 QList<Command> registerCommands()
 {
-    const QString newest = versionText(RequiredDBVersion);
+    const QString newest = QString::number(RequiredDBVersion, 'f', 1);
     const Option json = Option::flag(QStringLiteral("json"), QStringLiteral("print JSON"));
     return {
         Command::of(

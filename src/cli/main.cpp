@@ -10,8 +10,10 @@
 #include "cli/ExportCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/MailtoCommand.h"
+#include "cli/MarkCommand.h"
 #include "cli/PartyCommand.h"
 #include "cli/RegisterCommand.h"
+#include "cli/RemindCommand.h"
 #include "cli/ReportCommand.h"
 #include "cli/SettingsCommand.h"
 #include "cli/TemplateCommand.h"
@@ -37,7 +39,7 @@ QList<Command> commands()
                                     checkCommand(),    listCommand(),     exportCommand(), reportCommand(),
                                     settingsCommand(), templateCommand(), mailtoCommand(), demoCommand(),
                                     copyCommand(),     contractCommand(), partyCommand(),  adminCommand(),
-                                    usersCommand(),    accessCommand(),
+                                    usersCommand(),    accessCommand(),   remindCommand(), markCommand(),
                                 };
 }
 

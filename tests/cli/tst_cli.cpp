@@ -18,6 +18,12 @@
 
 namespace {
 
+// The version of the registers this program makes, as messages show it.
+QString newest()
+{
+    return versionText(RequiredDBVersion);
+}
+
 using Result = CliResult;
 
 // Every file below a folder with its bytes, to prove a command left everything as it was.
@@ -172,11 +178,12 @@ void TestCli::badUsage_data()
     QTest::newRow("--at-version without value")
         << QStringList{QStringLiteral("create"), n, QStringLiteral("--at-version")}
         << QStringLiteral("at-version");
-    for (const char *v : {"abc", "0.9", "2.0", "1.95", "-1", ""})
+    for (const char *v : {"abc", "0.9", "9.9", "1.95", "-1", ""})
         QTest::newRow(qPrintable(QStringLiteral("--at-version '%1'").arg(QLatin1String(v))))
             << QStringList{QStringLiteral("create"), n, QStringLiteral("--at-version"),
                            QString::fromLatin1(v)}
-            << QStringLiteral("--at-version takes a version from 1.0 to 1.9");
+            << QStringLiteral("--at-version takes a version from 1.0 to %1")
+                   .arg(RequiredDBVersion, 0, 'f', 1);
 }
 
 void TestCli::badUsage()
@@ -269,7 +276,7 @@ void TestCli::createFromTemplate()
     EXPECT_EXIT(r, 0);
     QCOMPARE(r.out.trimmed(), path);
     QCOMPARE(RegisterFixture::scalar(path, QStringLiteral("SELECT DBVersion FROM tblSettings")).toDouble(),
-             1.9);
+             RequiredDBVersion);
     QCOMPARE(RegisterFixture::scalar(path, QStringLiteral("SELECT count(*) FROM tblSettings")).toInt(), 1);
     // The template shipped beside the program stays as it was.
     const QString templatePath =
@@ -298,6 +305,7 @@ void TestCli::createAtOlderVersion_data()
     QTest::newRow("1.2") << QStringLiteral("1.2");
     QTest::newRow("1.8 (a step without script)") << QStringLiteral("1.8");
     QTest::newRow("1.9") << QStringLiteral("1.9");
+    QTest::newRow("newest") << QString::number(RequiredDBVersion, 'f', 1);
 }
 
 // `info` on an old register asks the upgrade question; without a terminal the
@@ -313,10 +321,10 @@ void TestCli::createAtOlderVersion()
     const QByteArray contents = RegisterFixture::contents(path);
     const Result r = runCli({QStringLiteral("info"), path, QStringLiteral("--json")});
     verifyNoQtNoise(r);
-    if (version == QLatin1String("1.9")) {
+    if (version.toDouble() == RequiredDBVersion) {
         EXPECT_EXIT(r, 0);
         QCOMPARE(QJsonDocument::fromJson(r.out.toUtf8()).object().value(QStringLiteral("version")).toString(),
-                 version);
+                 newest());
     } else {
         EXPECT_EXIT(r, 1);
         QVERIFY2(r.out.isEmpty(), qPrintable(describe(r)));
@@ -344,7 +352,7 @@ void TestCli::infoAndTables()
              (QStringList{QStringLiteral("path"), QStringLiteral("rights"), QStringLiteral("tables"),
                           QStringLiteral("userSid"), QStringLiteral("version")}));
     QCOMPARE(o.value(QStringLiteral("path")).toString(), RegisterAddress(path).display());
-    QCOMPARE(o.value(QStringLiteral("version")).toString(), QStringLiteral("1.9"));
+    QCOMPARE(o.value(QStringLiteral("version")).toString(), newest());
     // An empty access list lets everyone in as Super-User.
     QCOMPARE(o.value(QStringLiteral("rights")).toString(), QStringLiteral("Super-User"));
     QCOMPARE(o.value(QStringLiteral("userSid")).toString(), QStringLiteral("S-1-22-1-%1").arg(::getuid()));
@@ -354,7 +362,9 @@ void TestCli::infoAndTables()
     QStringList expected{QStringLiteral("tblAccessControl"), QStringLiteral("tblAdministrators"),
                          QStringLiteral("tblContracts"),     QStringLiteral("tblEmailTemplates"),
                          QStringLiteral("tblLinkedFiles"),   QStringLiteral("tblPartyLinks"),
-                         QStringLiteral("tblPartys"),        QStringLiteral("tblSettings")};
+                         QStringLiteral("tblPartys"),        QStringLiteral("tblReminderLog"),
+                         QStringLiteral("tblReminderMarks"), QStringLiteral("tblReminderSettings"),
+                         QStringLiteral("tblSettings")};
     QStringList sorted = tables;
     sorted.sort();
     QCOMPARE(sorted, expected);
@@ -367,7 +377,7 @@ void TestCli::infoAndTables()
     // The plain form carries the same facts.
     r = runCli({QStringLiteral("info"), path});
     EXPECT_EXIT(r, 0);
-    QVERIFY2(r.out.contains(QStringLiteral("Version  : 1.9")), qPrintable(r.out));
+    QVERIFY2(r.out.contains(QStringLiteral("Version  : ") + newest()), qPrintable(r.out));
     QVERIFY2(r.out.contains(QStringLiteral("Rights   : Super-User")), qPrintable(r.out));
 }
 
@@ -427,12 +437,12 @@ void TestCli::upgradeAccepted()
     const Result r = runCli({QStringLiteral("upgrade"), path, QStringLiteral("--yes")});
     EXPECT_EXIT(r, 0);
     verifyNoQtNoise(r);
-    QVERIFY2(r.out.contains(QStringLiteral("version 1.9")), qPrintable(describe(r)));
+    QVERIFY2(r.out.contains(QStringLiteral("version ") + newest()), qPrintable(describe(r)));
 
     const Result info = runCli({QStringLiteral("info"), path, QStringLiteral("--json")});
     EXPECT_EXIT(info, 0);
     QCOMPARE(QJsonDocument::fromJson(info.out.toUtf8()).object().value(QStringLiteral("version")).toString(),
-             QStringLiteral("1.9"));
+             newest());
     QCOMPARE(RegisterFixture::column(
                  path, QStringLiteral("SELECT AdministratorName FROM tblAdministrators ORDER BY 1")),
              (QStringList{"Ann \"Q\" Lee", "Bob"}));
@@ -560,7 +570,7 @@ void TestCli::badInput()
     if (exitCode == 0) {
         const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8()).object();
         QCOMPARE(o.value(QStringLiteral("path")).toString(), path);
-        QCOMPARE(o.value(QStringLiteral("version")).toString(), QStringLiteral("1.9"));
+        QCOMPARE(o.value(QStringLiteral("version")).toString(), newest());
         return;
     }
     QVERIFY2(r.out.isEmpty(), qPrintable(describe(r)));
@@ -629,11 +639,12 @@ void TestCli::check_data()
         << QStringList{QStringLiteral("  The register's version (DBVersion of tblSettings) is \"one point "
                                       "nine\", which is not a number.")}
         << true;
-    QTest::newRow("version 99") << QStringList{QStringLiteral("UPDATE tblSettings SET DBVersion = 99")} << 1
-                                << QStringList{QStringLiteral(
-                                       "  The register's version 99 is newer than this program's 1.9: it "
-                                       "cannot open it.")}
-                                << false;
+    QTest::newRow("version 99")
+        << QStringList{QStringLiteral("UPDATE tblSettings SET DBVersion = 99")} << 1
+        << QStringList{QStringLiteral("  The register's version 99 is newer than this program's %1: it "
+                                      "cannot open it.")
+                           .arg(newest())}
+        << false;
     QTest::newRow("version between steps")
         << QStringList{QStringLiteral("UPDATE tblSettings SET DBVersion = 1.85")} << 1
         << QStringList{QStringLiteral("  The register's version 1.85 is not one that registers have had.")}
@@ -648,16 +659,17 @@ void TestCli::check_data()
         << 1
         << QStringList{QStringLiteral("Links, dates and settings: 3 problem(s)"),
                        QStringLiteral("  The column Serial of table tblContracts is missing."),
-                       QStringLiteral("holds a column notes2, which registers of version 1.9 do not have."),
-                       QStringLiteral(
-                           "  The table extra_notes is not one that registers of version 1.9 have.")}
+                       QStringLiteral("holds a column notes2, which registers of version %1 do not have.")
+                           .arg(newest()),
+                       QStringLiteral("  The table extra_notes is not one that registers of version %1 have.")
+                           .arg(newest())}
         << false;
 }
 
 void TestCli::checkKnowsTheSchemaOfEveryVersion_data()
 {
     QTest::addColumn<QString>("version");
-    for (const char *version : {"1.0", "1.3", "1.7", "1.8", "1.9"})
+    for (const char *version : {"1.0", "1.3", "1.7", "1.8", "1.9", "2.0"})
         QTest::newRow(version) << QString::fromLatin1(version);
 }
 

@@ -39,7 +39,8 @@ private slots:
         const QString reg = fx.create();
         Result r = runCli({QStringLiteral("settings"), reg});
         EXPECT_EXIT(r, 0);
-        QVERIFY(r.out.contains(QStringLiteral("DB Version                     : 1.90\n")));
+        QVERIFY(r.out.contains(
+            QStringLiteral("DB Version                     : %1\n").arg(RequiredDBVersion, 0, 'f', 2)));
         QVERIFY(r.out.contains(QStringLiteral("Default Contract Period (Days) : 365\n")));
 
         r = runCli({QStringLiteral("settings"), reg, QStringLiteral("--contract-days"), QStringLiteral("-3"),

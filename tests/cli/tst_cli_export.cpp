@@ -24,7 +24,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_file = TestServer::newRegisterLocation(m_dir, QStringLiteral("export"));
-        CreateDatabaseAtVersion(m_file, 1.9, RegisterFixture::appDir());
+        CreateDatabaseAtVersion(m_file, RequiredDBVersion, RegisterFixture::appDir());
         RegisterFixture::exec(
             m_file,
             {QStringLiteral("INSERT INTO tblAdministrators (ID, AdministratorName) VALUES (1, 'Anna & Co')"),

@@ -100,7 +100,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         m_file = TestServer::newRegisterLocation(m_dir, QStringLiteral("list"));
-        CreateDatabaseAtVersion(m_file, 1.9, RegisterFixture::appDir());
+        CreateDatabaseAtVersion(m_file, RequiredDBVersion, RegisterFixture::appDir());
         RegisterFixture::exec(
             m_file,
             {QStringLiteral(
@@ -163,7 +163,7 @@ private slots:
         QFETCH(QStringList, stored);
         QTemporaryDir dir;
         const QString file = TestServer::newRegisterLocation(dir, QStringLiteral("formulas"));
-        CreateDatabaseAtVersion(file, 1.9, RegisterFixture::appDir());
+        CreateDatabaseAtVersion(file, RequiredDBVersion, RegisterFixture::appDir());
         QStringList inserts;
         for (QString value : std::as_const(stored)) {
             value.replace(QLatin1Char('\''), QStringLiteral("''"));
@@ -214,7 +214,7 @@ private slots:
         QFETCH(QString, language);
         QTemporaryDir dir;
         const QString file = TestServer::newRegisterLocation(dir, QStringLiteral("names"));
-        CreateDatabaseAtVersion(file, 1.9, RegisterFixture::appDir());
+        CreateDatabaseAtVersion(file, RequiredDBVersion, RegisterFixture::appDir());
         const QStringList names = {"Zander", "Öl 10", "item 9", "Ärger", "Öl 9", "Item 10", "apfel", "Oz"};
         QStringList inserts;
         for (const QString &name : names)

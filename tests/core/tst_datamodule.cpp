@@ -141,22 +141,23 @@ private slots:
 
     void versionDecisions_data()
     {
-        QTest::addColumn<QString>("settings"); // SQL run on a 1.9 register
+        QTest::addColumn<QString>("settings"); // SQL run on a register of the newest version (2.0)
         QTest::addColumn<bool>("opens");
         QTest::addColumn<QStringList>("messages");
         const QString notCompatible =
             QStringLiteral("The database is not compatible with this version of Pactora.");
-        QTest::newRow("1.9 opens, no question") << QString() << true << QStringList();
-        QTest::newRow("1.904 counts as 1.9")
-            << "UPDATE tblSettings SET DBVersion = 1.904" << true << QStringList();
-        QTest::newRow("1.8999999 counts as 1.9")
-            << "UPDATE tblSettings SET DBVersion = 1.8999999" << true << QStringList();
+        QTest::newRow("newest opens, no question") << QString() << true << QStringList();
+        QTest::newRow("2.004 counts as 2.0")
+            << "UPDATE tblSettings SET DBVersion = 2.004" << true << QStringList();
+        QTest::newRow("1.9999999 counts as 2.0")
+            << "UPDATE tblSettings SET DBVersion = 1.9999999" << true << QStringList();
         QTest::newRow("newer") << "UPDATE tblSettings SET DBVersion = 2.5" << false
                                << QStringList{QStringLiteral(
                                                   "The database version is newer than expected.\r\n"
                                                   "Pactora must be upgraded to work with this database.\r\n"
                                                   "Current Database Version   : 2.5\r\n"
-                                                  "Expected Database Version : 1.9"),
+                                                  "Expected Database Version : ") +
+                                                  versionText(RequiredDBVersion),
                                               notCompatible};
         QTest::newRow("empty settings, upgrade declined")
             << "DELETE FROM tblSettings" << false << QStringList{QStringLiteral("?"), notCompatible};
@@ -226,7 +227,7 @@ private slots:
         QCOMPARE(reread.DefContractLifeDays, 700);
         QCOMPARE(reread.DefAdminName, QStringLiteral("Ann"));
         QCOMPARE(reread.DefAdminFAX, QStringLiteral("9"));
-        QCOMPARE(reread.DBVersion, 1.9);
+        QCOMPARE(reread.DBVersion, RequiredDBVersion);
     }
 
     void backupNamesCopyAndRefusesSecondInSameSecond()
@@ -422,7 +423,7 @@ private slots:
         QVERIFY(fx.dm->OpenDatabase(fx.create()));
         QStringList tables{QStringLiteral("stale")};
         fx.dm->ListTables(tables);
-        QCOMPARE(tables.size(), 8);
+        QCOMPARE(tables.size(), 11);
         QVERIFY(!tables.contains(QStringLiteral("stale")));
         fx.dm->ShowTables();
         QCOMPARE(fx.prompter.lastText(), tables.join(CRLF));

@@ -67,7 +67,7 @@ void TestRegisters::upgradeMovesDataAndReadsBackAlike()
     fx.dm->SetBackupFolder(fx.dir.path());
     fx.prompter.answers = {Prompter::Answer::Yes};
     QVERIFY2(fx.dm->OpenDatabase(location), qPrintable(fx.prompter.texts().join("\n")));
-    QCOMPARE(fx.dm->Settings().DBVersion, 1.9);
+    QCOMPARE(fx.dm->Settings().DBVersion, RequiredDBVersion);
     // The backup taken before the upgrade is a register file either way.
     QCOMPARE(QDir(fx.dir.path()).entryList({"2*-*.pctdb"}, QDir::Files).size(), 1);
 
@@ -120,7 +120,7 @@ void TestRegisters::registerSqlMeansTheSame()
     static QString location;
     if (location.isEmpty()) {
         location = TestServer::newRegisterLocation(dir);
-        CreateDatabaseAtVersion(location, 1.9, RegisterFixture::appDir());
+        CreateDatabaseAtVersion(location, RequiredDBVersion, RegisterFixture::appDir());
         Connection c;
         c.open(location);
         run(c, "INSERT INTO tblContracts (ID, Name) VALUES (1, :Name)", {{"Name", "Ärger & Co"}});
@@ -135,7 +135,7 @@ void TestRegisters::copyKeepsKeysAndContinuesThem()
 {
     RegisterFixture fx;
     const QString source = TestServer::newRegisterLocation(fx.dir, "source");
-    CreateDatabaseAtVersion(source, 1.9, fx.appDir());
+    CreateDatabaseAtVersion(source, RequiredDBVersion, fx.appDir());
     Connection c;
     c.open(source);
     run(c, "INSERT INTO tblContracts (ID, Name, TerminationDate) VALUES (40, 'Far', :End)",
@@ -144,7 +144,7 @@ void TestRegisters::copyKeepsKeysAndContinuesThem()
     // Into a file and back onto this run's backend.
     const QString file = fx.path("copy.pctdb");
     const QList<CopiedTable> tables = CopyRegister(c, file, fx.appDir());
-    QCOMPARE(tables.size(), 8);
+    QCOMPARE(tables.size(), 11);
     for (const CopiedTable &t : tables)
         QCOMPARE(t.targetRows, t.sourceRows);
     Connection fileCopy;
@@ -182,7 +182,7 @@ void TestRegisters::copyShowsNothingUntilComplete()
 {
     RegisterFixture fx;
     const QString source = TestServer::newRegisterLocation(fx.dir, "source");
-    CreateDatabaseAtVersion(source, 1.9, fx.appDir());
+    CreateDatabaseAtVersion(source, RequiredDBVersion, fx.appDir());
     Connection c;
     c.open(source);
     run(c, "INSERT INTO tblContracts (Name) VALUES ('Lease')");

@@ -31,7 +31,7 @@ void TestServerRegisters::passwordAskedAgainWhenWrongAndNeverKept()
 {
     const TestServer::Cluster &cluster = TestServer::cluster();
     const QString database = TestServer::newDatabase();
-    CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
+    CreateDatabaseAtVersion(cluster.address(database), RequiredDBVersion, RegisterFixture::appDir());
     TestServer::adminExec(
         QStringLiteral("ALTER DATABASE %1 OWNER TO %2").arg(database, cluster.passwordUser));
     TestServer::adminExec(
@@ -63,7 +63,7 @@ void TestServerRegisters::passwordInAddressServesOnlyThatConnection()
                                      .arg(cluster.passwordUser, cluster.password)
                                      .arg(cluster.port)
                                      .arg(database);
-    CreateDatabaseAtVersion(withPassword, 1.9, RegisterFixture::appDir());
+    CreateDatabaseAtVersion(withPassword, RequiredDBVersion, RegisterFixture::appDir());
     RegisterFixture fx;
     QVERIFY2(fx.dm->OpenDatabase(withPassword), qPrintable(fx.prompter.texts().join("\n")));
     QCOMPARE(fx.prompter.passwordPrompts.size(), 0);
@@ -73,7 +73,8 @@ void TestServerRegisters::passwordInAddressServesOnlyThatConnection()
     fx.dm->SetBackupFolder(fx.dir.path());
     const QString backup = fx.dm->BackupDatabase();
     QVERIFY(backup.endsWith(QStringLiteral("-%1.pctdb").arg(database)));
-    QCOMPARE(RegisterFixture::scalar(backup, "SELECT DBVersion FROM tblSettings").toDouble(), 1.9);
+    QCOMPARE(RegisterFixture::scalar(backup, "SELECT DBVersion FROM tblSettings").toDouble(),
+             RequiredDBVersion);
 }
 
 void TestServerRegisters::credentialsFromTheUsersOwnFiles()
@@ -85,7 +86,7 @@ void TestServerRegisters::credentialsFromTheUsersOwnFiles()
                                 .arg(cluster.passwordUser, cluster.password)
                                 .arg(cluster.port)
                                 .arg(database),
-                            1.9, RegisterFixture::appDir());
+                            RequiredDBVersion, RegisterFixture::appDir());
     RegisterFixture fx;
     auto write = [&](const QString &name, const QString &text) {
         QFile file(fx.path(name));
@@ -106,7 +107,7 @@ void TestServerRegisters::credentialsFromTheUsersOwnFiles()
          {cluster.tcpAddress(database), QStringLiteral("postgresql:///?service=team")}) {
         QVERIFY2(fx.dm->OpenDatabase(address), qPrintable(fx.prompter.texts().join("\n")));
         QCOMPARE(fx.prompter.passwordPrompts, QStringList());
-        QCOMPARE(fx.dm->Settings().DBVersion, 1.9);
+        QCOMPARE(fx.dm->Settings().DBVersion, RequiredDBVersion);
         fx.dm->CloseDatabase();
     }
     qputenv("PGPASSFILE", "/nonexistent");
@@ -154,12 +155,12 @@ void TestServerRegisters::openErrorsNameTheCause()
 
     fx.prompter.clear();
     const QString newer = cluster.address(TestServer::newDatabase());
-    CreateDatabaseAtVersion(newer, 1.9, RegisterFixture::appDir());
+    CreateDatabaseAtVersion(newer, RequiredDBVersion, RegisterFixture::appDir());
     {
         Connection c;
         c.open(newer);
         Query q(c);
-        q.setSql("UPDATE tblSettings SET DBVersion = 2.0");
+        q.setSql("UPDATE tblSettings SET DBVersion = 9.9");
         q.execSql();
     }
     QVERIFY(!fx.dm->OpenDatabase(newer));
@@ -207,7 +208,7 @@ void TestServerRegisters::overlappingUpgradesRunEachStepOnce()
     QCOMPARE(q.field("A").asInteger(), 7);
     QCOMPARE(q.field("P").asInteger(), 200);
     QCOMPARE(q.field("T").asInteger(), 1);
-    QCOMPARE(q.field("V").asFloat(), 1.9);
+    QCOMPARE(q.field("V").asFloat(), RequiredDBVersion);
     // Only the program that started from 1.0 backed it up.
     QCOMPARE(QDir(home.filePath("Documents")).entryList({"*.pctdb"}, QDir::Files).size(), 1);
 }
@@ -216,7 +217,7 @@ void TestServerRegisters::rolesWithoutWriteGrantsReadOnly()
 {
     const TestServer::Cluster &cluster = TestServer::cluster();
     const QString database = TestServer::newDatabase();
-    CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
+    CreateDatabaseAtVersion(cluster.address(database), RequiredDBVersion, RegisterFixture::appDir());
     // Roles belong to the whole cluster: named after this test's database.
     const QString reader = database + QStringLiteral("_reader");
     const QString clerk = database + QStringLiteral("_clerk");

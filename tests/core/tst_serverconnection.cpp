@@ -51,7 +51,7 @@ private:
 void TestServerConnection::initTestCase()
 {
     m_register = TestServer::cluster().address(TestServer::newDatabase());
-    CreateDatabaseAtVersion(m_register, 1.9, RegisterFixture::appDir());
+    CreateDatabaseAtVersion(m_register, RequiredDBVersion, RegisterFixture::appDir());
 }
 
 void TestServerConnection::lostInSaveRollsBackThenReconnects()
@@ -109,7 +109,7 @@ void TestServerConnection::reconnectKeepsPasswordAndRights()
 {
     const TestServer::Cluster &cluster = TestServer::cluster();
     const QString database = TestServer::newDatabase();
-    CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
+    CreateDatabaseAtVersion(cluster.address(database), RequiredDBVersion, RegisterFixture::appDir());
     TestServer::adminExec(
         QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA public TO %1").arg(cluster.passwordUser), database);
     TestServer::adminExec(
@@ -163,7 +163,8 @@ void TestServerConnection::passwordAddedForOneConnection()
 void TestServerConnection::testTellsWhatTheDatabaseHolds()
 {
     const TestServer::Cluster &cluster = TestServer::cluster();
-    QVERIFY2(ServerConnection::test(m_register).text.contains("holds a register of version 1.9"),
+    QVERIFY2(ServerConnection::test(m_register)
+                 .text.contains("holds a register of version " + versionText(RequiredDBVersion)),
              qPrintable(ServerConnection::test(m_register).text));
     const ServerConnection::TestResult empty =
         ServerConnection::test(cluster.address(TestServer::newDatabase()));

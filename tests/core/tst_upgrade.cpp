@@ -160,7 +160,8 @@ private slots:
             QStringLiteral("The database needs to be upgraded to work with this version of Pactora.\r\n\r\n"
                            "Exclusive access to the database is required to perform the upgrade (No other "
                            "users can be connected).\r\n\r\nCurrent Database Version   : 1.2\r\n"
-                           "Required Database Version : 1.9\r\n\r\nUpgrade the database now?"));
+                           "Required Database Version : ") +
+                versionText(RequiredDBVersion) + QStringLiteral("\r\n\r\nUpgrade the database now?"));
         // A register file either way, named after the register.
         const QStringList backups = backupsIn(fx.dir.path());
         QCOMPARE(backups.size(), 1);
@@ -180,10 +181,10 @@ private slots:
         QCOMPARE(operations,
                  (QStringList{"Upgrade to Version 1.3", "Upgrade to Version 1.4", "Upgrade to Version 1.5",
                               "Upgrade to Version 1.6", "Upgrade to Version 1.7", "Upgrade to Version 1.8",
-                              "Upgrade to Version 1.9"}));
+                              "Upgrade to Version 1.9", "Upgrade to Version 2"}));
         QCOMPARE(upgradeProgress(fx.prompter).value(0),
                  QStringLiteral("Upgrade to Version 1.3|Processing : 1.3.sql|0"));
-        QCOMPARE(fx.dm->Settings().DBVersion, 1.9);
+        QCOMPARE(fx.dm->Settings().DBVersion, RequiredDBVersion);
         QCOMPARE(fx.prompter.hides, 1);
         // The access list did not exist before 1.7: whoever upgrades is Super-User.
         QCOMPARE(fx.dm->CurrentRights(), quint8(SuperUser));
@@ -327,7 +328,7 @@ private slots:
         const QString deleted = failure([&] { DeleteContractRows(c, 1); });
         const QString switchedOff = failure([&] { AccessControl::disable(c); });
         if (superUser) {
-            QCOMPARE(fx.dm->Settings().DBVersion, 1.9);
+            QCOMPARE(fx.dm->Settings().DBVersion, RequiredDBVersion);
             QCOMPARE(deleted, QString());
             QCOMPARE(switchedOff, QString());
             return;
@@ -423,8 +424,8 @@ private slots:
         QTest::addColumn<double>("start");
         QTest::addColumn<double>("otherReaches");
         QTest::addColumn<int>("backups");
-        QTest::newRow("from 1.7, the other finished") << 1.7 << 1.9 << 1;
-        QTest::newRow("from 1.0, the other finished") << 1.0 << 1.9 << 1;
+        QTest::newRow("from 1.7, the other finished") << 1.7 << RequiredDBVersion << 1;
+        QTest::newRow("from 1.0, the other finished") << 1.0 << RequiredDBVersion << 1;
         // The other program backed up before its first step; none is made again.
         QTest::newRow("from 1.7, the other did one step") << 1.7 << 1.8 << 0;
         QTest::newRow("from 1.0, the other is half-way") << 1.0 << 1.4 << 0;
@@ -459,7 +460,7 @@ private slots:
         fx.clock.set(fx.clock.now().addSecs(1)); // this program's backup would be named apart
         QVERIFY(dm.OpenDatabase(path));
         QCOMPARE(prompter.messages.size(), 1); // the question, and nothing after it
-        QCOMPARE(dm.Settings().DBVersion, 1.9);
+        QCOMPARE(dm.Settings().DBVersion, RequiredDBVersion);
         QCOMPARE(backupsIn(fx.dir.path()).size(), backups);
         dm.CloseDatabase();
 

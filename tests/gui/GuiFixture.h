@@ -152,7 +152,7 @@ struct GuiFixture
 
     // A register at a schema version in the temporary folder.
     QString createRegister(const QString &name = QStringLiteral("Contracts.pctdb"),
-                           double version = 1.9) const
+                           double version = RequiredDBVersion) const
     {
         const QString p = path(name);
         QFile::remove(p);

@@ -34,7 +34,8 @@ private slots:
         QCOMPARE(w.ribbon()->currentTab(), int(TfrmMain::ContractsTab));
         QVERIFY(close->isEnabled());
         QVERIFY(backup->isEnabled());
-        QCOMPARE(fx.label(QStringLiteral("lblDatabase")), QStringLiteral("Connected Version : 1.9"));
+        QCOMPARE(fx.label(QStringLiteral("lblDatabase")),
+                 QStringLiteral("Connected Version : ") + versionText(RequiredDBVersion));
         QCOMPARE(fx.label(QStringLiteral("lblAccessRights")), QStringLiteral("Super-User"));
         QCOMPARE(w.contracts().RightsCode(), quint8(3));
 
@@ -549,7 +550,7 @@ private slots:
         QVERIFY(listHadFocus);
         QCOMPARE(lines, (QStringList{
                             QStringLiteral(" Application Version : 0.1.0.1"),
-                            QStringLiteral(" Database Version : 1.9"),
+                            QStringLiteral(" Database Version : ") + versionText(RequiredDBVersion),
                             QStringLiteral(" Operating System : Debian GNU/Linux 12 (bookworm)"),
                             QStringLiteral(" Kernel : Linux 6.1.0-18-amd64"),
                         }));

@@ -123,7 +123,7 @@ private slots:
     {
         const TestServer::Cluster &cluster = TestServer::cluster();
         const QString database = TestServer::newDatabase();
-        CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
+        CreateDatabaseAtVersion(cluster.address(database), RequiredDBVersion, RegisterFixture::appDir());
         TestServer::adminExec("GRANT ALL ON ALL TABLES IN SCHEMA public TO " + cluster.passwordUser,
                               database);
         const QString address = cluster.tcpAddress(database);
@@ -150,7 +150,8 @@ private slots:
         QCOMPARE(prompts.size(), 2);
         QVERIFY2(prompts.at(0).contains(address), qPrintable(prompts.at(0)));
         QVERIFY2(prompts.at(1).contains("refused"), qPrintable(prompts.at(1)));
-        QVERIFY2(tested.contains("holds a register of version 1.9"), qPrintable(tested));
+        QVERIFY2(tested.contains("holds a register of version " + versionText(RequiredDBVersion)),
+                 qPrintable(tested));
         // The password of the test served the open: no third prompt.
         QVERIFY2(fx.dm().isOpen(), qPrintable(fx.dialogs.texts().join("\n")));
         QCOMPARE(fx.dm().DatabasePath(), address);
@@ -158,7 +159,7 @@ private slots:
         QCOMPARE(fx.label("lblServer"),
                  QString("Server : 127.0.0.1:%1   Database : %2").arg(cluster.port).arg(database));
         QVERIFY(fx.find<QLabel>("lblServer")->isVisible());
-        QCOMPARE(fx.label("lblDatabase"), QString("Connected Version : 1.9"));
+        QCOMPARE(fx.label("lblDatabase"), QString("Connected Version : ") + versionText(RequiredDBVersion));
         QCOMPARE(fx.registry->readDBPaths().value(0), address);
         screenshot(&w, "server-window");
         // Nothing the user keeps holds the password.
@@ -174,7 +175,7 @@ private slots:
     {
         const TestServer::Cluster &cluster = TestServer::cluster();
         const QString database = TestServer::newDatabase();
-        CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
+        CreateDatabaseAtVersion(cluster.address(database), RequiredDBVersion, RegisterFixture::appDir());
         TestServer::adminExec("GRANT ALL ON ALL TABLES IN SCHEMA public TO " + cluster.passwordUser,
                               database);
 
@@ -266,7 +267,7 @@ private slots:
     {
         const TestServer::Cluster &cluster = TestServer::cluster();
         const QString database = TestServer::newDatabase();
-        CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
+        CreateDatabaseAtVersion(cluster.address(database), RequiredDBVersion, RegisterFixture::appDir());
         const QString reader = database + "_reader";
         QVERIFY(TestServer::adminExec("CREATE ROLE " + reader + " LOGIN"));
         QVERIFY(TestServer::adminExec("GRANT SELECT ON ALL TABLES IN SCHEMA public TO " + reader, database));
@@ -337,7 +338,7 @@ private slots:
         const TestServer::Cluster &cluster = TestServer::cluster();
         const QString database = TestServer::newDatabase();
         const QString address = cluster.address(database);
-        CreateDatabaseAtVersion(address, 1.9, RegisterFixture::appDir());
+        CreateDatabaseAtVersion(address, RequiredDBVersion, RegisterFixture::appDir());
         GuiFixture fx;
         fx.start(address);
         QVERIFY(fx.dm().isOpen());
@@ -402,7 +403,7 @@ private slots:
     {
         const TestServer::Cluster &cluster = TestServer::cluster();
         const QString database = TestServer::newDatabase();
-        CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
+        CreateDatabaseAtVersion(cluster.address(database), RequiredDBVersion, RegisterFixture::appDir());
         TestServer::adminExec("GRANT ALL ON ALL TABLES IN SCHEMA public TO " + cluster.passwordUser,
                               database);
         QString withPassword = cluster.tcpAddress(database);
@@ -435,7 +436,7 @@ private slots:
     {
         const TestServer::Cluster &cluster = TestServer::cluster();
         const QString database = TestServer::newDatabase();
-        CreateDatabaseAtVersion(cluster.address(database), 1.9, RegisterFixture::appDir());
+        CreateDatabaseAtVersion(cluster.address(database), RequiredDBVersion, RegisterFixture::appDir());
         QTemporaryDir home;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("HOME", home.path());

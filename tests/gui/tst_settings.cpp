@@ -125,7 +125,8 @@ private slots:
             const QRect o = fx.main().frameGeometry();
             QCOMPARE(fx.dlg().pos(), QPoint(o.left() + o.width() / 2 - fx.dlg().width() / 2,
                                             o.top() + o.height() / 2 - fx.dlg().height() / 2));
-            QCOMPARE(fx.inDialog<QLabel>(QStringLiteral("lbDBVersion"))->text(), QStringLiteral("1.90"));
+            QCOMPARE(fx.inDialog<QLabel>(QStringLiteral("lbDBVersion"))->text(),
+                     QString::number(RequiredDBVersion, 'f', 2));
             QCOMPARE(fx.inDialog<QLabel>(QStringLiteral("lbUserSID"))->text(),
                      QStringLiteral("S-1-22-1-1000"));
             QCOMPARE(fx.inDialog<QLabel>(QStringLiteral("lbAccessRights"))->text(),

@@ -113,11 +113,13 @@ private slots:
         QVERIFY(!fx.dialogs.messages.constFirst().ownerVisible);
         QVERIFY(!progressShownWhileAsked);
         QVERIFY(fx.dm().isOpen());
-        QCOMPARE(versionText(fx.dm().Settings().DBVersion), QStringLiteral("1.9"));
+        QCOMPARE(fx.dm().Settings().DBVersion, RequiredDBVersion);
         // The progress window showed the last step, then went away.
-        QCOMPARE(fx.forms->frmProgress.lbOperation()->text(), QStringLiteral("Upgrade to Version 1.9"));
+        QCOMPARE(fx.forms->frmProgress.lbOperation()->text(),
+                 QStringLiteral("Upgrade to Version ") + versionText(RequiredDBVersion));
         QVERIFY(!fx.forms->frmProgress.isVisible());
-        QCOMPARE(fx.label(QStringLiteral("lblDatabase")), QStringLiteral("Connected Version : 1.9"));
+        QCOMPARE(fx.label(QStringLiteral("lblDatabase")),
+                 QStringLiteral("Connected Version : ") + versionText(RequiredDBVersion));
         QVERIFY(w.isVisible());
     }
 

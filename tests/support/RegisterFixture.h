@@ -54,7 +54,8 @@ struct RegisterFixture
 
     // A register at the given schema version, made from the shipped scripts:
     // a file named `name` in the folder, or on a server run a new database.
-    QString create(const QString &name = QStringLiteral("reg.pctdb"), double version = 1.9) const
+    QString create(const QString &name = QStringLiteral("reg.pctdb"),
+                   double version = RequiredDBVersion) const
     {
         if (!TestServer::serverRun())
             return createFile(name, version);
@@ -71,7 +72,8 @@ struct RegisterFixture
     }
 
     // A register file whatever the backend, for what is about the file itself.
-    QString createFile(const QString &name = QStringLiteral("reg.pctdb"), double version = 1.9) const
+    QString createFile(const QString &name = QStringLiteral("reg.pctdb"),
+                       double version = RequiredDBVersion) const
     {
         const QString p = path(name);
         QFile::remove(p);

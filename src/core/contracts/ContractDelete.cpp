@@ -9,8 +9,8 @@ void DeleteContractRows(Connection &connection, int contractId)
     RequireChangeRights(connection);
     const QString id = QString::number(contractId);
     static const char *const statements[] = {
-        "DELETE FROM tblLinkedFiles WHERE ContractID = ",
-        "DELETE FROM tblPartyLinks WHERE ContractID = ",
+        "DELETE FROM tblLinkedFiles WHERE ContractID = ", "DELETE FROM tblPartyLinks WHERE ContractID = ",
+        "DELETE FROM tblReminderLog WHERE ContractID = ", "DELETE FROM tblReminderMarks WHERE ContractID = ",
         "DELETE FROM tblContracts WHERE ID = ",
     };
     Query query(connection);

@@ -311,6 +311,18 @@ void Connection::lockForUpgrade()
     m_dialect->lockForUpgrade(m_db);
 }
 
+std::optional<bool> Connection::trySessionLock(qint64 key)
+{
+    ensureConnected();
+    return m_dialect->trySessionLock(m_db, key);
+}
+
+void Connection::releaseSessionLock(qint64 key)
+{
+    ensureConnected();
+    m_dialect->releaseSessionLock(m_db, key);
+}
+
 ReadOnlyCause Connection::backendReadOnlyCause()
 {
     ensureConnected();

@@ -78,6 +78,9 @@ public:
     ReadOnlyCause backendReadOnlyCause();
     // Inside a write transaction: a second upgrader waits until it ends.
     void lockForUpgrade();
+    // See SqlDialect::trySessionLock.
+    std::optional<bool> trySessionLock(qint64 key);
+    void releaseSessionLock(qint64 key);
 
     // The key the last INSERT handed back, on backends that hand it back.
     QVariant lastIdentity() const { return m_lastIdentity; }

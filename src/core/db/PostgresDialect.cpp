@@ -22,7 +22,8 @@ constexpr qint64 UpgradeLockKey = 0x5063745570677264; // "PctUpgrd"
 // The server folds names to lower case; the register's own spelling is shown.
 const char *const registerTables[] = {"tblSettings",    "tblContracts",      "tblEmailTemplates",
                                       "tblLinkedFiles", "tblAdministrators", "tblPartys",
-                                      "tblPartyLinks",  "tblAccessControl"};
+                                      "tblPartyLinks",  "tblAccessControl",  "tblReminderSettings",
+                                      "tblReminderLog", "tblReminderMarks"};
 
 QString registerSpelling(const QString &name)
 {
@@ -262,6 +263,21 @@ void PostgresDialect::lockForUpgrade(QSqlDatabase &db) const
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(UpgradeLockKey)))
         throw PctError(errorText(q.lastError(), true), ErrorType::database());
+}
+
+std::optional<bool> PostgresDialect::trySessionLock(QSqlDatabase &db, qint64 key) const
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT pg_try_advisory_lock(%1)").arg(key)) || !q.next())
+        throw PctError(errorText(q.lastError()), ErrorType::database());
+    return q.value(0).toBool();
+}
+
+void PostgresDialect::releaseSessionLock(QSqlDatabase &db, qint64 key) const
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(key)))
+        throw PctError(errorText(q.lastError()), ErrorType::database());
 }
 
 QStringList PostgresDialect::userTables(QSqlDatabase &db) const

@@ -18,6 +18,12 @@ namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
 
+// Steps go by tenths: "1.9.sql", "2.0.sql".
+QString scriptName(double version)
+{
+    return QString::number(version, 'f', 1) + QStringLiteral(".sql");
+}
+
 void executeScriptFile(Connection &connection, const QString &path)
 {
     QFile file(path);
@@ -58,7 +64,7 @@ struct StepContext
     {
         const QString v = versionText(version);
         prompter.showProgress(QStringLiteral("Upgrade to Version ") + v,
-                              QStringLiteral("Processing : ") + v + QStringLiteral(".sql"), 0);
+                              QStringLiteral("Processing : ") + scriptName(version), 0);
         executeScriptFile(connection, UpgradeScriptPath(appDir, connection, version));
     }
     void saveVersion(double version) { settings.SaveVersion(connection, version); }
@@ -111,6 +117,7 @@ const UpgradeStep upgradeSteps[] = {
          step.saveVersion(v);
      }},
     {1.9, scriptThenSave},
+    {2.0, scriptThenSave},
 };
 
 } // namespace
@@ -118,7 +125,7 @@ const UpgradeStep upgradeSteps[] = {
 QString UpgradeScriptPath(const QString &appDir, const Connection &connection, double version)
 {
     return QDir(appDir).filePath(
-        QStringLiteral("upgrade/%1/%2.sql").arg(connection.dialect().name(), versionText(version)));
+        QStringLiteral("upgrade/%1/%2").arg(connection.dialect().name(), scriptName(version)));
 }
 
 double StoredDBVersion(Connection &connection)

@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // One row of a streamed result, read in place while the statement runs.
 class SqlRow
@@ -76,6 +77,20 @@ public:
     // Inside a write transaction: makes a second upgrader wait until this
     // transaction ends (the write lock does that already on SQLite).
     virtual void lockForUpgrade(QSqlDatabase &db) const { Q_UNUSED(db); }
+    // A lock named by `key` that the connection holds until it releases it or
+    // ends, so a holder that is killed frees it at once: true when taken,
+    // false when another holds it, none on backends without such locks.
+    virtual std::optional<bool> trySessionLock(QSqlDatabase &db, qint64 key) const
+    {
+        Q_UNUSED(db);
+        Q_UNUSED(key);
+        return std::nullopt;
+    }
+    virtual void releaseSessionLock(QSqlDatabase &db, qint64 key) const
+    {
+        Q_UNUSED(db);
+        Q_UNUSED(key);
+    }
     // Ends a SELECT read inside a write transaction so that the rows it reads
     // stay as read until the transaction ends: `exclusive` for rows about to
     // be changed or deleted, shared for rows that must merely go on existing.
@@ -251,6 +266,8 @@ public:
     QVariant toStorage(const QVariant &value) const override;
     QVariant fromStorage(const QVariant &value) const override;
     void lockForUpgrade(QSqlDatabase &db) const override;
+    std::optional<bool> trySessionLock(QSqlDatabase &db, qint64 key) const override;
+    void releaseSessionLock(QSqlDatabase &db, qint64 key) const override;
     QString rowLockClause(bool exclusive) const override
     {
         return exclusive ? QStringLiteral(" FOR UPDATE") : QStringLiteral(" FOR SHARE");

@@ -26,6 +26,11 @@ QString debugEnableName()
     return QStringLiteral("DebugEnable");
 }
 
+QString showAttentionName()
+{
+    return QStringLiteral("ShowAttention");
+}
+
 PctError setDataFailed(const QString &valueName)
 {
     return PctError(QStringLiteral("Failed to set data for : ") + valueName, ErrorType::os());
@@ -149,5 +154,18 @@ bool UserRegistry::ReadDebugEnable() const
 void UserRegistry::WriteDebugEnable(bool enabled)
 {
     m_settings->setValue(debugEnableName(), enabled ? 1 : 0);
+    m_settings->sync();
+}
+
+bool UserRegistry::ReadShowAttention() const
+{
+    m_settings->sync();
+    int value = 1;
+    return !readInt(*m_settings, showAttentionName(), &value) || value != 0;
+}
+
+void UserRegistry::WriteShowAttention(bool show)
+{
+    m_settings->setValue(showAttentionName(), show ? 1 : 0);
     m_settings->sync();
 }

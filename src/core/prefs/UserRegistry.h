@@ -62,6 +62,11 @@ public:
     // Stored as 0 or 1; failures are ignored.
     void WriteDebugEnable(bool enabled);
 
+    // Whether the Needs Attention panel opens with a register: true when
+    // missing or unreadable. Stored as 0 or 1; failures are ignored.
+    bool ReadShowAttention() const;
+    void WriteShowAttention(bool show);
+
 private:
     std::unique_ptr<QSettings> m_settings;
 };

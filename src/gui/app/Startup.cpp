@@ -17,6 +17,7 @@
 #include "gui/app/Splash.h"
 #include "gui/contracts/ContractsPage.h"
 #include "gui/parties/PartyCommands.h"
+#include "gui/reminders/AttentionPanel.h"
 #include "gui/settings/AccessControlPage.h"
 
 #include <QCommandLineParser>
@@ -77,6 +78,9 @@ PactoraForms::PactoraForms(const AppServices &services)
     AddPartiesCommand(frmMain, frmPartySelector, errorReporter);
     frmSettings.accessPage().setUserPicker(&frmAddUser);
     new ServerCommands(frmMain, prompter);
+    attention = new AttentionPanel(frmMain);
+    QObject::connect(&frmDataModule, &TfrmDataModule::rightsChanged, attention,
+                     &AttentionPanel::ApplyAccessRights);
 }
 
 RegisterAddress CommandLineRegister(const QString &argument)
@@ -133,7 +137,8 @@ private:
 
 } // namespace
 
-int RunPactora(PactoraApplication &app, const QStringList &arguments)
+int RunPactora(PactoraApplication &app, const QStringList &arguments,
+               const std::function<DesktopNotifier *()> &notifier)
 {
     QApplication::setApplicationName(QStringLiteral("Pactora"));
     // No display name: the desktop would append it to a caption that already
@@ -198,6 +203,8 @@ int RunPactora(PactoraApplication &app, const QStringList &arguments)
     forms.frmMain.setDebugMenuShown(
         parser.isSet(debug) ||
         !qEnvironmentVariable("PACTORA_DEBUG", QStringLiteral("0")).startsWith(QLatin1Char('0')));
+    if (notifier)
+        forms.attention->setNotifier(notifier());
 
     if (qEnvironmentVariableIsSet("PACTORA_EXIT_AFTER_PAINT"))
         forms.frmMain.installEventFilter(new QuitAfterFirstPaint(&forms.frmMain));

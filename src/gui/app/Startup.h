@@ -22,7 +22,11 @@
 #include <QApplication>
 #include <QPointer>
 
+#include <functional>
+
+class AttentionPanel;
 class Clock;
+class DesktopNotifier;
 class Dialogs;
 class Directory;
 class Identity;
@@ -71,6 +75,7 @@ public:
     PartyFormsDialogs partyDialogs;
     TfrmEdit frmEdit;
     TfrmAddUser frmAddUser;
+    AttentionPanel *attention = nullptr; // beside the grid, owned by frmMain
 };
 
 // The end of start-up: the main window's first activation (questions the open
@@ -95,5 +100,7 @@ private:
 };
 
 // The whole program: start-up in order, the event loop, the exit code.
-// `arguments` were read before their passwords were hidden.
-int RunPactora(PactoraApplication &app, const QStringList &arguments);
+// `arguments` were read before their passwords were hidden; `notifier` makes
+// what tells the desktop about contracts entering Review (none: nothing does).
+int RunPactora(PactoraApplication &app, const QStringList &arguments,
+               const std::function<DesktopNotifier *()> &notifier = {});

@@ -72,6 +72,11 @@ QIcon accessControl()
     return Icons::rights();
 }
 
+QIcon reminders()
+{
+    return QIcon::fromTheme(QStringLiteral("appointment-soon"), Icons::email());
+}
+
 QIcon newTemplate()
 {
     static QIcon icon;

@@ -8,6 +8,7 @@ QIcon settings();
 QIcon contractSettings();
 QIcon emailTemplates();
 QIcon accessControl();
+QIcon reminders();
 QIcon newTemplate();
 QIcon deleteTemplate();
 QIcon saveTemplate();

@@ -5,6 +5,7 @@
 #include "gui/settings/AccessControlPage.h"
 #include "gui/settings/ContractSettingsPage.h"
 #include "gui/settings/EmailTemplatesPage.h"
+#include "gui/settings/RemindersPage.h"
 #include "gui/settings/SettingsIcons.h"
 
 #include <QAction>
@@ -47,6 +48,8 @@ TfrmSettings::TfrmSettings(QWidget *owner, TfrmDataModule &dataModule, Dialogs &
     m_pages->addTab(m_contractPage, SettingsIcons::contractSettings(), QStringLiteral("Contract Settings"));
     m_pages->addTab(m_emailPage, SettingsIcons::emailTemplates(), QStringLiteral("Email Templates"));
     m_pages->addTab(m_accessPage, SettingsIcons::accessControl(), QStringLiteral("Access Control"));
+    m_remindersPage = new RemindersPage(dataModule.ADOConnection(), errors, m_pages);
+    m_pages->addTab(m_remindersPage, SettingsIcons::reminders(), tr("Reminders"));
 
     // Footer: caption, then the value in bold.
     auto *footer = new QHBoxLayout;
@@ -137,6 +140,7 @@ void TfrmSettings::FormShow()
     m_emailPage->LoadTemplateList();
     m_emailPage->clearTemplateChanged();
     m_accessPage->ShowAccessPage();
+    m_remindersPage->showSettings();
     m_pages->setCurrentWidget(m_contractPage);
     m_contractPage->focusFirstField();
     m_userSid->setText(m_dm.CurrentUserSID());
@@ -155,6 +159,7 @@ void TfrmSettings::btnSaveClick()
     m_contractPage->copyInto(settings);
     settings.EmailReminderSubject = m_emailPage->subjectText();
     settings.EmailReminderTemplate = m_emailPage->bodyText();
+    m_remindersPage->saveSettings(); // first: a value it refuses keeps the dialog open
     m_dm.SaveSettings(settings);
     accept();
 }
@@ -166,4 +171,5 @@ void TfrmSettings::ApplyAccessRights(quint8 code)
     m_contractPage->setEditable(code != 1);
     m_emailPage->setEditable(code != 1);
     m_accessPage->ApplyAccessRights(code);
+    m_remindersPage->setEditable(code != 1);
 }

@@ -11,10 +11,11 @@ class ErrorReporter;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class RemindersPage;
 class TfrmDataModule;
 
 // The settings dialog: the register's defaults for new contracts, its e-mail
-// templates and its access-control list, with a footer naming the register's
+// templates, its access-control list and its mailed reminders, with a footer naming the register's
 // version and the user's rights. Created once, shown modally.
 class TfrmSettings : public QDialog
 {
@@ -37,6 +38,7 @@ public:
     ContractSettingsPage &contractPage() const { return *m_contractPage; }
     EmailTemplatesPage &emailPage() const { return *m_emailPage; }
     AccessControlPage &accessPage() const { return *m_accessPage; }
+    RemindersPage &remindersPage() const { return *m_remindersPage; }
     QTabWidget *pages() const { return m_pages; }
 
 protected:
@@ -51,6 +53,7 @@ private:
     ContractSettingsPage *m_contractPage;
     EmailTemplatesPage *m_emailPage;
     AccessControlPage *m_accessPage;
+    RemindersPage *m_remindersPage;
     QLabel *m_dbVersion;
     QLabel *m_userSid;
     QLabel *m_accessRights;
