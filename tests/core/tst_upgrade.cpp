@@ -181,7 +181,7 @@ private slots:
         QCOMPARE(operations,
                  (QStringList{"Upgrade to Version 1.3", "Upgrade to Version 1.4", "Upgrade to Version 1.5",
                               "Upgrade to Version 1.6", "Upgrade to Version 1.7", "Upgrade to Version 1.8",
-                              "Upgrade to Version 1.9", "Upgrade to Version 2"}));
+                              "Upgrade to Version 1.9", "Upgrade to Version 2", "Upgrade to Version 2.1"}));
         QCOMPARE(upgradeProgress(fx.prompter).value(0),
                  QStringLiteral("Upgrade to Version 1.3|Processing : 1.3.sql|0"));
         QCOMPARE(fx.dm->Settings().DBVersion, RequiredDBVersion);
