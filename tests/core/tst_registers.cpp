@@ -144,7 +144,7 @@ void TestRegisters::copyKeepsKeysAndContinuesThem()
     // Into a file and back onto this run's backend.
     const QString file = fx.path("copy.pctdb");
     const QList<CopiedTable> tables = CopyRegister(c, file, fx.appDir());
-    QCOMPARE(tables.size(), 11);
+    QCOMPARE(tables.size(), 12);
     for (const CopiedTable &t : tables)
         QCOMPARE(t.targetRows, t.sourceRows);
     Connection fileCopy;
