@@ -23,7 +23,7 @@ constexpr qint64 UpgradeLockKey = 0x5063745570677264; // "PctUpgrd"
 const char *const registerTables[] = {"tblSettings",    "tblContracts",      "tblEmailTemplates",
                                       "tblLinkedFiles", "tblAdministrators", "tblPartys",
                                       "tblPartyLinks",  "tblAccessControl",  "tblReminderSettings",
-                                      "tblReminderLog", "tblReminderMarks"};
+                                      "tblReminderLog", "tblReminderMarks",  "tblHistory"};
 
 QString registerSpelling(const QString &name)
 {
