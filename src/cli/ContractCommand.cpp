@@ -6,6 +6,8 @@
 #include "core/contracts/ContractRecord.h"
 #include "core/contracts/Messages.h"
 #include "core/dates/TypedDate.h"
+#include "core/db/Transaction.h"
+#include "core/history/History.h"
 #include "core/platform/Clock.h"
 
 #include <QJsonArray>
@@ -106,6 +108,7 @@ void show(Connection &connection, const ContractLoad &load, bool json)
     if (json) {
         QJsonObject o;
         o.insert(QStringLiteral("id"), r.id);
+        o.insert(QStringLiteral("revision"), RecordRevision(connection, HistoryTable::contracts, r.id));
         o.insert(QStringLiteral("name"), r.name);
         o.insert(QStringLiteral("serial"), r.serial);
         o.insert(QStringLiteral("qty"), r.qty);
@@ -142,6 +145,8 @@ void show(Connection &connection, const ContractLoad &load, bool json)
         out(caption.leftJustified(20, QLatin1Char(' ')) + QStringLiteral(": ") + value);
     };
     line(QStringLiteral("ID Number"), QString::number(r.id));
+    line(QStringLiteral("Revision"),
+         QString::number(RecordRevision(connection, HistoryTable::contracts, r.id)));
     line(QStringLiteral("Contract Name"), r.name);
     line(QStringLiteral("Status"), statusText(load.status));
     line(QStringLiteral("Serial Number"), r.serial);
@@ -229,8 +234,31 @@ int setContract(const ParsedArgs &args)
 {
     return withContract(args, [&](Session &s, int id) {
         SystemClock clock;
-        ContractRecord record = LoadContract(s.dm.ADOConnection(), id, s.dm.Settings(), clock).record;
-        return save(s, args, record);
+        Connection &connection = s.dm.ADOConnection();
+        RequireChangeRights(connection);
+        // Read, checked and written in one transaction that holds the row:
+        // another writer's change lands before the read or after the write,
+        // and only the fields given here are set.
+        Transaction transaction(connection);
+        if (!HoldContract(connection, id))
+            throw PctError(ContractMessages::contractGone(id));
+        if (args.isSet(QStringLiteral("if-revision")) && !args.isSet(QStringLiteral("force"))) {
+            const qint64 expected = args.whole(QStringLiteral("if-revision"));
+            const QStringList changed = FieldsChangedSince(connection, HistoryTable::contracts, id, expected);
+            if (!changed.isEmpty()) {
+                err(QStringLiteral("Contract %1 changed since revision %2 (now %3): %4. Nothing was saved; "
+                                   "give --force to save anyway.")
+                        .arg(id)
+                        .arg(expected)
+                        .arg(RecordRevision(connection, HistoryTable::contracts, id))
+                        .arg(changed.join(QStringLiteral(", "))));
+                return int(Failure);
+            }
+        }
+        ContractRecord record = LoadContract(connection, id, s.dm.Settings(), clock).record;
+        const int code = save(s, args, record);
+        transaction.commit();
+        return code;
     });
 }
 
@@ -292,9 +320,15 @@ QList<Option> fieldOptions(bool nameNeeded)
             .many(),
         Option::text(QStringLiteral("file"), QStringLiteral("PATH"),
                      QStringLiteral("linked file; the list replaces the linked files"))
-            .many(),
-        Option::flag(QStringLiteral("force"),
-                     QStringLiteral("save a termination date before the commencement date"))};
+            .many()};
+}
+
+// Last on add and set; set's --if-revision comes before it.
+Option forceOption()
+{
+    return Option::flag(QStringLiteral("force"),
+                        QStringLiteral("save a termination date before the commencement date, and "
+                                       "(set) a contract changed since --if-revision"));
 }
 
 CommandTable table(const QString &sub, const QString &summary, bool withId, const QList<Option> &options)
@@ -316,11 +350,17 @@ Command contractCommand()
                {Option::flag(QStringLiteral("json"), QStringLiteral("print JSON"))}),
          showContract},
         {table(QStringLiteral("add"), QStringLiteral("a new contract; prints its ID"), false,
-               fieldOptions(true)),
+               fieldOptions(true) << forceOption()),
          addContract},
         {table(QStringLiteral("set"),
                QStringLiteral("changes what is given; a list given replaces that list"), true,
-               fieldOptions(false)),
+               fieldOptions(false) << Option::whole(
+                                          QStringLiteral("if-revision"), QStringLiteral("N"),
+                                          QStringLiteral("refuse when the contract changed since revision N "
+                                                         "(see show --json)"))
+                                          .range(0, std::numeric_limits<qint64>::max())
+                                          .describedAs(QStringLiteral("a revision"))
+                                   << forceOption()),
          setContract},
         {table(QStringLiteral("delete"), QStringLiteral("a contract with its links"), true,
                {Option::flag(QStringLiteral("yes"), QStringLiteral("delete without asking"))}),

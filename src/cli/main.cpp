@@ -8,6 +8,7 @@
 #include "cli/CopyCommand.h"
 #include "cli/DemoCommand.h"
 #include "cli/ExportCommand.h"
+#include "cli/HistoryCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/MailtoCommand.h"
 #include "cli/MarkCommand.h"
@@ -40,6 +41,7 @@ QList<Command> commands()
                                     settingsCommand(), templateCommand(), mailtoCommand(), demoCommand(),
                                     copyCommand(),     contractCommand(), partyCommand(),  adminCommand(),
                                     usersCommand(),    accessCommand(),   remindCommand(), markCommand(),
+                                    historyCommand(),
                                 };
 }
 

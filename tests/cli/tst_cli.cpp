@@ -359,12 +359,12 @@ void TestCli::infoAndTables()
     QStringList tables;
     for (const QJsonValue &t : o.value(QStringLiteral("tables")).toArray())
         tables << t.toString();
-    QStringList expected{QStringLiteral("tblAccessControl"), QStringLiteral("tblAdministrators"),
-                         QStringLiteral("tblContracts"),     QStringLiteral("tblEmailTemplates"),
-                         QStringLiteral("tblLinkedFiles"),   QStringLiteral("tblPartyLinks"),
-                         QStringLiteral("tblPartys"),        QStringLiteral("tblReminderLog"),
-                         QStringLiteral("tblReminderMarks"), QStringLiteral("tblReminderSettings"),
-                         QStringLiteral("tblSettings")};
+    QStringList expected{QStringLiteral("tblAccessControl"),    QStringLiteral("tblAdministrators"),
+                         QStringLiteral("tblContracts"),        QStringLiteral("tblEmailTemplates"),
+                         QStringLiteral("tblHistory"),          QStringLiteral("tblLinkedFiles"),
+                         QStringLiteral("tblPartyLinks"),       QStringLiteral("tblPartys"),
+                         QStringLiteral("tblReminderLog"),      QStringLiteral("tblReminderMarks"),
+                         QStringLiteral("tblReminderSettings"), QStringLiteral("tblSettings")};
     QStringList sorted = tables;
     sorted.sort();
     QCOMPARE(sorted, expected);

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QtTest>
 
 #include <unistd.h>
@@ -216,6 +217,132 @@ private slots:
                         "(SELECT COUNT(*) FROM tblLinkedFiles)")
                      .toInt(),
                  0);
+    }
+
+    // Two scripts setting different fields of one contract at the same time:
+    // each reads and writes inside one transaction, so neither undoes the other.
+    void concurrentSetsOfDifferentFieldsBothSurvive()
+    {
+        const Result add = runCli({"contract", "add", file, "--name", "Shared"});
+        EXPECT_EXIT(add, 0);
+        const QString id = add.out.trimmed();
+        for (int round = 1; round <= 6; ++round) {
+            QProcess qty, serial;
+            qty.start(cliProgram(), {"contract", "set", file, id, "--qty", QString::number(round)});
+            serial.start(cliProgram(), {"contract", "set", file, id, "--serial", QString("S-%1").arg(round)});
+            for (QProcess *p : {&qty, &serial}) {
+                p->closeWriteChannel();
+                QVERIFY(p->waitForFinished(120000));
+                QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+            }
+            const QJsonObject o = show(id.toInt());
+            QCOMPARE(o["qty"].toInt(), round);
+            QCOMPARE(o["serial"].toString(), QString("S-%1").arg(round));
+        }
+    }
+
+    // show --json gives the revision; a set made against an older one is
+    // refused with the fields changed since, unless forced.
+    void ifRevisionRefusesAStaleRevision()
+    {
+        const Result add = runCli({"contract", "add", file, "--name", "Rev", "--qty", "1"});
+        EXPECT_EXIT(add, 0);
+        const QString id = add.out.trimmed();
+        const qint64 loaded = show(id.toInt())["revision"].toInteger();
+        QVERIFY(loaded > 0);
+
+        EXPECT_EXIT(
+            runCli({"contract", "set", file, id, "--qty", "2", "--if-revision", QString::number(loaded)}), 0);
+        const qint64 now = show(id.toInt())["revision"].toInteger();
+        QVERIFY(now > loaded);
+
+        const Result stale =
+            runCli({"contract", "set", file, id, "--serial", "X", "--if-revision", QString::number(loaded)});
+        EXPECT_EXIT(stale, 1);
+        QVERIFY2(stale.err.contains("QTY") && stale.err.contains(QString::number(now)),
+                 qPrintable(stale.err));
+        QVERIFY(!stale.err.contains("Serial"));
+        QCOMPARE(show(id.toInt())["serial"].toString(), QString());
+        QCOMPARE(show(id.toInt())["revision"].toInteger(), now);
+
+        EXPECT_EXIT(runCli({"contract", "set", file, id, "--serial", "X", "--if-revision",
+                            QString::number(loaded), "--force"}),
+                    0);
+        QCOMPARE(show(id.toInt())["serial"].toString(), QString("X"));
+        QCOMPARE(show(id.toInt())["qty"].toInt(), 2);
+    }
+
+    void historyShowsWhoChangedWhat_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("json") << "json";
+        QTest::newRow("csv") << "csv";
+        QTest::newRow("text") << "text";
+    }
+    void historyShowsWhoChangedWhat()
+    {
+        QFETCH(QString, format);
+        const Result add = runCli({"contract", "add", file, "--name", "Hist", "--qty", "1"});
+        EXPECT_EXIT(add, 0);
+        const QString id = add.out.trimmed();
+        EXPECT_EXIT(runCli({"contract", "set", file, id, "--notes", "=SUM(A1)"}), 0);
+        EXPECT_EXIT(runCli({"party", "set", file, "10", "--phone", "5"}), 0);
+        const Result r = runCli({"history", file, "--contract", id, "--format", format});
+        EXPECT_EXIT(r, 0);
+        const QString sid = QString("S-1-22-1-%1").arg(::getuid());
+        if (format == "json") {
+            const QJsonArray rows = QJsonDocument::fromJson(r.out.toUtf8()).array();
+            QVERIFY(rows.size() >= 2);
+            const QJsonObject newest = rows.first().toObject();
+            QCOMPARE(newest["field"].toString(), QString("Notes"));
+            QCOMPARE(newest["old"].toString(), QString());
+            QCOMPARE(newest["new"].toString(), QString("=SUM(A1)"));
+            QCOMPARE(newest["action"].toString(), QString("update"));
+            QCOMPARE(newest["userSid"].toString(), sid);
+            QCOMPARE(newest["recordId"].toInt(), id.toInt());
+            QCOMPARE(qint64(newest["revision"].toInteger()),
+                     qint64(show(id.toInt())["revision"].toInteger()));
+            for (const QJsonValue &row : rows)
+                QCOMPARE(row.toObject()["table"].toString(), QString("tblContracts"));
+        } else if (format == "csv") {
+            QCOMPARE(r.lines().first(),
+                     QString("Revision,ChangedAt,UserSID,UserName,Table,RecordID,Action,Field,Old,New"));
+            // A value a spreadsheet would run stays text.
+            QVERIFY2(r.lines().at(1).contains(",update,Notes,,") && r.lines().at(1).contains("'=SUM(A1)"),
+                     qPrintable(r.out));
+        } else {
+            QVERIFY2(r.lines().first().contains("tblContracts " + id + "  update  Notes:  -> =SUM(A1)"),
+                     qPrintable(r.out));
+            QVERIFY(r.lines().last().contains("insert  Name:  -> Hist"));
+        }
+        // --party picks the party's changes alone; a later --since none.
+        const Result party = runCli({"history", file, "--party", "10", "--format", "json"});
+        EXPECT_EXIT(party, 0);
+        const QJsonArray partyRows = QJsonDocument::fromJson(party.out.toUtf8()).array();
+        QCOMPARE(partyRows.size(), 1);
+        QCOMPARE(partyRows.first().toObject()["field"].toString(), QString("Phone"));
+        const Result later = runCli({"history", file, "--since", "2999-01-01", "--format", "json"});
+        EXPECT_EXIT(later, 0);
+        QCOMPARE(QJsonDocument::fromJson(later.out.toUtf8()).array().size(), 0);
+    }
+
+    // Only a Super-User trims; the trim is recorded.
+    void trimNeedsASuperUser()
+    {
+        EXPECT_EXIT(runCli({"contract", "add", file, "--name", "T"}), 0);
+        RegisterFixture::exec(
+            file, {QString("INSERT INTO tblAccessControl VALUES ('S-1-22-1-%1', 2)").arg(::getuid()),
+                   "INSERT INTO tblAccessControl VALUES ('S-1-22-1-1', 3)"});
+        const Result refused = runCli({"history", file, "--trim-before", "2999-01-01"});
+        EXPECT_EXIT(refused, 1);
+        QVERIFY2(refused.err.contains("Change"), qPrintable(refused.err));
+        QVERIFY(scalar("SELECT COUNT(*) FROM tblHistory").toInt() > 0);
+
+        RegisterFixture::exec(file, {"DELETE FROM tblAccessControl"});
+        const Result trimmed = runCli({"history", file, "--trim-before", "2999-01-01"});
+        EXPECT_EXIT(trimmed, 0);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM tblHistory").toInt(), 1);
+        QCOMPARE(scalar("SELECT Action FROM tblHistory").toString(), QString("trim"));
     }
 };
 

@@ -147,10 +147,12 @@ private slots:
         const QString notCompatible =
             QStringLiteral("The database is not compatible with this version of Pactora.");
         QTest::newRow("newest opens, no question") << QString() << true << QStringList();
-        QTest::newRow("2.004 counts as 2.0")
-            << "UPDATE tblSettings SET DBVersion = 2.004" << true << QStringList();
-        QTest::newRow("1.9999999 counts as 2.0")
-            << "UPDATE tblSettings SET DBVersion = 1.9999999" << true << QStringList();
+        QTest::newRow("a hair above the newest counts as the newest")
+            << "UPDATE tblSettings SET DBVersion = " + QString::number(RequiredDBVersion + 0.004) << true
+            << QStringList();
+        QTest::newRow("a hair below the newest counts as the newest")
+            << "UPDATE tblSettings SET DBVersion = " + QString::number(RequiredDBVersion - 0.0000001, 'f', 7)
+            << true << QStringList();
         QTest::newRow("newer") << "UPDATE tblSettings SET DBVersion = 2.5" << false
                                << QStringList{QStringLiteral(
                                                   "The database version is newer than expected.\r\n"
@@ -423,7 +425,7 @@ private slots:
         QVERIFY(fx.dm->OpenDatabase(fx.create()));
         QStringList tables{QStringLiteral("stale")};
         fx.dm->ListTables(tables);
-        QCOMPARE(tables.size(), 11);
+        QCOMPARE(tables.size(), 12);
         QVERIFY(!tables.contains(QStringLiteral("stale")));
         fx.dm->ShowTables();
         QCOMPARE(fx.prompter.lastText(), tables.join(CRLF));

@@ -141,10 +141,12 @@ void TestRegisters::copyKeepsKeysAndContinuesThem()
     run(c, "INSERT INTO tblContracts (ID, Name, TerminationDate) VALUES (40, 'Far', :End)",
         {{"End", QDate(2030, 1, 31)}});
     run(c, "DELETE FROM tblEmailTemplates");
+    run(c, "INSERT INTO tblHistory (ID, ChangedAt, TableName, RecordID, Action, FieldName) VALUES "
+           "(70, '2024-01-01 00:00:00', 'tblContracts', 40, 'update', 'QTY')");
     // Into a file and back onto this run's backend.
     const QString file = fx.path("copy.pctdb");
     const QList<CopiedTable> tables = CopyRegister(c, file, fx.appDir());
-    QCOMPARE(tables.size(), 11);
+    QCOMPARE(tables.size(), 12);
     for (const CopiedTable &t : tables)
         QCOMPARE(t.targetRows, t.sourceRows);
     Connection fileCopy;
@@ -159,6 +161,10 @@ void TestRegisters::copyKeepsKeysAndContinuesThem()
     QCOMPARE(scalar(b, "SELECT count(*) FROM tblEmailTemplates").toInt(), 0);
     run(b, "INSERT INTO tblContracts (Name) VALUES ('Next')");
     QCOMPARE(scalar(b, "SELECT @@IDENTITY AS ID").toInt(), 41);
+    // The history goes on after the rows copied with it.
+    run(b, "INSERT INTO tblHistory (ChangedAt, TableName, RecordID, Action, FieldName) VALUES "
+           "('2024-01-02 00:00:00', 'tblContracts', 41, 'insert', 'Name')");
+    QCOMPARE(scalar(b, "SELECT MAX(ID) FROM tblHistory").toInt(), 71);
     // A file copy never replaces a file.
     QVERIFY_THROWS_EXCEPTION(PctError, CopyRegister(c, file, fx.appDir()));
 

@@ -7,8 +7,10 @@
 #include "core/access/AccessControl.h"
 #include "core/access/Rights.h"
 #include "core/contracts/ContractDelete.h"
+#include "core/contracts/ContractRecord.h"
 #include "core/db/RegisterUpgrade.h"
 #include "core/db/SqlDialect.h"
+#include "core/history/History.h"
 
 #include <QScopeGuard>
 #include <QSqlRecord>
@@ -148,6 +150,36 @@ private slots:
                  1);
     }
 
+    // A register from before the history takes it on: its contracts are kept,
+    // and their first change after the upgrade is on record.
+    void upgradedRegisterKeepsAHistory_data()
+    {
+        QTest::addColumn<double>("from");
+        QTest::newRow("1.9") << 1.9;
+        QTest::newRow("2.0") << 2.0;
+    }
+    void upgradedRegisterKeepsAHistory()
+    {
+        QFETCH(double, from);
+        RegisterFixture fx;
+        const QString path = fx.create(QStringLiteral("before.pctdb"), from);
+        RegisterFixture::exec(
+            path, {QStringLiteral("INSERT INTO tblContracts (ID, Name, QTY) VALUES (4, 'Kept', 1)")});
+        fx.prompter.answers << Prompter::Answer::Yes;
+        QVERIFY(fx.dm->OpenDatabase(path));
+        QCOMPARE(fx.dm->Settings().DBVersion, RequiredDBVersion);
+        Connection &c = fx.dm->ADOConnection();
+        QCOMPARE(RecordRevision(c, HistoryTable::contracts, 4), qint64(0));
+        ContractRecord record = LoadContract(c, 4, fx.dm->Settings(), fx.clock).record;
+        record.qty = 2;
+        SaveContractAtOnce(c, record, QDate(2024, 6, 1));
+        const QList<HistoryEntry> history = LoadHistory(c, HistoryTable::contracts, 4);
+        QCOMPARE(history.size(), 1);
+        QCOMPARE(history.first().field, QStringLiteral("QTY"));
+        QCOMPARE(history.first().oldValue, QStringLiteral("1"));
+        QCOMPARE(RecordRevision(c, HistoryTable::contracts, 4), history.first().id);
+    }
+
     void upgradeFrom12AsksBacksUpAndRunsTheRestInOrder()
     {
         RegisterFixture fx;
@@ -181,7 +213,7 @@ private slots:
         QCOMPARE(operations,
                  (QStringList{"Upgrade to Version 1.3", "Upgrade to Version 1.4", "Upgrade to Version 1.5",
                               "Upgrade to Version 1.6", "Upgrade to Version 1.7", "Upgrade to Version 1.8",
-                              "Upgrade to Version 1.9", "Upgrade to Version 2"}));
+                              "Upgrade to Version 1.9", "Upgrade to Version 2", "Upgrade to Version 2.1"}));
         QCOMPARE(upgradeProgress(fx.prompter).value(0),
                  QStringLiteral("Upgrade to Version 1.3|Processing : 1.3.sql|0"));
         QCOMPARE(fx.dm->Settings().DBVersion, RequiredDBVersion);

@@ -3,6 +3,7 @@
 #include "core/access/Rights.h"
 #include "core/db/Query.h"
 #include "core/db/Transaction.h"
+#include "core/history/History.h"
 
 void DeleteContractRows(Connection &connection, int contractId)
 {
@@ -15,10 +16,19 @@ void DeleteContractRows(Connection &connection, int contractId)
     };
     Query query(connection);
     Transaction transaction(connection);
+    // The history keeps the name of what went.
+    query.setSql(QStringLiteral("SELECT Name FROM tblContracts WHERE ID = ") + id);
+    query.open();
+    const bool exists = query.recordCount() > 0;
+    const QString name = query.field(QStringLiteral("Name")).asString();
+    query.close();
     for (const char *statement : statements) {
         query.setSql(QLatin1String(statement) + id);
         query.execSql();
     }
+    if (exists)
+        RecordHistory(connection, HistoryTable::contracts, contractId, HistoryAction::remove,
+                      {{QStringLiteral("Name"), name, QString()}});
     transaction.commit();
 }
 

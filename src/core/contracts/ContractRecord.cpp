@@ -10,8 +10,10 @@
 #include "core/db/PCTSettings.h"
 #include "core/db/Query.h"
 #include "core/db/Transaction.h"
+#include "core/history/History.h"
 #include "core/platform/Clock.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -111,10 +113,114 @@ template <class F> void linkStep(Query &query, F &&body)
     }
 }
 
-void savePartyLinks(Connection &connection, const ContractRecord &record, PartyLinkType type)
+// The history's text of a date: ISO, empty when none (as a date field shows it).
+QString historyDate(QDate date)
+{
+    return date.isValid() ? date.toString(Qt::ISODate) : QString();
+}
+
+QString historyFlag(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+// The row's fields as the history keeps them, from the record about to be written.
+FieldValues contractRowValues(const ContractRecord &record, QDate today)
+{
+    return {
+        {QStringLiteral("Name"), record.name},
+        {QStringLiteral("Serial"), record.serial},
+        {QStringLiteral("QTY"), QString::number(record.qty)},
+        {QStringLiteral("Notes"), record.notes},
+        {QStringLiteral("CommencementDate"), historyDate(TypedDate::parse(record.commencementDate, today))},
+        {QStringLiteral("TerminationDate"), historyDate(TypedDate::parse(record.terminationDate, today))},
+        {QStringLiteral("ReviewReminder"), historyFlag(record.reviewReminder)},
+        {QStringLiteral("ReminderDaysBefore"), QString::number(record.reminderDays)},
+        {QStringLiteral("AdministratorID"),
+         record.administratorId == NoAdministrator ? QString() : QString::number(record.administratorId)},
+        {QStringLiteral("Category"), record.category.trimmed().isEmpty() ? QString() : record.category},
+    };
+}
+
+// The same fields as the row holds them now; nothing when there is no row.
+FieldValues storedContractValues(Connection &connection, int contractId)
+{
+    Query query(connection);
+    query.setSql(QStringLiteral("SELECT * FROM tblContracts WHERE ID = :ID") +
+                 connection.dialect().rowLockClause(true) + QLatin1Char(';'));
+    query.setParam(QStringLiteral("ID"), contractId);
+    query.open();
+    if (query.recordCount() == 0)
+        return {};
+    const auto date = [&](const QString &name) {
+        const QDateTime value = query.field(name).asDateTime();
+        return value.isValid() && DayNumber::fromDateTime(value) >= 10.0 ? historyDate(value.date())
+                                                                         : QString();
+    };
+    const auto text = [&](const QString &name) { return query.field(name).asString(); };
+    const auto number = [&](const QString &name) {
+        const Field field = query.field(name);
+        return field.isNull() ? QString() : QString::number(field.asInteger());
+    };
+    FieldValues values{
+        {QStringLiteral("Name"), text(QStringLiteral("Name"))},
+        {QStringLiteral("Serial"), text(QStringLiteral("Serial"))},
+        {QStringLiteral("QTY"), QString::number(query.field(QStringLiteral("QTY")).asInteger())},
+        {QStringLiteral("Notes"), text(QStringLiteral("Notes"))},
+        {QStringLiteral("CommencementDate"), date(QStringLiteral("CommencementDate"))},
+        {QStringLiteral("TerminationDate"), date(QStringLiteral("TerminationDate"))},
+        {QStringLiteral("ReviewReminder"),
+         historyFlag(query.field(QStringLiteral("ReviewReminder")).asBoolean())},
+        {QStringLiteral("ReminderDaysBefore"),
+         QString::number(query.field(QStringLiteral("ReminderDaysBefore")).asInteger())},
+        {QStringLiteral("AdministratorID"), number(QStringLiteral("AdministratorID"))},
+        {QStringLiteral("Category"), text(QStringLiteral("Category"))},
+    };
+    query.close();
+    return values;
+}
+
+QString partyLinksField(PartyLinkType type)
+{
+    return type == PartyLinkType::Local ? QStringLiteral("LocalParties") : QStringLiteral("OtherParties");
+}
+
+// A link list as the history shows it: "Name (ID)" by ID; the IDs alone decide
+// whether it changed, so a party renamed meanwhile is no change of the contract.
+std::pair<QList<int>, QString> partyListText(QList<LinkedParty> parties)
+{
+    std::sort(parties.begin(), parties.end(),
+              [](const LinkedParty &a, const LinkedParty &b) { return a.id < b.id; });
+    QList<int> ids;
+    QStringList texts;
+    for (const LinkedParty &party : parties) {
+        if (ids.contains(party.id))
+            continue;
+        ids << party.id;
+        texts << QStringLiteral("%1 (%2)").arg(party.name).arg(party.id);
+    }
+    return {ids, texts.join(QStringLiteral("; "))};
+}
+
+QString fileListText(const QList<LinkedFile> &files)
+{
+    QStringList paths;
+    for (const LinkedFile &file : files)
+        paths << file.path;
+    paths.sort();
+    return paths.join(QLatin1Char('\n'));
+}
+
+QString linkAction(bool isNew)
+{
+    return isNew ? HistoryAction::insert : HistoryAction::update;
+}
+
+void savePartyLinks(Connection &connection, const ContractRecord &record, PartyLinkType type, bool isNew)
 {
     Query query(connection);
     Transaction transaction(connection);
+    const auto before = partyListText(LoadPartyLinks(connection, record.id, type));
     linkStep(query, [&] {
         query.setSql(holdParty);
         holdParties(connection, record, type);
@@ -135,13 +241,18 @@ void savePartyLinks(Connection &connection, const ContractRecord &record, PartyL
             query.execSql();
         });
     }
+    const auto after = partyListText(record.parties(type));
+    if (before.first != after.first)
+        RecordHistory(connection, HistoryTable::contracts, record.id, linkAction(isNew),
+                      {{partyLinksField(type), before.second, after.second}});
     linkStep(query, [&] { transaction.commit(); });
 }
 
-void saveLinkedFiles(Connection &connection, const ContractRecord &record)
+void saveLinkedFiles(Connection &connection, const ContractRecord &record, bool isNew)
 {
     Query query(connection);
     Transaction transaction(connection);
+    const QString before = fileListText(LoadLinkedFiles(connection, record.id));
     linkStep(query, [&] {
         query.setSql(deleteLinkedFiles);
         query.setParam(QStringLiteral("ContractID"), record.id);
@@ -156,6 +267,10 @@ void saveLinkedFiles(Connection &connection, const ContractRecord &record)
             query.execSql();
         });
     }
+    const QString after = fileListText(record.files);
+    if (before != after)
+        RecordHistory(connection, HistoryTable::contracts, record.id, linkAction(isNew),
+                      {{QStringLiteral("LinkedFiles"), before, after}});
     linkStep(query, [&] { transaction.commit(); });
 }
 
@@ -206,6 +321,18 @@ bool ContractExists(Connection &connection, int contractId)
     query.setSql(selectContract + QString::number(contractId) + QLatin1Char(';'));
     query.open();
     return query.recordCount() > 0;
+}
+
+bool HoldContract(Connection &connection, int contractId)
+{
+    Query query(connection);
+    query.setSql(QStringLiteral("SELECT ID FROM tblContracts WHERE ID = :ID") +
+                 connection.dialect().rowLockClause(true) + QLatin1Char(';'));
+    query.setParam(QStringLiteral("ID"), contractId);
+    query.open();
+    const bool found = query.recordCount() > 0;
+    query.close();
+    return found;
 }
 
 ContractLoad LoadContract(Connection &connection, int contractId, const TPCTSettings &settings,
@@ -371,6 +498,9 @@ namespace {
 void writeContractRow(Connection &connection, ContractRecord &record, QDate today)
 {
     const bool isNew = record.id == -1;
+    // The row and its history row together or not at all.
+    Transaction transaction(connection);
+    const FieldValues before = isNew ? FieldValues() : storedContractValues(connection, record.id);
     Query query(connection);
     query.setSql(isNew ? insertContract : updateContract + QString::number(record.id) + QLatin1Char(' '));
     query.setParam(QStringLiteral("Name"), record.name);
@@ -398,13 +528,17 @@ void writeContractRow(Connection &connection, ContractRecord &record, QDate toda
         record.id = query.field(QStringLiteral("NewID")).asInteger();
         query.close();
     }
+    RecordHistory(connection, HistoryTable::contracts, record.id,
+                  isNew ? HistoryAction::insert : HistoryAction::update,
+                  ChangedFields(before, contractRowValues(record, today)));
+    transaction.commit();
 }
 
-void writeLinks(Connection &connection, const ContractRecord &record)
+void writeLinks(Connection &connection, const ContractRecord &record, bool isNew)
 {
-    savePartyLinks(connection, record, PartyLinkType::Local);
-    savePartyLinks(connection, record, PartyLinkType::Other);
-    saveLinkedFiles(connection, record);
+    savePartyLinks(connection, record, PartyLinkType::Local, isNew);
+    savePartyLinks(connection, record, PartyLinkType::Other, isNew);
+    saveLinkedFiles(connection, record, isNew);
 }
 
 } // namespace
@@ -413,8 +547,9 @@ void SaveContract(Connection &connection, ContractRecord &record, QDate today)
 {
     RequireChangeRights(connection);
     ValidateContract(connection, record);
+    const bool isNew = record.id == -1;
     writeContractRow(connection, record, today);
-    writeLinks(connection, record);
+    writeLinks(connection, record, isNew);
 }
 
 void SaveContractAtOnce(Connection &connection, ContractRecord &record, QDate today)
@@ -428,7 +563,7 @@ void SaveContractAtOnce(Connection &connection, ContractRecord &record, QDate to
         holdParties(connection, record, PartyLinkType::Local);
         holdParties(connection, record, PartyLinkType::Other);
         writeContractRow(connection, record, today);
-        writeLinks(connection, record);
+        writeLinks(connection, record, idBefore == -1);
         transaction.commit();
     } catch (...) {
         // Nothing was stored, so a new contract has no ID yet.

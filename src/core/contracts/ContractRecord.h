@@ -89,6 +89,9 @@ struct ContractLoad
 ContractLoad LoadContract(Connection &connection, int contractId, const TPCTSettings &settings,
                           const Clock &clock);
 bool ContractExists(Connection &connection, int contractId);
+// Inside a write transaction: whether the contract exists, its row kept from
+// every other writer until the transaction ends (a read, then a write of it).
+bool HoldContract(Connection &connection, int contractId);
 
 // The distinct categories, as stored, without the blank ones.
 QStringList FillCategories(Connection &connection);

@@ -119,6 +119,15 @@ public:
     // capped at Read-Only and a refused write says why.
     ReadOnlyCause readOnlyCause() const { return m_readOnlyCause; }
     void setReadOnlyCause(ReadOnlyCause cause) { m_readOnlyCause = cause; }
+    // Who writes through this connection, as the history records it: the
+    // user's SID and the name shown for it at the time. Empty until set.
+    const QString &actorSid() const { return m_actorSid; }
+    const QString &actorName() const { return m_actorName; }
+    void setActor(const QString &sid, const QString &name)
+    {
+        m_actorSid = sid;
+        m_actorName = name;
+    }
 
     // Statements already prepared on this connection, by SQL text: every
     // Query on it shares them, so a short-lived Query does not prepare again.
@@ -154,6 +163,8 @@ private:
     static constexpr int MaxPrepared = 16;
     std::map<QString, PreparedStatement> m_prepared;
     ReadOnlyCause m_readOnlyCause = ReadOnlyCause::None;
+    QString m_actorSid;
+    QString m_actorName;
     std::shared_ptr<LockWaitHook> m_lockWaitHook = std::make_shared<LockWaitHook>();
     ConnectWaitHook m_connectWaitHook;
     bool m_reaching = false;

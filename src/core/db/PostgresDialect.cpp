@@ -23,7 +23,7 @@ constexpr qint64 UpgradeLockKey = 0x5063745570677264; // "PctUpgrd"
 const char *const registerTables[] = {"tblSettings",    "tblContracts",      "tblEmailTemplates",
                                       "tblLinkedFiles", "tblAdministrators", "tblPartys",
                                       "tblPartyLinks",  "tblAccessControl",  "tblReminderSettings",
-                                      "tblReminderLog", "tblReminderMarks"};
+                                      "tblReminderLog", "tblReminderMarks",  "tblHistory"};
 
 QString registerSpelling(const QString &name)
 {
@@ -247,7 +247,10 @@ QVariant PostgresDialect::fromStorage(const QVariant &value) const
 void PostgresDialect::afterKeysWritten(QSqlDatabase &db, const QString &table) const
 {
     static const SqlTranslationRules rules = SqlTranslationRules::postgresql();
-    if (!rules.returningTables.contains(table.toLower()))
+    // The history's key is generated too, though no insert asks for it back;
+    // it must go on above the rows copied, or a later change would get a
+    // smaller revision than an earlier one.
+    if (!rules.returningTables.contains(table.toLower()) && table.toLower() != QLatin1String("tblhistory"))
         return;
     // The table name is one of the register's own, never outside input.
     QSqlQuery q(db);

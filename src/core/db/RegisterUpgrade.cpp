@@ -118,6 +118,7 @@ const UpgradeStep upgradeSteps[] = {
      }},
     {1.9, scriptThenSave},
     {2.0, scriptThenSave},
+    {2.1, scriptThenSave},
 };
 
 } // namespace

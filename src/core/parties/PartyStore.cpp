@@ -7,6 +7,7 @@
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
 #include "core/db/Transaction.h"
+#include "core/history/History.h"
 #include "core/parties/Messages.h"
 
 #include <QCollator>
@@ -271,6 +272,33 @@ void ValidatePartyRecord(Connection &connection, RecordKind kind, int recordId, 
         throw PctError(PartyMessages::nameExists(kind));
 }
 
+namespace {
+
+// The fields as the history keeps them (trimmed, as the editor loads them).
+FieldValues partyHistoryValues(RecordKind kind, const PartyFields &fields)
+{
+    FieldValues values{{QStringLiteral("Name"), fields.name.trimmed()}};
+    if (kind == RecordKind::Party)
+        values.append({QStringLiteral("Contact"), fields.contact.trimmed()});
+    values.append({{QStringLiteral("Address"), fields.address.trimmed()},
+                   {QStringLiteral("Phone"), fields.phone.trimmed()},
+                   {QStringLiteral("Mobile"), fields.mobile.trimmed()},
+                   {QStringLiteral("Fax"), fields.fax.trimmed()},
+                   {QStringLiteral("Email"), fields.email.trimmed()},
+                   {QStringLiteral("Notes"), fields.notes.trimmed()}});
+    if (kind == RecordKind::Party)
+        values.append(
+            {QStringLiteral("PartyDisplay"), fields.display ? QString::number(*fields.display) : QString()});
+    return values;
+}
+
+QString historyTableOf(RecordKind kind)
+{
+    return kind == RecordKind::Party ? HistoryTable::parties : HistoryTable::administrators;
+}
+
+} // namespace
+
 int SavePartyRecord(Connection &connection, RecordKind kind, int recordId, const PartyFields &fields)
 {
     RequireChangeRights(connection);
@@ -296,7 +324,11 @@ int SavePartyRecord(Connection &connection, RecordKind kind, int recordId, const
     }
     // The identity is read on the same connection right after the INSERT; a
     // transaction keeps another statement of ours from coming between.
+    // The row and its history rows together or not at all.
     Transaction transaction(connection);
+    std::optional<PartyFields> before;
+    if (!isNew)
+        before = LoadPartyRecord(connection, kind, recordId);
     const int changed = query.execSql();
     if (!isNew && changed == 0)
         throw PctError(PartyMessages::noLongerExists(kind));
@@ -305,7 +337,11 @@ int SavePartyRecord(Connection &connection, RecordKind kind, int recordId, const
         query.setSql(PartySql::identity());
         query.open();
         id = query.field(QStringLiteral("ID")).asInteger();
+        query.close();
     }
+    RecordHistory(connection, historyTableOf(kind), id, isNew ? HistoryAction::insert : HistoryAction::update,
+                  ChangedFields(before ? partyHistoryValues(kind, *before) : FieldValues(),
+                                partyHistoryValues(kind, fields)));
     transaction.commit();
     return id;
 }
@@ -338,10 +374,13 @@ void DeletePartyRows(Connection &connection, int partyId, int linksAgreed)
     const int links = PartyLinkCount(connection, partyId);
     if (links > linksAgreed)
         throw PctError(PartyMessages::linkedMeanwhile(links));
+    const std::optional<PartyFields> fields = LoadPartyRecord(connection, RecordKind::Party, partyId);
     for (const QString &sql : {PartySql::deleteLinks(), PartySql::deleteParty()}) {
         query.setSql(sql);
         query.setParam(QStringLiteral("PartyID"), partyId);
         query.execSql();
     }
+    RecordHistory(connection, HistoryTable::parties, partyId, HistoryAction::remove,
+                  {{QStringLiteral("Name"), fields ? fields->name : QString(), QString()}});
     transaction.commit();
 }

@@ -365,6 +365,20 @@ void TfrmDataModule::announceRights(quint8 code)
     // Heard while CurrentRights() still holds the code before.
     emit rightsChanged(code);
     m_connection.setRights(code);
+    recordActor();
+}
+
+void TfrmDataModule::recordActor()
+{
+    // The history names who wrote; a user the system cannot name is kept by SID alone.
+    try {
+        const QString sid = CurrentUserSID();
+        const AccountName account = DescribeSID(sid);
+        m_connection.setActor(
+            sid, account.domain.isEmpty() ? account.name : account.domain + QLatin1Char('\\') + account.name);
+    } catch (const PctError &) {
+        m_connection.setActor(QString(), QString());
+    }
 }
 
 void TfrmDataModule::setRightsFromRegister()

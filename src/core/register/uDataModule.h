@@ -94,6 +94,7 @@ private:
     void setRightsFromRegister();
     quint8 capRights(quint8 code) const;
     void announceRights(quint8 code);
+    void recordActor();
     bool rightsAllowOpen() const;
 
     Prompter &m_prompter;

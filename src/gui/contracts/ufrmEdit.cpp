@@ -13,6 +13,7 @@
 #include "gui/contracts/editor/EditDatesPage.h"
 #include "gui/contracts/editor/EditFilesPage.h"
 #include "gui/contracts/editor/EditGeneralPage.h"
+#include "gui/contracts/editor/EditHistoryPage.h"
 #include "gui/contracts/editor/EditPartiesPage.h"
 
 #include <QAction>
@@ -64,7 +65,13 @@ TfrmEdit::TfrmEdit(QWidget *mainWindow, TfrmDataModule &dataModule, const Contra
     m_localParties = new EditPartiesPage(PartyLinkType::Local, m_ctx, this);
     m_otherParties = new EditPartiesPage(PartyLinkType::Other, m_ctx, this);
     m_files = new EditFilesPage(m_ctx, this);
-    m_allPages = {m_general, m_dates, m_localParties, m_otherParties, m_admin, m_files};
+    m_allPages = {m_general,
+                  m_dates,
+                  m_localParties,
+                  m_otherParties,
+                  m_admin,
+                  m_files,
+                  new EditHistoryPage(m_ctx, this)};
     for (EditPage *page : std::as_const(m_allPages))
         connect(page, &EditPage::edited, this, [this] { setDirty(true); });
     // The status follows the dates and the reminder as they are typed.
@@ -172,7 +179,7 @@ QWidget *TfrmEdit::buildNavigation()
         {"Party1NavButton", "Local Party", EditorIcons::localParty(), m_localParties},
         {"Party2NavButton", "Other Party(s)", EditorIcons::otherParty(), m_otherParties},
         {"LinkedFilesNavButton", "Linked Files", EditorIcons::linkedFiles(), m_files},
-        // A new page (the contract's history) is one more row here and one in m_allPages.
+        {"HistoryNavButton", "History", EditorIcons::generalDetails(), m_allPages.last()},
     };
     auto *bar = new QWidget(this);
     auto *row = new QHBoxLayout(bar);
@@ -184,12 +191,16 @@ QWidget *TfrmEdit::buildNavigation()
     for (const auto &t : tabs) {
         auto *button = new TovHeadingPanel(bar);
         button->setObjectName(QLatin1String(t.name));
-        button->setFixedSize(185, 25);
         button->setCursor(Qt::PointingHandCursor);
         button->setCaption(QLatin1String(t.caption));
         QFont font = button->captionFont();
         font.setBold(true);
         button->setCaptionFont(font);
+        // 185 wide while they all fit in one row so; otherwise as wide as the caption needs.
+        const int count = int(std::size(tabs));
+        const bool evenFits = count * 185 + 6 * (count - 1) <= fullSize.width() - 16;
+        button->setFixedSize(
+            evenFits ? 185 : QFontMetrics(font).horizontalAdvance(QLatin1String(t.caption)) + 44, 25);
         button->setLeftPicture(t.icon.pixmap(16, 16));
         button->setProperty("Tag", tag);
         connect(button, &TovHeadingPanel::OnClick, this, [this, tag] { NavButtonClick(tag); });
