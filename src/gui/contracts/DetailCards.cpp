@@ -12,13 +12,19 @@ DetailCards::DetailCards(QWidget *parent) : QScrollArea(parent), m_strip(new QWi
     setObjectName(QStringLiteral("pnlDetailCards"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
-    setFixedHeight(150);
+    // 150 pixels at first; the splitter above sets the height after that.
+    setMinimumHeight(60);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_layout = new QHBoxLayout(m_strip);
     m_layout->setContentsMargins(6, 6, 6, 6);
     m_layout->setSpacing(6);
     m_layout->addStretch(1);
     setWidget(m_strip);
+}
+
+QSize DetailCards::sizeHint() const
+{
+    return {QScrollArea::sizeHint().width(), 150};
 }
 
 void DetailCards::addCard(const QString &title, const QStringList &lines)

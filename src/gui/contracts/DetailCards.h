@@ -18,6 +18,7 @@ public:
     // The cards' titles, in order ("Administrator", "Local Party", ...).
     QStringList cardTitles() const;
     QStringList cardTexts() const;
+    QSize sizeHint() const override;
 
 private:
     void addCard(const QString &title, const QStringList &lines);
