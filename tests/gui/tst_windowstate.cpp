@@ -8,6 +8,7 @@
 #include "gui/contracts/ContractGridModel.h"
 #include "gui/contracts/ContractGridView.h"
 
+#include <QDockWidget>
 #include <QHeaderView>
 #include <QSplitter>
 #include <QtTest>
@@ -127,6 +128,29 @@ private slots:
         }
         Session second(m_store, m_reg);
         QVERIFY(second.w->isMaximized());
+    }
+
+    // The Needs Attention panel's width, set with the bar beside it.
+    void panelWidthComesBack()
+    {
+        int width = 0;
+        {
+            Session first(m_store, m_reg);
+            auto *panel = first.fx.find<QDockWidget>("dockAttention");
+            if (panel->isHidden())
+                first.fx.trigger("menAttentionPanel");
+            QTRY_VERIFY(panel->isVisible());
+            first.w->resizeDocks({panel}, {310}, Qt::Horizontal);
+            QTRY_VERIFY(panel->width() > 290);
+            width = panel->width();
+            QTRY_COMPARE(first.fx.registry->ReadWindowBytes(QStringLiteral("Docks")), first.w->saveState());
+        }
+        Session second(m_store, m_reg);
+        auto *panel = second.fx.find<QDockWidget>("dockAttention");
+        if (panel->isHidden())
+            second.fx.trigger("menAttentionPanel");
+        QTRY_VERIFY(panel->isVisible());
+        QTRY_COMPARE(panel->width(), width);
     }
 
     // A stored layout is not overwritten by the default one of a window
