@@ -61,7 +61,9 @@ for row in ws.iter_rows():
     rows.append([None if c.value is None else (c.value.isoformat() if isinstance(c.value, datetime.datetime) else c.value) for c in row])
 print(json.dumps({'rows': rows, 'filter': ws.auto_filter.ref, 'freeze': ws.freeze_panes,
   'bold': ws['A1'].font.b, 'types': [c.data_type for c in ws[3]], 'dateFormat': ws['D3'].number_format,
-  'groupBold': ws['A2'].font.b}))
+  'groupBold': ws['A2'].font.b,
+  'levels': [ws.row_dimensions[i].outline_level for i in range(1, ws.max_row + 1)],
+  'summaryBelow': ws.sheet_properties.outlinePr.summaryBelow if ws.sheet_properties.outlinePr else None}))
 )",
     // XML
     R"(import sys, json
@@ -247,7 +249,12 @@ private slots:
         QCOMPARE(cell(2, 4).toString(), QStringLiteral("Ann <&> \"O'Neil\""));
         if (fmt == ExportFormat::Excel) {
             const QJsonObject sheet = doc.object();
-            QCOMPARE(sheet.value(QStringLiteral("filter")).toString(), QStringLiteral("A1:H6"));
+            // Grouped: the captions are outline rows above their contracts, and
+            // no filter would sort them among the contracts.
+            QVERIFY(sheet.value(QStringLiteral("filter")).isNull());
+            // (the blank row and the footer after them stand outside)
+            QCOMPARE(sheet.value(QStringLiteral("levels")).toArray(), QJsonArray({0, 0, 1, 1, 0, 1, 0, 0}));
+            QCOMPARE(sheet.value(QStringLiteral("summaryBelow")), QJsonValue(false));
             QCOMPARE(sheet.value(QStringLiteral("freeze")).toString(), QStringLiteral("A2"));
             QVERIFY(sheet.value(QStringLiteral("bold")).toBool());
             QVERIFY(sheet.value(QStringLiteral("groupBold")).toBool());
@@ -269,6 +276,19 @@ private slots:
             QCOMPARE(cell(2, 6).toString(), QStringLiteral("S,1"));
             QCOMPARE(cell(2, 7).toString(), QStringLiteral("true"));
         }
+    }
+
+    // Ungrouped, the contracts are one range under a filter, without outline.
+    void xlsxUngroupedHasItsFilter()
+    {
+        ExportFixture f;
+        QCollator collator{QLocale::c()};
+        f.groups.build(f.list, GroupBy::None, collator);
+        const QString out = f.path(QStringLiteral("flat.xlsx"));
+        QCOMPARE(ExportGrid(out, ExportFormat::Excel, f.table), ExportOutcome::Written);
+        const QJsonObject sheet = python(QLatin1String(readers[int(ExportFormat::Excel)]), out).object();
+        QCOMPARE(sheet.value(QStringLiteral("filter")).toString(), QStringLiteral("A1:H4"));
+        QCOMPARE(sheet.value(QStringLiteral("levels")).toArray(), QJsonArray({0, 0, 0, 0, 0, 0}));
     }
 
     // A failed or cancelled export leaves what was there and no partial file.

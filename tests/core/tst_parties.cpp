@@ -66,6 +66,33 @@ class TestParties : public QObject
     Q_OBJECT
 
 private slots:
+    void plausibleEmailAddresses_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("plausible");
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("blanks") << QStringLiteral("   ") << true;
+        QTest::newRow("address") << QStringLiteral(" ann@example.org ") << true;
+        QTest::newRow("local host") << QStringLiteral("m@x") << true;
+        QTest::newRow("two by ;") << QStringLiteral("a@x.org; b@y.org") << true;
+        QTest::newRow("two by ,") << QStringLiteral("a@x.org, b@y.org") << true;
+        QTest::newRow("no @") << QStringLiteral("ann.example.org") << false;
+        QTest::newRow("words") << QStringLiteral("ann at example dot org") << false;
+        QTest::newRow("space inside") << QStringLiteral("ann smith@example.org") << false;
+        QTest::newRow("nothing before @") << QStringLiteral("@example.org") << false;
+        QTest::newRow("nothing after @") << QStringLiteral("ann@") << false;
+        QTest::newRow("two @") << QStringLiteral("ann@b@example.org") << false;
+        QTest::newRow("dot at domain end") << QStringLiteral("ann@example.") << false;
+        QTest::newRow("one of two wrong") << QStringLiteral("a@x.org; phone 555") << false;
+    }
+
+    void plausibleEmailAddresses()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, plausible);
+        QCOMPARE(PlausibleEmailAddresses(text), plausible);
+    }
+
     void listModesOfferTheirParties_data()
     {
         QTest::addColumn<int>("mode");

@@ -9,7 +9,11 @@
 #include "gui/contracts/DetailCards.h"
 
 #include <QAbstractItemModelTester>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTreeView>
 #include <QtTest>
@@ -457,6 +461,44 @@ private slots:
         QCOMPARE(cards->cardTitles(), (QStringList{"Administrator", "Local Party"}));
         QVERIFY(cards->cardTexts().at(0).contains("ann@x.org"));
         QVERIFY(cards->cardTexts().at(1).startsWith("Northwind"));
+    }
+
+    // On a narrow window a card still shows its longest line whole; its
+    // menu copies the card or the address.
+    void detailCardsShowAddressesWholeAndCopyThem()
+    {
+        const QString address = QStringLiteral("ann.long-surname@contracts.example.org");
+        Grid g([&](GuiFixture &fx) {
+            RegisterFixture::exec(
+                fx.dir.filePath("Contracts.pctdb"),
+                {"UPDATE tblAdministrators SET AdministratorEmail = '" + address + "' WHERE ID = 1",
+                 "UPDATE tblPartys SET PartyEmail = 'sales@northwind.example' WHERE ID = 1"});
+        });
+        g.w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(g.w));
+        g.w->resize(420, 500);
+        g.fx.find<QAction>("actDetailCards")->trigger();
+        g.select(1);
+        DetailCards *cards = g.grid()->cards();
+        const QList<QLabel *> bodies = cards->findChildren<QLabel *>("cardText");
+        QCOMPARE(bodies.size(), 2);
+        QLabel *admin = bodies.at(0);
+        QCoreApplication::processEvents();
+        const QString line = QStringLiteral("Email : ") + address;
+        QVERIFY(admin->text().contains(line));
+        QVERIFY2(admin->width() >= admin->fontMetrics().horizontalAdvance(line),
+                 qPrintable(QString::number(admin->width())));
+
+        emit admin->customContextMenuRequested(QPoint(2, 2));
+        auto *menu = cards->findChild<QMenu *>("mnuCardCopy");
+        QVERIFY(menu);
+        menu->findChild<QAction *>("actCardCopyEmail")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(), address);
+        emit bodies.at(1)->customContextMenuRequested(QPoint(2, 2));
+        menu = cards->findChild<QMenu *>("mnuCardCopy");
+        menu->findChild<QAction *>("actCardCopy")->trigger();
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 QStringLiteral("Local Party\nNorthwind\nEmail : sales@northwind.example"));
     }
 };
 

@@ -492,6 +492,43 @@ private slots:
         QCOMPARE(fx.stored("SELECT COUNT(*) FROM tblAdministrators").toInt(), 1);
     }
 
+    // An e-mail that is not an address is asked about, for an administrator
+    // as for a party: No keeps the dialog open on the field, Yes saves it.
+    void emailThatIsNotAnAddressIsAskedAbout_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("sql");
+        QTest::newRow("party") << int(RecordKind::Party) << 2
+                               << QStringLiteral("SELECT PartyEmail FROM tblPartys WHERE ID = 2");
+        QTest::newRow("administrator")
+            << int(RecordKind::Administrator) << 1
+            << QStringLiteral("SELECT AdministratorEmail FROM tblAdministrators WHERE ID = 1");
+    }
+
+    void emailThatIsNotAnAddressIsAskedAbout()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, id);
+        QFETCH(QString, sql);
+        PartyWindows fx;
+        whenShown(&fx.editor(), [&] {
+            QLineEdit *email = fx.field<QLineEdit>("edtEmail");
+            email->setText(QStringLiteral("margaret at example dot org"));
+            fx.dialogs.answers = {Prompter::Answer::No};
+            fx.field<QPushButton>("SaveButton")->click();
+            QVERIFY(fx.editor().isVisible());
+            QCOMPARE(fx.dialogs.texts(), QStringList{PartyMessages::notAnEmailAddress(
+                                             QStringLiteral("margaret at example dot org"))});
+            QCOMPARE(fx.dialogs.messages.last().kind, Prompter::Kind::Warning);
+            QCOMPARE(fx.editor().focusWidget(), email);
+            fx.dialogs.answers = {Prompter::Answer::Yes};
+            fx.field<QPushButton>("SaveButton")->click();
+        });
+        QCOMPARE(fx.editor().ShowEditor(RecordKind(kind), id, 3, &fx.main()), id);
+        QCOMPARE(fx.stored(sql), QStringLiteral("margaret at example dot org"));
+    }
+
     void dialogsTakeTheSkinsColours_data()
     {
         QTest::addColumn<QString>("skin");

@@ -6,6 +6,7 @@
 #include "gui/app/ScreenFit.h"
 #include "gui/contracts/ContractsPage.h"
 #include "gui/contracts/ufrmEdit.h"
+#include "gui/settings/uSettings.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -13,6 +14,7 @@
 #include <QJsonObject>
 #include <QPushButton>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -151,6 +153,60 @@ private slots:
             QCoreApplication::processEvents();
             QVERIFY(
                 w.grab().save(QStringLiteral("%1/Black-%2-closed.png").arg(folder, QLatin1String(screen))));
+        }
+    }
+
+    // With PACTORA_SCREENSHOT_DIR set: the grid grouped with its detail cards,
+    // and the settings dialog's template and access pages, to look at.
+    void cardsAndSettingsScreenshots()
+    {
+        const QString folder = qEnvironmentVariable("PACTORA_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("set PACTORA_SCREENSHOT_DIR to save the windows' pictures");
+        QDir().mkpath(folder);
+        for (const char *screen : {"laptop", "small"}) {
+            QScreen *s = screenNamed(screen);
+            GuiFixture fx;
+            const QString reg = fx.createRegister();
+            RegisterFixture::exec(
+                reg, {"INSERT INTO tblAdministrators (ID, AdministratorName, AdministratorEmail, "
+                      "AdministratorPhone) "
+                      "VALUES (1, 'Margaret Hughes', 'margaret.hughes@facilities.example.org', '+44 20 7946 "
+                      "0018')",
+                      "INSERT INTO tblPartys (ID, PartyName, PartyEmail) VALUES (10, 'Acme Catering Ltd', "
+                      "'orders@acme-catering.example')",
+                      "INSERT INTO tblContracts (ID, Name, Category, QTY, AdministratorID, TerminationDate) "
+                      "VALUES "
+                      "(1, 'Office lease', 'Property', 2, 1, '2030-01-01 00:00:00'), (2, 'Cleaning', "
+                      "'Services', 1, "
+                      "NULL, '2024-06-20 00:00:00'), (3, 'Canteen', 'Services', 4, 1, NULL)",
+                      "INSERT INTO tblPartyLinks VALUES (1, 10, 1)"});
+            TfrmMain &w = fx.create();
+            w.setScreen(s);
+            w.move(s->availableGeometry().topLeft());
+            LaunchMainWindow(*fx.forms, nullptr, reg);
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            w.resize(4000, 4000);
+            ScreenFit::fitInside(&w, s);
+            fx.find<QAction>(QStringLiteral("menGroupCategory"))->trigger();
+            fx.find<QAction>(QStringLiteral("actDetailCards"))->trigger();
+            TfrmSettings &settings = fx.forms->frmSettings;
+            for (const char *skin : {"Blue", "Black"}) {
+                fx.find<QAction>(QStringLiteral("menSkin") + QLatin1String(skin))->trigger();
+                w.contracts().FocusContract(1);
+                QCoreApplication::processEvents();
+                const QString prefix = QStringLiteral("%1/polish2-%2-%3")
+                                           .arg(folder, QLatin1String(skin), QLatin1String(screen));
+                QVERIFY(w.grab().save(prefix + "-cards.png"));
+                settings.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&settings));
+                for (int page : {1, 2}) {
+                    settings.pages()->setCurrentIndex(page);
+                    QCoreApplication::processEvents();
+                    QVERIFY(settings.grab().save(prefix + (page == 1 ? "-templates.png" : "-access.png")));
+                }
+                settings.hide();
+            }
         }
     }
 };

@@ -173,13 +173,26 @@ private slots:
         QVERIFY(fx.dialogs.messages.isEmpty());
     }
 
-    void closeBoxDiscardsTheEdits()
+    void closeBoxOrCancelDiscardsTheEdits_data()
     {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("close box") << false;
+        QTest::newRow("Cancel") << true;
+    }
+
+    void closeBoxOrCancelDiscardsTheEdits()
+    {
+        QFETCH(bool, cancel);
         Fixture fx;
         fx.open();
         fx.withSettings([&] {
             fx.contract().seContractPeriod()->setValue(5);
             fx.page().edtSubject()->setText(QStringLiteral("edited"));
+            if (cancel) {
+                QPushButton *button = fx.inDialog<QPushButton>(QStringLiteral("btnCancel"));
+                QVERIFY(button->isVisible());
+                button->click();
+            }
         });
         QCOMPARE(fx.dm().Settings().DefContractLifeDays, 365);
         QCOMPARE(fx.value(QStringLiteral("SELECT DefContractLifeDays FROM tblSettings")).toInt(), 365);
@@ -264,6 +277,53 @@ private slots:
                  QStringLiteral("Changed <PartyName>"));
         QCOMPARE(fx.value(QStringLiteral("SELECT EmailReminderSubject FROM tblSettings")).toString(),
                  QStringLiteral("Changed <PartyName>"));
+    }
+
+    // A template saved by its own button is no change any more, nor is an
+    // edit taken back; the addressee alone is one.
+    void okAsksAboutATemplateOnlyWhenItDiffersFromTheStoredOne()
+    {
+        Fixture fx;
+        fx.open();
+        fx.withSettings([&] {
+            EmailTemplatesPage &p = fx.page();
+            fx.chooseTemplate(QStringLiteral("To Local"));
+            p.edtSubject()->setText(QStringLiteral("Saved <PartyName>"));
+            fx.dialogs.answers = {Prompter::Answer::Yes};
+            p.btnSaveTemplate()->click();
+            const QString body = p.memBody()->toPlainText();
+            p.memBody()->setPlainText(body + QStringLiteral(" more"));
+            p.memBody()->setPlainText(body);
+            fx.clickOk(); // a question here has no answer and fails the test
+        });
+        QCOMPARE(fx.dialogs.texts(),
+                 QStringList{EmailMessages::confirmSaveTemplate(QStringLiteral("To Local"))});
+
+        fx.dialogs.messages.clear();
+        fx.withSettings([&] {
+            fx.chooseTemplate(QStringLiteral("To Local"));
+            fx.page().cbMailTo()->setCurrentIndex(2);
+            fx.dialogs.answers = {Prompter::Answer::Yes};
+            fx.clickOk();
+        });
+        QCOMPARE(fx.dialogs.texts(),
+                 QStringList{EmailMessages::confirmSaveTemplate(QStringLiteral("To Local"))});
+        QCOMPARE(fx.value(QStringLiteral("SELECT MailToParty FROM tblEmailTemplates WHERE ID = 12")).toInt(),
+                 2);
+    }
+
+    // Access Control writes at once, unlike the other pages: it says so.
+    void accessPageSaysItsChangesApplyImmediately()
+    {
+        Fixture fx;
+        fx.open();
+        fx.withSettings([&] {
+            fx.dlg().pages()->setCurrentIndex(2);
+            auto *note = fx.inDialog<QLabel>(QStringLiteral("lblAppliesImmediately"));
+            QVERIFY(note);
+            QVERIFY(note->isVisible());
+            QVERIFY(note->text().contains(QStringLiteral("immediately")));
+        });
     }
 
     void shownToChoiceOfOddCodes()

@@ -132,6 +132,13 @@ void writeXlsxTable(const QString &file, const ExportTable &table)
     lxw_row_t row = 0;
     for (size_t c = 0; c < columns.size(); ++c)
         check(worksheet_write_string(ws, 0, lxw_col_t(c), cellUtf8(table.heading(c)).constData(), bold));
+    // Grouped: each group's caption is an outline row above its contracts,
+    // which fold under it (level 1), as a spreadsheet's own grouping does.
+    const bool grouped = table.grouped();
+    if (grouped)
+        worksheet_outline_settings(ws, LXW_TRUE, LXW_FALSE, LXW_TRUE, LXW_FALSE);
+    lxw_row_col_options inGroup = {};
+    inGroup.level = 1;
     table.forEachRow(
         [&](int g) {
             ++row;
@@ -139,6 +146,8 @@ void writeXlsxTable(const QString &file, const ExportTable &table)
         },
         [&](int r) {
             ++row;
+            if (grouped)
+                check(worksheet_set_row_opt(ws, row, LXW_DEF_ROW_HEIGHT, nullptr, &inGroup));
             lxw_format *const *f = formats[std::min(int(list.row(r).status), 3)];
             for (size_t c = 0; c < columns.size(); ++c) {
                 const ContractCell cell = contractCell(list, r, *columns[c]);
@@ -174,7 +183,9 @@ void writeXlsxTable(const QString &file, const ExportTable &table)
         });
     const lxw_row_t lastDataRow = row;
     worksheet_freeze_panes(ws, 1, 0);
-    if (!columns.empty())
+    // A filter sorts and hides the rows of its range; group rows among them
+    // would be sorted with the contracts. A grouped sheet has its outline.
+    if (!columns.empty() && !grouped)
         check(worksheet_autofilter(ws, 0, 0, lastDataRow, lxw_col_t(columns.size() - 1)));
 
     // The footer under a blank row, outside the filter's range.

@@ -11,6 +11,14 @@ QString blankName(RecordKind kind)
                : QCoreApplication::translate("PartyMessages", "The Party Name field can not be blank.");
 }
 
+QString notAnEmailAddress(const QString &text)
+{
+    return QCoreApplication::translate("PartyMessages",
+                                       "\"%1\" is not an e-mail address (name@example.org), so no mail "
+                                       "can be sent to it. Save anyway?")
+        .arg(text.trimmed());
+}
+
 QString nameExists(RecordKind kind)
 {
     return kind == RecordKind::Administrator

@@ -14,6 +14,9 @@ QString blankName(RecordKind kind);
 
 QString nameExists(RecordKind kind);
 
+// An e-mail field that does not read as an address: save it anyway?
+QString notAnEmailAddress(const QString &text);
+
 // Saving a row that another user deleted meanwhile.
 QString noLongerExists(RecordKind kind);
 

@@ -11,6 +11,7 @@
 #include "core/parties/Messages.h"
 
 #include <QCollator>
+#include <QRegularExpression>
 #include <algorithm>
 #include <numeric>
 
@@ -255,6 +256,29 @@ std::optional<PartyFields> LoadPartyRecord(Connection &connection, RecordKind ki
         fields.display = display.isNull() ? std::nullopt : std::optional<int>(display.asInteger());
     }
     return fields;
+}
+
+bool PlausibleEmailAddresses(const QString &text)
+{
+    static const QRegularExpression separators(QStringLiteral("[;,]"));
+    const QStringList parts = text.split(separators);
+    bool any = false;
+    for (const QString &part : parts) {
+        const QString address = part.trimmed();
+        if (address.isEmpty())
+            continue;
+        any = true;
+        const qsizetype at = address.indexOf(QLatin1Char('@'));
+        if (at <= 0 || at != address.lastIndexOf(QLatin1Char('@')) || at == address.size() - 1)
+            return false;
+        const QString domain = address.mid(at + 1);
+        if (domain.startsWith(QLatin1Char('.')) || domain.endsWith(QLatin1Char('.')) ||
+            domain.contains(QStringLiteral("..")))
+            return false;
+        if (std::any_of(address.cbegin(), address.cend(), [](QChar c) { return c.isSpace(); }))
+            return false;
+    }
+    return any || text.trimmed().isEmpty();
 }
 
 void ValidatePartyRecord(Connection &connection, RecordKind kind, int recordId, const PartyFields &fields)

@@ -46,6 +46,10 @@ std::optional<PartyFields> LoadPartyRecord(Connection &connection, RecordKind ki
 
 // Raises the validation message: a blank name, or for a new row (ID -1) a
 // name another row has already, ignoring letter case.
+// Whether an e-mail field reads as addresses: one, or several separated by
+// ";" or ",", each name@domain without spaces. Empty is fine: no address.
+bool PlausibleEmailAddresses(const QString &text);
+
 void ValidatePartyRecord(Connection &connection, RecordKind kind, int recordId, const PartyFields &fields);
 
 // Validates, then inserts a new row (recordId below 0) or updates the row,

@@ -31,6 +31,11 @@ QString showAttentionName()
     return QStringLiteral("ShowAttention");
 }
 
+QString windowKey(const QString &name)
+{
+    return QStringLiteral("Window/") + name;
+}
+
 PctError setDataFailed(const QString &valueName)
 {
     return PctError(QStringLiteral("Failed to set data for : ") + valueName, ErrorType::os());
@@ -167,5 +172,31 @@ bool UserRegistry::ReadShowAttention() const
 void UserRegistry::WriteShowAttention(bool show)
 {
     m_settings->setValue(showAttentionName(), show ? 1 : 0);
+    m_settings->sync();
+}
+
+QByteArray UserRegistry::ReadWindowBytes(const QString &name) const
+{
+    m_settings->sync();
+    const QVariant value = m_settings->value(windowKey(name));
+    return value.canConvert<QByteArray>() ? value.toByteArray() : QByteArray();
+}
+
+void UserRegistry::WriteWindowBytes(const QString &name, const QByteArray &value)
+{
+    m_settings->setValue(windowKey(name), value);
+    m_settings->sync();
+}
+
+int UserRegistry::ReadWindowInt(const QString &name, int fallback) const
+{
+    m_settings->sync();
+    int value = fallback;
+    return readInt(*m_settings, windowKey(name), &value) ? value : fallback;
+}
+
+void UserRegistry::WriteWindowInt(const QString &name, int value)
+{
+    m_settings->setValue(windowKey(name), value);
     m_settings->sync();
 }

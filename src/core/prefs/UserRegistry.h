@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -66,6 +67,15 @@ public:
     // missing or unreadable. Stored as 0 or 1; failures are ignored.
     bool ReadShowAttention() const;
     void WriteShowAttention(bool show);
+
+    // The main window's layout, stored under "Window/<name>" as it changes:
+    // geometry and dock state as Qt saves them, the grid's splitter, the
+    // grouping and the sort order. Writes ignore failures.
+    QByteArray ReadWindowBytes(const QString &name) const;
+    void WriteWindowBytes(const QString &name, const QByteArray &value);
+    // fallback when missing or unreadable.
+    int ReadWindowInt(const QString &name, int fallback) const;
+    void WriteWindowInt(const QString &name, int value);
 
 private:
     std::unique_ptr<QSettings> m_settings;

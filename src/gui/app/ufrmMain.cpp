@@ -2,6 +2,7 @@
 
 #include "core/access/Messages.h"
 #include "core/db/PCTSettings.h"
+#include "core/prefs/UserRegistry.h"
 #include "core/register/uDataModule.h"
 #include "gui/app/ApplicationMenu.h"
 #include "gui/app/ErrorReportCommands.h"
@@ -17,12 +18,14 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 TfrmMain::TfrmMain(const MainWindowServices &services, TfrmDataModule &dataModule, TfrmToolsModule &tools,
@@ -70,7 +73,15 @@ TfrmMain::TfrmMain(const MainWindowServices &services, TfrmDataModule &dataModul
     resize(1024, 700);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    restoreWindowGeometry();
     ScreenFit::fitInside(this);
+    // Moving or resizing fires many events: the layout is stored once they stop.
+    m_layoutTimer = new QTimer(this);
+    m_layoutTimer->setSingleShot(true);
+    m_layoutTimer->setInterval(300);
+    connect(m_layoutTimer, &QTimer::timeout, this, [this] { storeWindowLayout(); });
+    // A dock resized by its splitter resizes the page.
+    m_page->installEventFilter(this);
 
     SetCaption();
     SetConnectedState(false);
@@ -139,6 +150,8 @@ void TfrmMain::FormActivate()
     m_contracts->RestoreFilters();
     m_registers->BuildRecentMenus();
     m_contracts->RestoreColumns();
+    m_contracts->RestoreGridLayout();
+    restoreDockState();
     m_registers->OpenAtStartup(m_startupFile);
     if (m_buildCustomMenu)
         m_buildCustomMenu();
@@ -148,12 +161,85 @@ void TfrmMain::FormActivate()
 void TfrmMain::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        layoutChanged();
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         errors().guard([this] { FormActivate(); });
 }
 
+void TfrmMain::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    layoutChanged();
+}
+
+void TfrmMain::resizeEvent(QResizeEvent *event)
+{
+    QMainWindow::resizeEvent(event);
+    layoutChanged();
+}
+
+bool TfrmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_page && event->type() == QEvent::Resize)
+        layoutChanged();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+namespace {
+
+QString geometryKey()
+{
+    return QStringLiteral("Geometry");
+}
+
+QString docksKey()
+{
+    return QStringLiteral("Docks");
+}
+
+} // namespace
+
+void TfrmMain::restoreWindowGeometry()
+{
+    const QByteArray geometry = m_services.registry.ReadWindowBytes(geometryKey());
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+}
+
+void TfrmMain::restoreDockState()
+{
+    const QByteArray docks = m_services.registry.ReadWindowBytes(docksKey());
+    if (docks.isEmpty())
+        return;
+    // Sizes and places only: whether a panel shows is its own setting.
+    const QList<QDockWidget *> panels = findChildren<QDockWidget *>();
+    QList<bool> hidden;
+    for (const QDockWidget *panel : panels)
+        hidden << panel->isHidden();
+    restoreState(docks);
+    for (qsizetype i = 0; i < panels.size(); ++i)
+        panels[i]->setHidden(hidden[i]);
+}
+
+void TfrmMain::layoutChanged()
+{
+    // Nothing is stored before start-up has put the stored layout back.
+    if (m_firstActivationDone && isVisible())
+        m_layoutTimer->start();
+}
+
+void TfrmMain::storeWindowLayout()
+{
+    m_layoutTimer->stop();
+    m_services.registry.WriteWindowBytes(geometryKey(), saveGeometry());
+    m_services.registry.WriteWindowBytes(docksKey(), saveState());
+}
+
 void TfrmMain::closeEvent(QCloseEvent *event)
 {
+    if (m_firstActivationDone)
+        storeWindowLayout();
     for (const auto &work : m_closeHooks)
         errors().guard(work);
     event->accept();

@@ -22,6 +22,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QTimer;
 class RegisterCommands;
 class Ribbon;
 class SkinCommands;
@@ -138,8 +139,18 @@ public:
 protected:
     void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Size, position, maximised state and dock sizes: stored shortly after
+    // they change (a killed program keeps them) and put back at start-up.
+    void restoreWindowGeometry();
+    void restoreDockState();
+    void layoutChanged();
+    void storeWindowLayout();
+
     void buildMenuBar();
     void buildStatusBar();
 
@@ -163,6 +174,7 @@ private:
     QLabel *m_lblDatabase = nullptr;
     QLabel *m_lblAccessRights = nullptr;
     QLabel *m_lblStatusText = nullptr;
+    QTimer *m_layoutTimer = nullptr;
 
     ContractsPage *m_contracts = nullptr;
     RegisterCommands *m_registers = nullptr;

@@ -10,6 +10,7 @@
 #include <QItemSelectionModel>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSplitter>
 #include <QVBoxLayout>
 
 // ---- Footer
@@ -74,12 +75,25 @@ ContractGrid::ContractGrid(QWidget *parent)
       m_footer(new GridFooter(m_view, this)), m_cards(new DetailCards(this))
 {
     setObjectName(QStringLiteral("pnlContractGrid"));
+    // The table with its footer above, the cards below: the user sets the
+    // cards' height with the splitter between them.
+    auto *table = new QWidget(this);
+    auto *tableLayout = new QVBoxLayout(table);
+    tableLayout->setContentsMargins(0, 0, 0, 0);
+    tableLayout->setSpacing(0);
+    tableLayout->addWidget(m_view, 1);
+    tableLayout->addWidget(m_footer);
+    m_splitter = new QSplitter(Qt::Vertical, this);
+    m_splitter->setObjectName(QStringLiteral("splGridCards"));
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->addWidget(table);
+    m_splitter->addWidget(m_cards);
+    m_splitter->setStretchFactor(0, 1);
+    m_splitter->setStretchFactor(1, 0);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_view, 1);
-    layout->addWidget(m_footer);
-    layout->addWidget(m_cards);
+    layout->addWidget(m_splitter);
     m_cards->hide();
 
     m_view->setModel(m_model);

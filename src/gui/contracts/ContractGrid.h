@@ -9,6 +9,7 @@ class ContractGridModel;
 class ContractGridView;
 class DetailCards;
 class QLabel;
+class QSplitter;
 
 // The line under the columns: "Count : n" under "Contract Name" and
 // "Total : n" under "QTY", following the columns as they move and resize.
@@ -44,6 +45,8 @@ public:
     ContractGridView *view() const { return m_view; }
     GridFooter *footer() const { return m_footer; }
     DetailCards *cards() const { return m_cards; }
+    // Between the table and the cards.
+    QSplitter *splitter() const { return m_splitter; }
     const ContractList &list() const;
 
     void setGroupBy(GroupBy by);
@@ -80,4 +83,5 @@ private:
     ContractGridView *m_view;
     GridFooter *m_footer;
     DetailCards *m_cards;
+    QSplitter *m_splitter = nullptr;
 };

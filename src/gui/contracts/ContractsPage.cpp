@@ -22,10 +22,12 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -152,6 +154,33 @@ ContractsPage::ContractsPage(TfrmMain &shell) : QWidget(shell.page()), m_shell(s
         UpdateSelectionCommands();
     });
     shell.onWindowClose([this] { saveState(); });
+
+    // The grid's layout is stored as the user changes it.
+    UserRegistry &registry = shell.services().registry;
+    connect(m_grid->splitter(), &QSplitter::splitterMoved, this, [this, &registry] {
+        registry.WriteWindowBytes(QStringLiteral("GridSplitter"), m_grid->splitter()->saveState());
+    });
+    connect(m_grid->view()->header(), &QHeaderView::sortIndicatorChanged, this,
+            [&registry](int section, Qt::SortOrder order) {
+                registry.WriteWindowInt(QStringLiteral("SortColumn"), section);
+                registry.WriteWindowInt(QStringLiteral("SortOrder"), int(order));
+            });
+}
+
+void ContractsPage::RestoreGridLayout()
+{
+    const UserRegistry &registry = m_shell.services().registry;
+    const QByteArray splitter = registry.ReadWindowBytes(QStringLiteral("GridSplitter"));
+    if (!splitter.isEmpty())
+        m_grid->splitter()->restoreState(splitter);
+    const int section = registry.ReadWindowInt(QStringLiteral("SortColumn"), -1);
+    const int order = registry.ReadWindowInt(QStringLiteral("SortOrder"), Qt::AscendingOrder);
+    if (section >= 0 && section < GridColumn::count && GridColumn::info(section).column &&
+        (order == Qt::AscendingOrder || order == Qt::DescendingOrder))
+        m_grid->view()->header()->setSortIndicator(section, Qt::SortOrder(order));
+    const int by = registry.ReadWindowInt(QStringLiteral("GroupBy"), int(GroupBy::None));
+    if (by >= int(GroupBy::None) && by <= int(GroupBy::Category))
+        ChooseGroupBy(GroupBy(by));
 }
 
 void ContractsPage::showRegisterOpen(bool open)
@@ -715,6 +744,7 @@ void ContractsPage::ChooseGroupBy(GroupBy by)
     }
     m_grid->setGroupBy(by);
     updateGroupIcon();
+    m_shell.services().registry.WriteWindowInt(QStringLiteral("GroupBy"), int(by));
 }
 
 void ContractsPage::updateGroupIcon()

@@ -31,6 +31,8 @@ public:
     // Start-up: the stored filters and column choice.
     void RestoreFilters();
     void RestoreColumns();
+    // Splitter, sort order and grouping as the user left them.
+    void RestoreGridLayout();
 
     void OpenContractList();
     void RefreshContracts();

@@ -2,9 +2,13 @@
 
 #include "core/contracts/ContractList.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QVBoxLayout>
 
 DetailCards::DetailCards(QWidget *parent) : QScrollArea(parent), m_strip(new QWidget)
@@ -12,13 +16,19 @@ DetailCards::DetailCards(QWidget *parent) : QScrollArea(parent), m_strip(new QWi
     setObjectName(QStringLiteral("pnlDetailCards"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
-    setFixedHeight(150);
+    // 150 pixels at first; the splitter above sets the height after that.
+    setMinimumHeight(60);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_layout = new QHBoxLayout(m_strip);
     m_layout->setContentsMargins(6, 6, 6, 6);
     m_layout->setSpacing(6);
     m_layout->addStretch(1);
     setWidget(m_strip);
+}
+
+QSize DetailCards::sizeHint() const
+{
+    return {QScrollArea::sizeHint().width(), 150};
 }
 
 void DetailCards::addCard(const QString &title, const QStringList &lines)
@@ -40,6 +50,13 @@ void DetailCards::addCard(const QString &title, const QStringList &lines)
     body->setObjectName(QStringLiteral("cardText"));
     body->setTextInteractionFlags(Qt::TextSelectableByMouse);
     body->setTextFormat(Qt::PlainText);
+    // Lines are never cut: the card is as wide as its longest line (an
+    // address is read whole), the strip scrolls sideways instead.
+    body->setWordWrap(false);
+    body->setMinimumWidth(body->sizeHint().width());
+    body->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(body, &QWidget::customContextMenuRequested, this,
+            [this, body, title](const QPoint &pos) { showCopyMenu(body, title, body->mapToGlobal(pos)); });
     v->addWidget(body);
     v->addStretch(1);
     m_layout->insertWidget(m_layout->count() - 1, card);
@@ -79,6 +96,31 @@ void DetailCards::showContract(const ContractList &list, int row)
     const int id = list.row(row).id;
     parties(list.localParties(id), QStringLiteral("Local Party"));
     parties(list.otherParties(id), QStringLiteral("Other Party"));
+}
+
+void DetailCards::showCopyMenu(QLabel *body, const QString &title, const QPoint &globalPos)
+{
+    delete m_copyMenu;
+    m_copyMenu = new QMenu(this);
+    m_copyMenu->setObjectName(QStringLiteral("mnuCardCopy"));
+    m_copyMenu->setAttribute(Qt::WA_DeleteOnClose);
+    // The selected part, or the whole card when nothing is selected.
+    const QString text =
+        body->hasSelectedText() ? body->selectedText() : title + QLatin1Char('\n') + body->text();
+    QAction *copy = m_copyMenu->addAction(tr("Copy"));
+    copy->setObjectName(QStringLiteral("actCardCopy"));
+    connect(copy, &QAction::triggered, this, [text] { QGuiApplication::clipboard()->setText(text); });
+    const QString prefix = QStringLiteral("Email : ");
+    for (const QString &line : body->text().split(QLatin1Char('\n'))) {
+        if (!line.startsWith(prefix))
+            continue;
+        const QString address = line.mid(prefix.size());
+        QAction *copyAddress = m_copyMenu->addAction(tr("Copy E-mail Address"));
+        copyAddress->setObjectName(QStringLiteral("actCardCopyEmail"));
+        connect(copyAddress, &QAction::triggered, this,
+                [address] { QGuiApplication::clipboard()->setText(address); });
+    }
+    m_copyMenu->popup(globalPos);
 }
 
 QStringList DetailCards::cardTitles() const

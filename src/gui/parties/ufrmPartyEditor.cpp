@@ -264,6 +264,15 @@ void TfrmPartyEdit::SaveButtonClick()
     // A new record is saved even untouched: its blank name is said, not
     // dropped without a word.
     if (m_modified || m_recordId < 0) {
+        // For parties and administrators alike; the user may keep an odd one.
+        if (!PlausibleEmailAddresses(m_edtEmail->text()) &&
+            m_dialogs.message(this, Prompter::Kind::Warning,
+                              PartyMessages::notAnEmailAddress(m_edtEmail->text()),
+                              Prompter::Buttons::YesNo) != Prompter::Answer::Yes) {
+            m_edtEmail->setFocus();
+            m_edtEmail->selectAll();
+            return;
+        }
         try {
             SaveRecord();
         } catch (const PctError &e) {

@@ -200,6 +200,12 @@ AccessControlPage::AccessControlPage(TfrmDataModule &dataModule, Dialogs &dialog
     layout->addWidget(heading);
     layout->addWidget(m_view, 1);
     layout->addWidget(m_rights);
+    // Unlike the other pages, this one writes each change as it is made.
+    auto *appliesAtOnce =
+        new QLabel(tr("Changes on this page apply immediately; Cancel does not undo them."), this);
+    appliesAtOnce->setObjectName(QStringLiteral("lblAppliesImmediately"));
+    appliesAtOnce->setWordWrap(true);
+    layout->addWidget(appliesAtOnce);
     layout->addWidget(m_bottomPanel);
 
     connect(m_view, &QTreeWidget::itemSelectionChanged, this, m_errors.guarded([this] { rowSelected(); }));

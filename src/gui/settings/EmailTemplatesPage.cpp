@@ -77,7 +77,6 @@ EmailTemplatesPage::EmailTemplatesPage(Connection &connection, Dialogs &dialogs,
             if (index < 0 || index >= m_list.size())
                 return;
             ShowTemplate(m_list.at(index).ID);
-            m_templateChanged = false;
         });
     });
 
@@ -93,8 +92,6 @@ EmailTemplatesPage::EmailTemplatesPage(Connection &connection, Dialogs &dialogs,
     m_body->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_body->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_body->setTabChangesFocus(true);
-    connect(m_subject, &QLineEdit::textChanged, this, [this] { m_templateChanged = true; });
-    connect(m_body, &QPlainTextEdit::textChanged, this, [this] { m_templateChanged = true; });
 
     // The variable menu, built once, is the context menu of both fields.
     m_variables = new QMenu(this);
@@ -160,6 +157,22 @@ void EmailTemplatesPage::selectMailTo(int code)
     // A code outside 0-2 shows "Administrator", so saving writes a valid one.
     const int index = m_mailTo->findData(code);
     m_mailTo->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+bool EmailTemplatesPage::TemplateChanged() const
+{
+    const int id = selectedId();
+    if (id == -1)
+        return !TemplateNameForSaving(nameText()).isEmpty() || !subjectText().isEmpty() ||
+               !m_body->toPlainText().isEmpty();
+    const std::optional<StoredTemplate> stored = ReadTemplate(m_connection, id);
+    if (!stored)
+        return true; // deleted meanwhile: saving writes it again
+    // A code the list does not offer is shown, and would be saved, as Administrator.
+    const int storedMailTo =
+        m_mailTo->findData(stored->MailToParty) < 0 ? int(MailToAdministrator) : stored->MailToParty;
+    return stored->Subject != subjectText() || storedText(stored->Body) != bodyText() ||
+           storedMailTo != selectedMailTo();
 }
 
 QString EmailTemplatesPage::nameText() const

@@ -40,8 +40,9 @@ public:
     // The list as last loaded: what the Generate Email menus show.
     const QList<TemplateListEntry> &templateList() const { return m_list; }
 
-    bool TemplateChanged() const { return m_templateChanged; }
-    void clearTemplateChanged() { m_templateChanged = false; }
+    // Whether what the page shows differs from the template stored in the
+    // register; a new template counts once it has a name or a text.
+    bool TemplateChanged() const;
     QString nameText() const;
     // Subject and body as the register stores them (line breaks as CR LF).
     QString subjectText() const;
@@ -68,7 +69,6 @@ private:
     Dialogs &m_dialogs;
     ErrorReporter &m_errors;
     QList<TemplateListEntry> m_list;
-    bool m_templateChanged = false;
 
     QToolButton *m_btnNew;
     QToolButton *m_btnDelete;

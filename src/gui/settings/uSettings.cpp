@@ -77,10 +77,13 @@ TfrmSettings::TfrmSettings(QWidget *owner, TfrmDataModule &dataModule, Dialogs &
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("btnCancel"));
     cancel->setAutoDefault(false);
-    cancel->setVisible(false); // the close box leaves without saving
+    cancel->setToolTip(tr("Close without saving the defaults, the template or the reminders"));
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    footer->addWidget(m_btnSave);
-    footer->addWidget(cancel);
+    // OK and Cancel on a row of their own: the footer's values leave no room.
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_btnSave);
+    buttons->addWidget(cancel);
 
     // The menu bar is hidden; its commands work through their keys.
     auto *menuBar = new QMenuBar(this);
@@ -104,6 +107,7 @@ TfrmSettings::TfrmSettings(QWidget *owner, TfrmDataModule &dataModule, Dialogs &
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
     layout->addLayout(footer);
+    layout->addLayout(buttons);
 
     resize(622, 529);
 }
@@ -138,7 +142,6 @@ void TfrmSettings::FormShow()
     m_dbVersion->setText(QString::number(m_dm.Settings().DBVersion, 'f', 2));
     m_contractPage->showSettings(m_dm.Settings());
     m_emailPage->LoadTemplateList();
-    m_emailPage->clearTemplateChanged();
     m_accessPage->ShowAccessPage();
     m_remindersPage->showSettings();
     m_pages->setCurrentWidget(m_contractPage);
