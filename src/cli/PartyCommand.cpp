@@ -3,7 +3,9 @@
 #include "cli/CliCommon.h"
 #include "core/Error.h"
 #include "core/access/Rights.h"
+#include "core/db/Transaction.h"
 #include "core/export/TableWriters.h"
+#include "core/history/History.h"
 #include "core/parties/Messages.h"
 #include "core/parties/PartyStore.h"
 #include "core/platform/Clock.h"
@@ -16,6 +18,8 @@
 
 #include <cstdio>
 #include <functional>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -26,6 +30,7 @@ struct Kind
     RecordKind kind;
     QString command; // "party" or "admin"
     bool isParty() const { return kind == RecordKind::Party; }
+    QString historyTable() const { return isParty() ? HistoryTable::parties : HistoryTable::administrators; }
 };
 
 // Data goes out as UTF-8 whatever the locale, as the list command writes it.
@@ -154,8 +159,9 @@ int cmdShow(const Kind &k, const ParsedArgs &args)
                << qMakePair(QStringLiteral("mobile"), f->mobile) << qMakePair(QStringLiteral("fax"), f->fax)
                << qMakePair(QStringLiteral("email"), f->email)
                << qMakePair(QStringLiteral("notes"), f->notes);
+        const qint64 revision = RecordRevision(dm.ADOConnection(), k.historyTable(), id);
         if (args.isSet(QStringLiteral("json"))) {
-            QJsonObject o{{QStringLiteral("id"), id}};
+            QJsonObject o{{QStringLiteral("id"), id}, {QStringLiteral("revision"), revision}};
             for (const auto &field : fields)
                 o.insert(field.first, field.second);
             if (k.isParty())
@@ -164,6 +170,7 @@ int cmdShow(const Kind &k, const ParsedArgs &args)
             return int(Success);
         }
         line(QStringLiteral("ID      : %1").arg(id));
+        line(QStringLiteral("Revision: %1").arg(revision));
         for (const auto &field : fields) {
             QString value = field.second;
             value.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -182,7 +189,29 @@ int cmdShow(const Kind &k, const ParsedArgs &args)
     });
 }
 
-// add and set: the fields given replace those stored.
+// Whether set may go on: without --if-revision, with --force, or when nothing
+// changed since that revision; otherwise names the fields changed.
+bool revisionAllows(const Kind &k, Connection &connection, int id, const ParsedArgs &args)
+{
+    if (!args.isSet(QStringLiteral("if-revision")) || args.isSet(QStringLiteral("force")))
+        return true;
+    const qint64 expected = args.whole(QStringLiteral("if-revision"));
+    const QStringList changed = FieldsChangedSince(connection, k.historyTable(), id, expected);
+    if (changed.isEmpty())
+        return true;
+    err(QStringLiteral("%1 %2 changed since revision %3 (now %4): %5. Nothing was saved; "
+                       "give --force to save anyway.")
+            .arg(k.isParty() ? QStringLiteral("Party") : QStringLiteral("Administrator"))
+            .arg(id)
+            .arg(expected)
+            .arg(RecordRevision(connection, k.historyTable(), id))
+            .arg(changed.join(QStringLiteral(", "))));
+    return false;
+}
+
+// add and set: the fields given replace those stored. set reads, checks and
+// writes in one transaction that holds the row: another writer's change lands
+// before the read or after the write, and only the fields given here are set.
 int cmdWrite(const Kind &k, bool isNew, const ParsedArgs &args)
 {
     const QString file = args.value(QStringLiteral("FILE"));
@@ -191,13 +220,23 @@ int cmdWrite(const Kind &k, bool isNew, const ParsedArgs &args)
     if (k.isParty() && args.isSet(QStringLiteral("use")))
         display = args.choice(QStringLiteral("use")) + 1;
     return onRegister(file, CliPrompter::Mode::AskTerminal, [&](TfrmDataModule &dm) {
+        Connection &connection = dm.ADOConnection();
         PartyFields f;
+        std::optional<Transaction> transaction;
         if (!isNew) {
-            const std::optional<PartyFields> stored = LoadPartyRecord(dm.ADOConnection(), k.kind, id);
-            if (!stored) {
+            if (!LoadPartyRecord(connection, k.kind, id)) {
                 err(PartyMessages::unknownId(k.kind, id));
                 return int(Failure);
             }
+            RequireChangeRights(connection);
+            transaction.emplace(connection);
+            if (!HoldPartyRecord(connection, k.kind, id))
+                throw PctError(PartyMessages::noLongerExists(k.kind));
+            if (!revisionAllows(k, connection, id, args))
+                return int(Failure);
+            const std::optional<PartyFields> stored = LoadPartyRecord(connection, k.kind, id);
+            if (!stored)
+                throw PctError(PartyMessages::noLongerExists(k.kind));
             f = *stored;
         }
         auto take = [&](const QString &option, QString &field, bool multiLine = false) {
@@ -216,7 +255,9 @@ int cmdWrite(const Kind &k, bool isNew, const ParsedArgs &args)
             if (display)
                 f.display = display;
         }
-        const int saved = SavePartyRecord(dm.ADOConnection(), k.kind, id, f);
+        const int saved = SavePartyRecord(connection, k.kind, id, f);
+        if (transaction)
+            transaction->commit();
         if (isNew)
             line(QString::number(saved));
         return int(Success);
@@ -313,7 +354,16 @@ Command command(const Kind &k)
                fieldOptions(k, true)),
          [k](const ParsedArgs &a) { return cmdWrite(k, true, a); }},
         {table(k, QStringLiteral("set"), QStringLiteral("changes only the fields given"), true,
-               fieldOptions(k, false)),
+               fieldOptions(k, false)
+                   << Option::whole(QStringLiteral("if-revision"), QStringLiteral("N"),
+                                    QStringLiteral("refuse when the %1 changed since revision N "
+                                                   "(see show --json)")
+                                        .arg(what))
+                          .range(0, std::numeric_limits<qint64>::max())
+                          .describedAs(QStringLiteral("a revision"))
+                   << Option::flag(
+                          QStringLiteral("force"),
+                          QStringLiteral("save even when the %1 changed since --if-revision").arg(what))),
          [k](const ParsedArgs &a) { return cmdWrite(k, false, a); }},
     };
     if (k.isParty())

@@ -133,6 +133,51 @@ private slots:
                  qPrintable(r.out));
     }
 
+    void setIfRevisionRefusesAStaleRevision_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("party") << "party"
+                               << "1";
+        QTest::newRow("admin") << "admin"
+                               << "2";
+    }
+    void setIfRevisionRefusesAStaleRevision()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, id);
+        CliRegister reg;
+        const auto shown = [&] { return json(runCli({command, "show", reg.file, id, "--json"})).toObject(); };
+        EXPECT_EXIT(runCli({command, "set", reg.file, id, "--phone", "7"}), 0);
+        const qint64 loaded = shown()["revision"].toInteger();
+        QVERIFY(loaded > 0);
+
+        EXPECT_EXIT(runCli({command, "set", reg.file, id, "--email", "new@x", "--if-revision",
+                            QString::number(loaded)}),
+                    0);
+        const qint64 now = shown()["revision"].toInteger();
+        QVERIFY(now > loaded);
+        const Result text = runCli({command, "show", reg.file, id});
+        QVERIFY2(text.out.contains(QStringLiteral("Revision: %1\n").arg(now)), qPrintable(text.out));
+
+        const Result stale =
+            runCli({command, "set", reg.file, id, "--mobile", "M", "--if-revision", QString::number(loaded)});
+        EXPECT_EXIT(stale, 1);
+        QVERIFY2(stale.err.contains("Email") && stale.err.contains(QString::number(now)),
+                 qPrintable(stale.err));
+        QVERIFY2(!stale.err.contains("Mobile") && !stale.err.contains("Phone"), qPrintable(stale.err));
+        QCOMPARE(shown()["mobile"].toString(), QString());
+        QCOMPARE(shown()["revision"].toInteger(), now);
+
+        EXPECT_EXIT(runCli({command, "set", reg.file, id, "--mobile", "M", "--if-revision",
+                            QString::number(loaded), "--force"}),
+                    0);
+        const QJsonObject forced = shown();
+        QCOMPARE(forced["mobile"].toString(), QString("M"));
+        QCOMPARE(forced["email"].toString(), QString("new@x"));
+        QCOMPARE(forced["phone"].toString(), QString("7"));
+    }
+
     void refusalsAndUnknownIdsFail_data()
     {
         QTest::addColumn<QStringList>("args");

@@ -370,6 +370,17 @@ int SavePartyRecord(Connection &connection, RecordKind kind, int recordId, const
     return id;
 }
 
+bool HoldPartyRecord(Connection &connection, RecordKind kind, int id)
+{
+    Query query(connection);
+    QueryCloser closer{query};
+    query.setSql(QStringLiteral("SELECT ID FROM %1 WHERE ID = :ID").arg(historyTableOf(kind)) +
+                 connection.dialect().rowLockClause(true) + QLatin1Char(';'));
+    query.setParam(QStringLiteral("ID"), id);
+    query.open();
+    return query.recordCount() > 0;
+}
+
 int PartyLinkCount(Connection &connection, int partyId)
 {
     Query query(connection);

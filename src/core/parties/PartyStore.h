@@ -58,6 +58,10 @@ void ValidatePartyRecord(Connection &connection, RecordKind kind, int recordId, 
 // validation fails, and when the row to update no longer exists.
 int SavePartyRecord(Connection &connection, RecordKind kind, int recordId, const PartyFields &fields);
 
+// Inside the caller's write transaction: locks the party's or the
+// administrator's row until the transaction ends. False when no row has the ID.
+bool HoldPartyRecord(Connection &connection, RecordKind kind, int id);
+
 // How many links point at the party (a contract that has it as local and as
 // other party counts twice).
 int PartyLinkCount(Connection &connection, int partyId);
