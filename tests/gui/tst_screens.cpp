@@ -46,6 +46,20 @@ bool inside(const QWidget *window, const QScreen *screen, QString *why)
     return room.contains(frame);
 }
 
+// The main window on `screen` with `reg` open, asked to be far larger than
+// the screen and fitted back inside it.
+bool openFittedTo(GuiFixture &fx, TfrmMain &w, QScreen *screen, const QString &reg)
+{
+    w.setScreen(screen);
+    w.move(screen->availableGeometry().topLeft());
+    LaunchMainWindow(*fx.forms, nullptr, reg);
+    if (!QTest::qWaitForWindowExposed(&w))
+        return false;
+    w.resize(4000, 4000);
+    ScreenFit::fitInside(&w, screen);
+    return true;
+}
+
 } // namespace
 
 class TestScreens : public QObject
@@ -123,12 +137,7 @@ private slots:
                       "INSERT INTO tblPartyLinks VALUES (1, 10, 1)",
                       "INSERT INTO tblLinkedFiles VALUES (1, '/srv/contracts/office-lease.pdf')"});
             TfrmMain &w = fx.create();
-            w.setScreen(s);
-            w.move(s->availableGeometry().topLeft());
-            LaunchMainWindow(*fx.forms, nullptr, reg);
-            QVERIFY(QTest::qWaitForWindowExposed(&w));
-            w.resize(4000, 4000);
-            ScreenFit::fitInside(&w, s);
+            QVERIFY(openFittedTo(fx, w, s, reg));
             TfrmEdit &ed = fx.forms->frmEdit;
             for (const char *skin : {"Blue", "Black"}) {
                 fx.find<QAction>(QStringLiteral("menSkin") + QLatin1String(skin))->trigger();
@@ -182,12 +191,7 @@ private slots:
                       "NULL, '2024-06-20 00:00:00'), (3, 'Canteen', 'Services', 4, 1, NULL)",
                       "INSERT INTO tblPartyLinks VALUES (1, 10, 1)"});
             TfrmMain &w = fx.create();
-            w.setScreen(s);
-            w.move(s->availableGeometry().topLeft());
-            LaunchMainWindow(*fx.forms, nullptr, reg);
-            QVERIFY(QTest::qWaitForWindowExposed(&w));
-            w.resize(4000, 4000);
-            ScreenFit::fitInside(&w, s);
+            QVERIFY(openFittedTo(fx, w, s, reg));
             fx.find<QAction>(QStringLiteral("menGroupCategory"))->trigger();
             fx.find<QAction>(QStringLiteral("actDetailCards"))->trigger();
             TfrmSettings &settings = fx.forms->frmSettings;

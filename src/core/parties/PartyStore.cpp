@@ -316,7 +316,8 @@ FieldValues partyHistoryValues(RecordKind kind, const PartyFields &fields)
     return values;
 }
 
-QString historyTableOf(RecordKind kind)
+// The table that holds records of this kind, named as the history names it.
+QString recordTableOf(RecordKind kind)
 {
     return kind == RecordKind::Party ? HistoryTable::parties : HistoryTable::administrators;
 }
@@ -363,7 +364,7 @@ int SavePartyRecord(Connection &connection, RecordKind kind, int recordId, const
         id = query.field(QStringLiteral("ID")).asInteger();
         query.close();
     }
-    RecordHistory(connection, historyTableOf(kind), id, isNew ? HistoryAction::insert : HistoryAction::update,
+    RecordHistory(connection, recordTableOf(kind), id, isNew ? HistoryAction::insert : HistoryAction::update,
                   ChangedFields(before ? partyHistoryValues(kind, *before) : FieldValues(),
                                 partyHistoryValues(kind, fields)));
     transaction.commit();
@@ -374,7 +375,7 @@ bool HoldPartyRecord(Connection &connection, RecordKind kind, int id)
 {
     Query query(connection);
     QueryCloser closer{query};
-    query.setSql(QStringLiteral("SELECT ID FROM %1 WHERE ID = :ID").arg(historyTableOf(kind)) +
+    query.setSql(QStringLiteral("SELECT ID FROM %1 WHERE ID = :ID").arg(recordTableOf(kind)) +
                  connection.dialect().rowLockClause(true) + QLatin1Char(';'));
     query.setParam(QStringLiteral("ID"), id);
     query.open();

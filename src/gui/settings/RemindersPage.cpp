@@ -25,33 +25,36 @@ QLineEdit *lineEdit(QWidget *parent, const QString &name, const QString &placeho
     return edit;
 }
 
+// A titled form of labelled fields with a wrapped note below them.
+QGroupBox *formGroup(QWidget *page, const QString &title, const QList<QPair<QString, QWidget *>> &rows,
+                     const QString &note)
+{
+    auto *group = new QGroupBox(title, page);
+    auto *form = new QFormLayout(group);
+    for (const auto &[label, field] : rows)
+        form->addRow(label, field);
+    auto *text = new QLabel(note, group);
+    text->setWordWrap(true);
+    form->addRow(text);
+    return group;
+}
+
 QGroupBox *scheduleGroup(QWidget *page, QLineEdit *points, QPlainTextEdit *addresses)
 {
-    auto *group = new QGroupBox(QObject::tr("Schedule and Recipients"), page);
-    auto *form = new QFormLayout(group);
-    form->addRow(QObject::tr("Days before termination:"), points);
-    form->addRow(QObject::tr("Also send every reminder to\n(one address a line):"), addresses);
-    auto *note = new QLabel(QObject::tr("A contract whose review reminder is on is mailed to its "
-                                        "administrator when it enters Review, again at each of these "
-                                        "points, and once when it has ended."),
-                            group);
-    note->setWordWrap(true);
-    form->addRow(note);
-    return group;
+    return formGroup(page, QObject::tr("Schedule and Recipients"),
+                     {{QObject::tr("Days before termination:"), points},
+                      {QObject::tr("Also send every reminder to\n(one address a line):"), addresses}},
+                     QObject::tr("A contract whose review reminder is on is mailed to its "
+                                 "administrator when it enters Review, again at each of these "
+                                 "points, and once when it has ended."));
 }
 
 QGroupBox *serverGroup(QWidget *page, QLineEdit *smtp, QLineEdit *sender)
 {
-    auto *group = new QGroupBox(QObject::tr("Mail Server"), page);
-    auto *form = new QFormLayout(group);
-    form->addRow(QObject::tr("SMTP server:"), smtp);
-    form->addRow(QObject::tr("Sender:"), sender);
-    auto *note = new QLabel(QObject::tr("The login is read from ~/.netrc (or PACTORA_SMTP_USER and "
-                                        "PACTORA_SMTP_PASSWORD), never stored in the register."),
-                            group);
-    note->setWordWrap(true);
-    form->addRow(note);
-    return group;
+    return formGroup(page, QObject::tr("Mail Server"),
+                     {{QObject::tr("SMTP server:"), smtp}, {QObject::tr("Sender:"), sender}},
+                     QObject::tr("The login is read from ~/.netrc (or PACTORA_SMTP_USER and "
+                                 "PACTORA_SMTP_PASSWORD), never stored in the register."));
 }
 
 } // namespace
