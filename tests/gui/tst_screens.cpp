@@ -166,14 +166,14 @@ private slots:
     }
 
     // With PACTORA_SCREENSHOT_DIR set: the grid grouped with its detail cards,
-    // and the settings dialog's template and access pages, to look at.
+    // and every page of the settings dialog, to look at.
     void cardsAndSettingsScreenshots()
     {
         const QString folder = qEnvironmentVariable("PACTORA_SCREENSHOT_DIR");
         if (folder.isEmpty())
             QSKIP("set PACTORA_SCREENSHOT_DIR to save the windows' pictures");
         QDir().mkpath(folder);
-        for (const char *screen : {"laptop", "small"}) {
+        for (const char *screen : {"laptop", "small", "scaled"}) {
             QScreen *s = screenNamed(screen);
             GuiFixture fx;
             const QString reg = fx.createRegister();
@@ -204,10 +204,10 @@ private slots:
                 QVERIFY(w.grab().save(prefix + "-cards.png"));
                 settings.show();
                 QVERIFY(QTest::qWaitForWindowExposed(&settings));
-                for (int page : {1, 2}) {
+                for (int page = 0; page < settings.pages()->count(); ++page) {
                     settings.pages()->setCurrentIndex(page);
                     QCoreApplication::processEvents();
-                    QVERIFY(settings.grab().save(prefix + (page == 1 ? "-templates.png" : "-access.png")));
+                    QVERIFY(settings.grab().save(prefix + QStringLiteral("-settings%1.png").arg(page)));
                 }
                 settings.hide();
             }
