@@ -298,7 +298,7 @@ private slots:
         fx.dialogs.saveAnswers = {target};
         fx.click(QStringLiteral("btnDBNew"));
         QCOMPARE(fx.dialogs.saveRequests.size(), 1);
-        QCOMPARE(fx.dialogs.saveRequests.constFirst().fileName, QStringLiteral("ContractDB"));
+        QCOMPARE(fx.dialogs.saveRequests.constFirst().fileName, QStringLiteral("Contracts.pctdb"));
         QVERIFY(fx.dialogs.saveRequests.constFirst().filter.contains(QStringLiteral("*.pctdb")));
         QVERIFY(fx.dialogs.messages.isEmpty());
         QVERIFY(fx.dm().isOpen());

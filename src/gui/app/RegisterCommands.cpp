@@ -10,6 +10,7 @@
 #include "gui/app/CheckRegisterCommand.h"
 #include "gui/app/Dialogs.h"
 #include "gui/app/ErrorReporter.h"
+#include "gui/app/FileDrop.h"
 #include "gui/app/Icons.h"
 #include "gui/app/RecentMenus.h"
 #include "gui/app/Ribbon.h"
@@ -38,6 +39,21 @@ QAction *showingShortcut(QAction *entry, const QKeySequence &key)
     entry->setShortcutContext(Qt::WidgetShortcut);
     return entry;
 }
+
+// The names the Open dialog offers; a drop takes the same.
+QStringList registerFilePatterns()
+{
+    return {QStringLiteral("*.pctdb"), QStringLiteral("*.db")};
+}
+
+bool isRegisterFileName(const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    for (const QString &pattern : registerFilePatterns())
+        if (name.endsWith(pattern.mid(1), Qt::CaseInsensitive) && name.size() > pattern.size() - 1)
+            return true;
+    return false;
+}
 } // namespace
 
 RegisterCommands::RegisterCommands(TfrmMain &shell)
@@ -59,6 +75,12 @@ RegisterCommands::RegisterCommands(TfrmMain &shell)
         Icons::openDatabase());
     actOpen->setShortcut(QKeySequence::Open);
     actOpen->setToolTip(tr("Open a register (Ctrl+O)"));
+    // A register file dropped onto the window opens as Open would open it.
+    FileDrop::install(
+        &shell, [](const QString &path) { return isRegisterFileName(path); },
+        [this](const QStringList &paths) {
+            m_shell.errors().guard([&] { OpenDatabaseFile(paths.constFirst()); });
+        });
     QAction *actRecent = shell.command(
         QStringLiteral("Recent"), QStringLiteral("actDBRecent"), [this] { btnDBRecentClick(); },
         Icons::recent());
@@ -214,7 +236,7 @@ void RegisterCommands::OpenDBClick()
             break;
         }
     }
-    request.filter = QStringLiteral("Database (*.pctdb *.db)");
+    request.filter = QStringLiteral("Database (%1)").arg(registerFilePatterns().join(QLatin1Char(' ')));
     const QString path = m_shell.dialogs().openFile(&m_shell, request);
     if (!path.isEmpty())
         OpenDatabaseFile(path);
@@ -225,7 +247,7 @@ void RegisterCommands::NewDBClick()
     FileRequest request;
     request.caption = QStringLiteral("New Database");
     request.folder = QDir::homePath();
-    request.fileName = QStringLiteral("ContractDB");
+    request.fileName = QStringLiteral("Contracts.pctdb");
     request.filter = QStringLiteral("Database (*.pctdb)");
     request.defaultSuffix = QStringLiteral("pctdb");
     const QString path = m_shell.dialogs().saveFile(&m_shell, request);

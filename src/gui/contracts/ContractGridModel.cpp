@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QMimeData>
 #include <QSize>
 
 #include <algorithm>
@@ -274,8 +275,34 @@ Qt::ItemFlags ContractGridModel::flags(const QModelIndex &index) const
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (!isGroup(index))
-        f |= Qt::ItemNeverHasChildren;
+        f |= Qt::ItemNeverHasChildren | Qt::ItemIsDragEnabled;
     return f;
+}
+
+QStringList ContractGridModel::mimeTypes() const
+{
+    return {QStringLiteral("text/plain")};
+}
+
+QMimeData *ContractGridModel::mimeData(const QModelIndexList &indexes) const
+{
+    // One line per contract, in the grid's order, whatever cells were picked.
+    std::vector<int> positions;
+    for (const QModelIndex &index : indexes) {
+        const int position = shownPosition(index);
+        if (position >= 0)
+            positions.push_back(position);
+    }
+    std::sort(positions.begin(), positions.end());
+    positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    if (positions.empty())
+        return nullptr;
+    QStringList names;
+    for (int position : positions)
+        names << m_list.row(m_list.shownRows()[size_t(position)]).name;
+    auto *mime = new QMimeData;
+    mime->setText(names.join(QLatin1Char('\n')));
+    return mime;
 }
 
 void ContractGridModel::setStatusColors(const std::array<QColor, 4> &colors)

@@ -70,6 +70,9 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
+    // Contract rows dragged out of the grid give their names as text.
+    QStringList mimeTypes() const override;
+    QMimeData *mimeData(const QModelIndexList &indexes) const override;
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     // Text colours of the four statuses, shades the grid chose for its background.
     void setStatusColors(const std::array<QColor, 4> &colors);

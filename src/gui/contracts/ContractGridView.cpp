@@ -191,6 +191,10 @@ ContractGridView::ContractGridView(QWidget *parent) : QTreeView(parent), m_heade
     setUniformRowHeights(true);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // Rows drag out (as their contracts' names); nothing drops in.
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setDefaultDropAction(Qt::CopyAction);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setAllColumnsShowFocus(true);
     setAlternatingRowColors(false);

@@ -17,8 +17,26 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMenu>
+#include <QRegularExpression>
 
 #include "core/platform/Clock.h"
+
+namespace {
+
+// The report's PDF is offered under the contract's name, less what a file
+// name cannot hold.
+QString reportFileName(const QString &contractName, int id)
+{
+    static const QRegularExpression unfit(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]"));
+    QString name = QString(contractName).replace(unfit, QStringLiteral(" ")).simplified();
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    if (name.isEmpty())
+        name = QStringLiteral("Contract %1").arg(id);
+    return name + QStringLiteral(".pdf");
+}
+
+} // namespace
 
 ExportCommands::ExportCommands(const Services &services)
     : QObject(&services.main), m_s(services),
@@ -125,6 +143,7 @@ void ExportCommands::SaveSelectedContractAsPdf()
     FileRequest request;
     request.caption = QStringLiteral("Save Report as PDF");
     request.folder = m_lastFolder;
+    request.fileName = reportFileName(m_s.main.contracts().grid()->selectedContractName(), *id);
     request.filter = QStringLiteral("PDF File (*.pdf);;All Files (*)");
     request.defaultSuffix = QStringLiteral("pdf");
     const QString chosen = m_s.dialogs.saveFile(&m_s.main, request);

@@ -5,6 +5,7 @@
 #include "core/platform/Shell.h"
 #include "gui/app/Dialogs.h"
 #include "gui/app/ErrorReporter.h"
+#include "gui/app/FileDrop.h"
 #include "gui/app/NotOpened.h"
 #include "gui/contracts/EditorIcons.h"
 
@@ -65,6 +66,11 @@ EditFilesPage::EditFilesPage(EditContext &context, QWidget *parent) : EditPage(c
     buttons->addStretch(1);
     row->addWidget(m_files, 1);
     row->addLayout(buttons);
+    m_files->setToolTip(tr("Drop files here to link them"));
+    FileDrop::install(
+        m_files->viewport(),
+        [this](const QString &path) { return m_fileLink->isEnabled() && QFileInfo(path).isFile(); },
+        [this](const QStringList &paths) { linkFiles(paths); });
 
     m_fileMenu = new QMenu(this);
     m_fileMenu->setObjectName(QStringLiteral("mnuFiles"));
@@ -169,9 +175,14 @@ void EditFilesPage::menFileAddClick()
         request.folder = cut > 0 ? last.left(cut) : QString();
     }
     const QString path = m_ctx.dialogs.openFile(window(), request);
-    if (path.isEmpty())
-        return;
-    appendFile(path);
+    if (!path.isEmpty())
+        linkFiles({path});
+}
+
+void EditFilesPage::linkFiles(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        appendFile(path);
     RefreshFileIcons();
     emit edited();
 }

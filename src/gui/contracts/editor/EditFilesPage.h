@@ -21,6 +21,7 @@ public:
 
 private:
     void appendFile(const QString &path);
+    void linkFiles(const QStringList &paths);
     void RefreshFileIcons();
     void menFileViewClick();
     void menFileAddClick();
