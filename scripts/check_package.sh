@@ -23,9 +23,13 @@ appstreamcli validate --no-net "$share"/metainfo/*.metainfo.xml
 # The overrides the package carries say why each kept finding stays.
 lintian --allow-root --fail-on error --tag-display-limit 0 "$deb"
 
+# What the package depends on and recommends is installed here (versions
+# included), so dpkg -i would configure it on this machine.
+dpkg-checkbuilddeps -d "$(dpkg-deb -f "$deb" Depends), $(dpkg-deb -f "$deb" Recommends)" /dev/null
+
 # *.pctdb is the register type, with its icon, and the window opens it.
 cp -r "$share/mime" "$share/applications" "$tmp/"
-update-mime-database "$tmp/mime" >/dev/null
+update-mime-database "$tmp/mime" >"$tmp/mime.log" 2>&1 || { cat "$tmp/mime.log"; exit 1; }
 update-desktop-database "$tmp/applications" 2>/dev/null
 grep -q '^50:application/x-pactora-register:\*\.pctdb$' "$tmp/mime/globs2"
 grep -qx 'application/x-pactora-register:application-x-pactora-register' "$tmp/mime/icons"
