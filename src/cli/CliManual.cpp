@@ -28,7 +28,9 @@ QString bold(const QString &text)
 
 QString header(const QString &name, const QString &version)
 {
-    return QStringLiteral(".TH %1 1 \"\" \"Pactora %2\" \"User Commands\"\n").arg(name.toUpper(), version);
+    // Left-aligned and unhyphenated: options and addresses are typed as shown.
+    return QStringLiteral(".TH %1 1 \"\" \"Pactora %2\" \"User Commands\"\n.ad l\n.nh\n")
+        .arg(name.toUpper(), version);
 }
 
 // A tagged paragraph: the option in bold, its help below.
