@@ -135,7 +135,7 @@ private slots:
     void everyCommandAsItsHelpSays_data()
     {
         QTest::addColumn<QStringList>("words");
-        for (const QStringList &words : listedCommands(runCli({QStringLiteral("--help")}).out))
+        for (const QStringList &words : m_commands)
             QTest::newRow(qPrintable(words.join(QLatin1Char(' ')))) << words;
     }
 
