@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Pactora with its tests and runs every test;
-# then the core and command-line tests again under AddressSanitizer and UBSan, and each fuzz
-# target for a short run.
+# Installs what is missing, builds Pactora with its tests and runs every test,
+# makes the Debian package and checks it; then the core and command-line tests
+# again under AddressSanitizer and UBSan, and each fuzz target for a short run.
+#   PACTORA_SKIP_PACKAGE=1   skip making and checking the Debian package
 #   PACTORA_SKIP_SANITIZE=1  skip the sanitizer build
 #   PACTORA_SKIP_FUZZ=1      skip the fuzz runs
 #   PACTORA_SKIP_TIDY=1      skip clang-tidy
@@ -13,6 +14,12 @@ source scripts/setup.sh
 install_missing_packages
 build_pactora -DPACTORA_BUILD_TESTS=ON -DPACTORA_BUILD_BENCH=ON -DPACTORA_WERROR=ON
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
+
+# The Debian package from this build (no second compile), checked and installed
+# into a scratch folder: a few seconds.
+if [ "${PACTORA_SKIP_PACKAGE:-0}" != 1 ]; then
+  scripts/check_package.sh build
+fi
 
 if [ "${PACTORA_SKIP_TIDY:-0}" != 1 ]; then
   # The whole tree takes longer than a CI run may; the recently touched sources are where

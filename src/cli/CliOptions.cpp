@@ -94,19 +94,6 @@ QString countProblem(const CommandTable &table)
     return QStringLiteral("%1 needs %2").arg(table.name, andList(names));
 }
 
-bool isGroup(const Command &command)
-{
-    return !(command.actions.size() == 1 && command.actions.first().table.name == command.name);
-}
-
-QStringList subNames(const Command &command)
-{
-    QStringList names;
-    for (const Action &a : command.actions)
-        names << a.table.name.mid(command.name.size() + 1);
-    return names;
-}
-
 const Action *findAction(const Command &command, const QString &sub)
 {
     for (const Action &a : command.actions) {
@@ -148,6 +135,19 @@ QString groupHelp(const Command &command)
 }
 
 } // namespace
+
+bool isGroup(const Command &command)
+{
+    return !(command.actions.size() == 1 && command.actions.first().table.name == command.name);
+}
+
+QStringList subNames(const Command &command)
+{
+    QStringList names;
+    for (const Action &a : command.actions)
+        names << a.table.name.mid(command.name.size() + 1);
+    return names;
+}
 
 Option Option::flag(const QString &name, const QString &help)
 {
@@ -374,28 +374,42 @@ QString helpText(const CommandTable &table)
     text.replace(QLatin1Char('\n'), QLatin1Char('\n') + QString(prefix.size(), QLatin1Char(' ')));
     text += QLatin1Char('\n');
     if (!table.summary.isEmpty())
-        text += table.summary.left(1).toUpper() + table.summary.mid(1) + QStringLiteral(".\n");
+        text += summarySentence(table) + QLatin1Char('\n');
     if (!table.arguments.isEmpty()) {
         text += QStringLiteral("\nArguments:\n");
         for (const Option &a : table.arguments)
             text += column(a.synopsis(true), a.help, helpColumn) + QLatin1Char('\n');
     }
     text += QStringLiteral("\nOptions:\n");
-    for (const Option &o : table.options) {
-        QString help = o.help;
-        // The form of a value the help line does not show by itself.
-        if (o.kind == ValueKind::Custom || (o.kind == ValueKind::Whole && o.takes.isEmpty() && o.bounded))
-            help += QStringLiteral(" (") + o.takesText() + QLatin1Char(')');
-        if (o.required)
-            help += QStringLiteral("; needed");
-        if (o.repeatable)
-            help += QStringLiteral("; may be given more than once");
-        text += column(o.synopsis(false), help, helpColumn) + QLatin1Char('\n');
-    }
+    for (const Option &o : table.options)
+        text += column(o.synopsis(false), optionHelp(o), helpColumn) + QLatin1Char('\n');
     for (const auto &pair : table.exclusive)
-        text += QStringLiteral("  --%1 and --%2 are not given together.\n").arg(pair.first, pair.second);
+        text += QStringLiteral("  ") + exclusiveNote(pair) + QLatin1Char('\n');
     text += column(QStringLiteral("--help"), QStringLiteral("this help"), helpColumn) + QLatin1Char('\n');
     return text;
+}
+
+QString summarySentence(const CommandTable &table)
+{
+    return table.summary.left(1).toUpper() + table.summary.mid(1) + QLatin1Char('.');
+}
+
+QString optionHelp(const Option &o)
+{
+    QString help = o.help;
+    // The form of a value the help line does not show by itself.
+    if (o.kind == ValueKind::Custom || (o.kind == ValueKind::Whole && o.takes.isEmpty() && o.bounded))
+        help += QStringLiteral(" (") + o.takesText() + QLatin1Char(')');
+    if (o.required)
+        help += QStringLiteral("; needed");
+    if (o.repeatable)
+        help += QStringLiteral("; may be given more than once");
+    return help;
+}
+
+QString exclusiveNote(const QPair<QString, QString> &pair)
+{
+    return QStringLiteral("--%1 and --%2 are not given together.").arg(pair.first, pair.second);
 }
 
 QString ParsedArgs::value(const QString &name) const

@@ -87,6 +87,12 @@ struct CommandTable
 QString usageLine(const CommandTable &table, int width = 0, int indent = 0);
 // What "pactora-cli help COMMAND" prints.
 QString helpText(const CommandTable &table);
+// The pieces of that help, for the manual page: the summary as a sentence, an
+// option's help line with the form of its value, and the note on a pair of
+// options that exclude each other.
+QString summarySentence(const CommandTable &table);
+QString optionHelp(const Option &option);
+QString exclusiveNote(const QPair<QString, QString> &pair);
 
 // The values of one run, checked against the table. Options and arguments
 // are found by name: value("FILE"), whole("ID"), choice("format").
@@ -142,6 +148,11 @@ struct Command
 
     static Command of(QList<Action> actions);
 };
+
+// Whether the command's actions take a second word ("template add").
+bool isGroup(const Command &command);
+// Those second words, in the table's order.
+QStringList subNames(const Command &command);
 
 // Parses, checks and runs; "--help" anywhere among the arguments prints the
 // command's help instead. Returns the exit code.

@@ -4,6 +4,7 @@
 #include "cli/AccessCommand.h"
 #include "cli/CheckCommand.h"
 #include "cli/CliCommon.h"
+#include "cli/CliManual.h"
 #include "cli/ContractCommand.h"
 #include "cli/CopyCommand.h"
 #include "cli/DemoCommand.h"
@@ -25,7 +26,9 @@
 #include "core/platform/Clock.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLocale>
+#include <QSaveFile>
 
 #include <cstdio>
 #include <memory>
@@ -45,18 +48,22 @@ QList<Command> commands()
                                 };
 }
 
+// The closing lines of the usage, also the manual page's description.
+QString notesText()
+{
+    return QStringLiteral("FILE is a register file or a server database given as\n"
+                          "postgresql://[user@]host[:port]/database[?service=NAME&sslmode=MODE]; create\n"
+                          "makes a server register in an existing, empty database.\n"
+                          "Without --yes and without a terminal, every question is answered No.\n"
+                          "\"pactora-cli help COMMAND\" (or COMMAND --help) describes a command.\n");
+}
+
 QString usageText(const QList<Command> &all)
 {
     return QStringLiteral("Usage: pactora-cli <command> [options]\n"
                           "\n"
                           "Commands:\n") +
-           commandList(all) +
-           QStringLiteral("\n"
-                          "FILE is a register file or a server database given as\n"
-                          "postgresql://[user@]host[:port]/database[?service=NAME&sslmode=MODE]; create\n"
-                          "makes a server register in an existing, empty database.\n"
-                          "Without --yes and without a terminal, every question is answered No.\n"
-                          "\"pactora-cli help COMMAND\" (or COMMAND --help) describes a command.\n");
+           commandList(all) + QLatin1Char('\n') + notesText();
 }
 
 int usage(const QList<Command> &all, const QString &problem = {})
@@ -76,6 +83,28 @@ int help(const QList<Command> &all, const QStringList &words)
         return Usage;
     }
     std::fputs(text.toLocal8Bit().constData(), stdout);
+    return Success;
+}
+
+// The build's hidden step: the manual pages and the completion into `dir`.
+int writeDocs(const QList<Command> &all, const QStringList &args)
+{
+    if (args.size() != 1)
+        return usage(all, QStringLiteral("--write-docs needs exactly one folder"));
+    const QDir dir(args.first());
+    const QString version = QStringLiteral(PACTORA_VERSION_TEXT);
+    const QList<QPair<QString, QString>> files{
+        {QStringLiteral("pactora-cli.1"), cliManual(all, notesText(), version)},
+        {QStringLiteral("pactora.1"), desktopManual(version)},
+        {QStringLiteral("pactora-cli.bash"), bashCompletion(all)},
+    };
+    for (const auto &[name, text] : files) {
+        QSaveFile file(dir.filePath(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit()) {
+            err(QStringLiteral("pactora-cli: cannot write %1: %2").arg(file.fileName(), file.errorString()));
+            return Failure;
+        }
+    }
     return Success;
 }
 
@@ -104,6 +133,8 @@ int main(int argc, char *argv[])
     if (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h") ||
         args.first() == QLatin1String("help"))
         return help(all, args.mid(1));
+    if (args.first() == QLatin1String("--write-docs"))
+        return writeDocs(all, args.mid(1));
     if (args.first() == QLatin1String("--version")) {
         out(QStringLiteral(PACTORA_VERSION_TEXT));
         return Success;

@@ -5,6 +5,7 @@
 
 #include "core/access/MachineDirectory.h"
 #include "core/app/AppInfo.h"
+#include "core/app/DesktopOptions.h"
 #include "core/db/Messages.h"
 #include "core/platform/Clock.h"
 #include "core/prefs/LdapPreferences.h"
@@ -149,19 +150,20 @@ int RunPactora(PactoraApplication &app, const QStringList &arguments,
     // One look on every desktop; skins are drawn on top of it.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
+    // The table the manual page is written from, so the two cannot differ.
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Pactora, a register of contracts."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("register to open instead of the most recent one"),
-                                 QStringLiteral("[FILE]"));
-    const QCommandLineOption debug(QStringLiteral("debug"),
-                                   QStringLiteral("show the Debug menu (also with PACTORA_DEBUG=1)"));
-    parser.addOption(debug);
+    parser.setApplicationDescription(DesktopOptions::description());
+    for (const QCommandLineOption &option : DesktopOptions::all())
+        parser.addOption(option);
+    const DesktopOptions::Argument file = DesktopOptions::file();
+    parser.addPositionalArgument(file.name, file.description, file.syntax);
     const QString appVersion = AppInfo::AppVersion();
     QApplication::setApplicationVersion(appVersion);
     parser.process(arguments);
+    if (parser.isSet(DesktopOptions::help()))
+        parser.showHelp();
+    if (parser.isSet(DesktopOptions::version()))
+        parser.showVersion();
     RegisterAddress startupFile;
     if (!parser.positionalArguments().isEmpty())
         startupFile = CommandLineRegister(parser.positionalArguments().constFirst());
@@ -201,7 +203,7 @@ int RunPactora(PactoraApplication &app, const QStringList &arguments,
     directory->setPrompter(&forms.prompter); // a simple bind's password is asked for over the window
     app.setErrorReporter(&forms.errorReporter);
     forms.frmMain.setDebugMenuShown(
-        parser.isSet(debug) ||
+        parser.isSet(DesktopOptions::debug()) ||
         !qEnvironmentVariable("PACTORA_DEBUG", QStringLiteral("0")).startsWith(QLatin1Char('0')));
     if (notifier)
         forms.attention->setNotifier(notifier());

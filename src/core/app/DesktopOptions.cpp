@@ -1,0 +1,39 @@
+#include "core/app/DesktopOptions.h"
+
+namespace DesktopOptions {
+
+QString description()
+{
+    return QStringLiteral("Pactora, a register of contracts.");
+}
+
+QCommandLineOption help()
+{
+    return QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
+                              QStringLiteral("show this help"));
+}
+
+QCommandLineOption version()
+{
+    return QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
+                              QStringLiteral("show the version"));
+}
+
+QCommandLineOption debug()
+{
+    return QCommandLineOption(QStringLiteral("debug"),
+                              QStringLiteral("show the Debug menu (also with PACTORA_DEBUG=1)"));
+}
+
+QList<QCommandLineOption> all()
+{
+    return {help(), version(), debug()};
+}
+
+Argument file()
+{
+    return {QStringLiteral("FILE"), QStringLiteral("register to open instead of the most recent one"),
+            QStringLiteral("[FILE]")};
+}
+
+} // namespace DesktopOptions
