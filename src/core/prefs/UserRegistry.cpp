@@ -31,6 +31,11 @@ QString showAttentionName()
     return QStringLiteral("ShowAttention");
 }
 
+QString ownIconsName()
+{
+    return QStringLiteral("OwnIcons");
+}
+
 QString windowKey(const QString &name)
 {
     return QStringLiteral("Window/") + name;
@@ -172,6 +177,19 @@ bool UserRegistry::ReadShowAttention() const
 void UserRegistry::WriteShowAttention(bool show)
 {
     m_settings->setValue(showAttentionName(), show ? 1 : 0);
+    m_settings->sync();
+}
+
+bool UserRegistry::ReadOwnIcons() const
+{
+    m_settings->sync();
+    int value = 0;
+    return readInt(*m_settings, ownIconsName(), &value) && value != 0;
+}
+
+void UserRegistry::WriteOwnIcons(bool own)
+{
+    m_settings->setValue(ownIconsName(), own ? 1 : 0);
     m_settings->sync();
 }
 

@@ -68,6 +68,11 @@ public:
     bool ReadShowAttention() const;
     void WriteShowAttention(bool show);
 
+    // Whether the program's own icons stand in for the desktop theme's:
+    // false when missing or unreadable. Stored as 0 or 1; failures are ignored.
+    bool ReadOwnIcons() const;
+    void WriteOwnIcons(bool own);
+
     // The main window's layout, stored under "Window/<name>" as it changes:
     // geometry and dock state as Qt saves them, the grid's splitter, the
     // grouping and the sort order. Writes ignore failures.

@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-// The program's pictures, drawn here rather than shipped as artwork.
+// The program's own pictures, from the SVG files in its resources (IconSet).
 namespace Icons {
 
 QIcon logo();

@@ -1,7 +1,9 @@
 #include "gui/app/SkinCommands.h"
 
 #include "core/prefs/TdmSettings.h"
+#include "core/prefs/UserRegistry.h"
 #include "gui/app/ErrorReporter.h"
+#include "gui/app/IconSet.h"
 #include "gui/app/Icons.h"
 #include "gui/app/Ribbon.h"
 #include "gui/app/Skin.h"
@@ -39,6 +41,17 @@ SkinCommands::SkinCommands(TfrmMain &shell)
                                                        QStringLiteral("grpConfiguration"));
     configuration->addLargeDropDown(QStringLiteral("Skin"), Icons::skin(), menu, QStringLiteral("btnSkin"))
         ->setToolTip(tr("The look of the window"));
+    // The desktop's icon theme serves the standard commands unless the user
+    // keeps the program's own set; icons already shown change at the next start.
+    menu->addSeparator();
+    QAction *ownIcons = menu->addAction(tr("Pactora's Own Icons"));
+    ownIcons->setObjectName(QStringLiteral("menOwnIcons"));
+    ownIcons->setCheckable(true);
+    ownIcons->setChecked(IconSet::preferBundled());
+    ownIcons->setToolTip(tr("Use Pactora's icons instead of the desktop's icon theme (from the next start)"));
+    connect(ownIcons, &QAction::toggled, this, [this](bool own) {
+        m_shell.errors().guard([&] { m_shell.services().registry.WriteOwnIcons(own); });
+    });
     shell.onWindowClose([this] { saveOnClose(); });
 }
 

@@ -13,6 +13,7 @@
 #include "core/prefs/UserRegistry.h"
 #include "gui/app/DesktopShell.h"
 #include "gui/app/Dialogs.h"
+#include "gui/app/IconSet.h"
 #include "gui/app/Icons.h"
 #include "gui/app/ScreenFit.h"
 #include "gui/app/Splash.h"
@@ -170,6 +171,7 @@ int RunPactora(PactoraApplication &app, const QStringList &arguments,
 
     TdmSettings dmSettings;
     UserRegistry registry;
+    IconSet::setPreferBundled(registry.ReadOwnIcons());
     DesktopShell shell;
     WidgetDialogs dialogs(shell);
     const auto directory = MachineDirectory::fromSystem(LdapPreferences::load());

@@ -3,7 +3,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-// The contract editor's pictures, drawn like the rest of the program's.
+// The contract editor's pictures, from the program's icon set (IconSet).
 namespace EditorIcons {
 
 // The 48 x 48 status picture: 0 a plain contract page, 1 with a green tick,

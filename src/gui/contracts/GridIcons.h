@@ -4,7 +4,7 @@
 
 #include <QIcon>
 
-// The contract grid's pictures, drawn here like the rest of the program's.
+// The contract grid's pictures, from the program's icon set (IconSet).
 namespace GridIcons {
 
 // A status's icon, in the status's own colour.

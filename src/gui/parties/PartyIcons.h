@@ -2,7 +2,7 @@
 
 #include <QIcon>
 
-// The pictures of the party windows, drawn like the rest of the program's.
+// The pictures of the party windows, from the program's icon set (IconSet).
 namespace PartyIcons {
 
 QIcon parties(); // the party list's heading
