@@ -34,6 +34,11 @@ update-desktop-database "$tmp/applications" 2>/dev/null
 grep -q '^50:application/x-pactora-register:\*\.pctdb$' "$tmp/mime/globs2"
 grep -qx 'application/x-pactora-register:application-x-pactora-register' "$tmp/mime/icons"
 [ -f "$share/icons/hicolor/scalable/mimetypes/application-x-pactora-register.svg" ]
+# The PNG sizes rendered at build time, for desktops that read no SVG.
+for size in 16 24 32 48 64 128 256; do
+  file "$share/icons/hicolor/${size}x${size}/apps/pactora.png" | grep -q "PNG image data, $size x $size"
+  [ -f "$share/icons/hicolor/${size}x${size}/mimetypes/application-x-pactora-register.png" ]
+done
 grep -q '^application/x-pactora-register=pactora.desktop;$' "$tmp/applications/mimeinfo.cache"
 bash -c 'source "$1" && complete -p pactora-cli' - "$share/bash-completion/completions/pactora-cli" >/dev/null
 man -l "$share/man/man1/pactora-cli.1.gz" >/dev/null
