@@ -130,8 +130,8 @@ void ChangeWatcher::check()
         const qint64 counter = m_connection.dialect().changeCounter(m_connection.database()).value_or(-1);
         if (counter == m_counter)
             return;
-        m_counter = counter;
         readSince(m_lastSeen);
+        m_counter = counter; // after the read: a failed one is tried again
     } catch (const PctError &) {
         // Locked by a writer, or the share is away for a moment: the next poll tries again.
     }
@@ -155,9 +155,10 @@ void ChangeWatcher::noticesArrived()
                 m_pendingIds << row;
         if (m_paused || (m_pendingIds.isEmpty() && !m_catchUp))
             return;
+        const QList<qint64> ids = std::exchange(m_pendingIds, {});
+        const bool catchUp = std::exchange(m_catchUp, false);
         try {
-            const QList<qint64> ids = std::exchange(m_pendingIds, {});
-            if (std::exchange(m_catchUp, false))
+            if (catchUp)
                 readSince(m_lastSeen);
             readRevisions(ids);
             if (m_connection.generation() != m_listened) {
@@ -167,6 +168,9 @@ void ChangeWatcher::noticesArrived()
                 m_catchUp = true;
             }
         } catch (const PctError &) {
+            // Read again with the next notice, or once connected again.
+            m_pendingIds = ids + m_pendingIds;
+            m_catchUp = m_catchUp || catchUp;
             if (m_connection.dialect().connectionLost(m_connection.database()))
                 connectionLost();
             return;
