@@ -7,9 +7,11 @@
 #include "RegisterFixture.h"
 
 #include "core/access/AccessList.h"
+#include "core/contracts/ContractDelete.h"
 #include "core/contracts/ContractRecord.h"
 #include "core/parties/PartyStore.h"
 #include "gui/app/LiveUpdates.h"
+#include "gui/app/RegisterCommands.h"
 #include "gui/contracts/ContractGrid.h"
 #include "gui/contracts/ContractGridModel.h"
 #include "gui/contracts/ContractGridView.h"
@@ -187,7 +189,37 @@ private slots:
         w.change(6, [](ContractRecord &r) { r.qty = 66; });
         QTRY_COMPARE(w.cell(6, MainColumn::QTY), QString("66"));
         QVERIFY(!ed.changedByShown());
+
+        // Deleted by another: said so, with nothing to reload; the row goes.
+        DeleteContractRows(*w.other, 5);
+        QTRY_VERIFY(ed.changedByShown());
+        QVERIFY2(ed.changedByText().startsWith("Deleted by bob "), qPrintable(ed.changedByText()));
+        QVERIFY(ed.findChild<QPushButton *>("btnReloadChanged")->isHidden());
+        QCOMPARE(w.model()->list().shownIndexOf(5), -1);
         ed.hide();
+    }
+
+    // Minimised, the window does not look; nor while keys are pressed, until
+    // the keyboard has been still for a moment.
+    void noLookWhileMinimisedOrTyping()
+    {
+        Window w;
+        ChangeWatcher &watcher = w.fx.forms->liveUpdates->watcher();
+        QVERIFY(watcher.isWatching());
+        QVERIFY(!watcher.isPaused());
+        w.fx.main().showMinimized();
+        QTRY_VERIFY(watcher.isPaused());
+        w.fx.main().showNormal();
+        QTRY_VERIFY(!watcher.isPaused());
+
+        QTest::keyClicks(w.fx.find<QLineEdit>("edtSearch"), "C1");
+        QVERIFY(watcher.isPaused());
+        w.change(7, [](ContractRecord &r) { r.qty = 707; });
+        QTRY_COMPARE(w.cell(7, MainColumn::QTY), QString("707")); // once the typing stopped
+        QVERIFY(!watcher.isPaused());
+
+        w.fx.main().registers().CloseDBClick();
+        QVERIFY(!watcher.isWatching());
     }
 
     // The party register open: another user's new party and renamed party
