@@ -158,7 +158,7 @@ public:
         return QStringList();
     }
     // A number that changes whenever another connection committed a change to
-    // the register; none on backends that notify instead. Costs no disk read.
+    // the register; none on backends that notify instead. Cheap: no table is read.
     virtual std::optional<qint64> changeCounter(QSqlDatabase &db) const
     {
         Q_UNUSED(db);

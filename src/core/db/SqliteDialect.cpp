@@ -318,7 +318,7 @@ std::optional<qint64> SqliteDialect::changeCounter(QSqlDatabase &db) const
 {
     // Changes when another connection commits; this connection's own writes
     // leave it as it is. Answered from the connection's cache when nothing
-    // changed, so a poll reads at most the file's header.
+    // changed, so a poll reads no more than the file's first page.
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("PRAGMA data_version")) || !q.next())
         throw engineError(q.lastError());

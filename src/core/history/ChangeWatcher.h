@@ -23,8 +23,9 @@ struct RecordChange
 
 // Watches an open register for changes others make, through a read
 // connection of its own. On a file it polls a counter the engine keeps
-// (about once a second, costing no disk read while nothing changed); on a
-// server it listens for the notices writers send when their change commits.
+// (about once a second; while nothing changed that costs a lock and the
+// file's first page); on a server it listens for the notices writers send
+// when their change commits.
 // Either way it then reads the history rows it has not seen, so it knows
 // what changed, who changed it and when, and leaves out the rows the watched
 // connection wrote itself: a window's own saves never come back to it.
