@@ -336,3 +336,16 @@ void Connection::checkWritable()
     ensureConnected();
     m_dialect->checkWritable(m_db);
 }
+
+void Connection::noteOwnHistory(qint64 id)
+{
+    static constexpr size_t kept = 4096;
+    if (m_ownHistory.contains(id))
+        return;
+    m_ownHistory.insert(id);
+    m_ownHistoryOrder.push_back(id);
+    if (m_ownHistoryOrder.size() > kept) {
+        m_ownHistory.remove(m_ownHistoryOrder.front());
+        m_ownHistoryOrder.pop_front();
+    }
+}

@@ -3,11 +3,13 @@
 #include "core/db/ReadOnlyCause.h"
 #include "core/db/SqlDialect.h"
 
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -129,6 +131,12 @@ public:
         m_actorName = name;
     }
 
+    // History rows written through this connection (their IDs), so that a
+    // watcher of the register tells its own window's changes from others'.
+    // The latest few thousand are kept; kept across close and open.
+    void noteOwnHistory(qint64 id);
+    bool isOwnHistory(qint64 id) const { return m_ownHistory.contains(id); }
+
     // Statements already prepared on this connection, by SQL text: every
     // Query on it shares them, so a short-lived Query does not prepare again.
     // Emptied at open and close.
@@ -165,6 +173,8 @@ private:
     ReadOnlyCause m_readOnlyCause = ReadOnlyCause::None;
     QString m_actorSid;
     QString m_actorName;
+    QSet<qint64> m_ownHistory;
+    std::deque<qint64> m_ownHistoryOrder;
     std::shared_ptr<LockWaitHook> m_lockWaitHook = std::make_shared<LockWaitHook>();
     ConnectWaitHook m_connectWaitHook;
     bool m_reaching = false;

@@ -462,12 +462,57 @@ bool PostgresDialect::canPrepare(const QString &sql) const
     return false;
 }
 
-bool PostgresDialect::connectionLost(QSqlDatabase &db) const
+namespace {
+
+// libpq's connection behind Qt's driver; none before the open.
+PGconn *pgConnection(QSqlDatabase &db)
 {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
-        return false;
-    PGconn *connection = *static_cast<PGconn *const *>(handle.constData());
+        return nullptr;
+    return *static_cast<PGconn *const *>(handle.constData());
+}
+
+// The channel every register's writers notify on; a database has its own.
+constexpr char changeChannel[] = "pactora_changes";
+
+} // namespace
+
+QString PostgresDialect::changeNoticeSql() const
+{
+    return QStringLiteral("SELECT pg_notify('%1', :Payload) AS Notified;").arg(QLatin1String(changeChannel));
+}
+
+int PostgresDialect::listenForChanges(QSqlDatabase &db) const
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("LISTEN %1").arg(QLatin1String(changeChannel))))
+        throw engineError(q.lastError());
+    PGconn *connection = pgConnection(db);
+    return connection ? PQsocket(connection) : -1;
+}
+
+std::optional<QStringList> PostgresDialect::takeChangeNotices(QSqlDatabase &db) const
+{
+    PGconn *connection = pgConnection(db);
+    if (!connection || PQstatus(connection) != CONNECTION_OK)
+        return std::nullopt;
+    // Reads what the socket holds without waiting; notices that came while a
+    // statement ran are already queued.
+    if (PQconsumeInput(connection) == 0 || PQstatus(connection) != CONNECTION_OK)
+        return std::nullopt;
+    QStringList payloads;
+    while (PGnotify *notice = PQnotifies(connection)) {
+        if (qstrcmp(notice->relname, changeChannel) == 0)
+            payloads << QString::fromUtf8(notice->extra);
+        PQfreemem(notice);
+    }
+    return payloads;
+}
+
+bool PostgresDialect::connectionLost(QSqlDatabase &db) const
+{
+    PGconn *connection = pgConnection(db);
     if (!connection)
         return false;
     // A server that ended the connection meanwhile has said so on the socket:

@@ -139,6 +139,32 @@ public:
         return false;
     }
 
+    // Live updates. A writer tells listeners of its change inside the write
+    // transaction (they hear it at commit) with this statement, its text in
+    // :Payload; empty on backends whose readers poll instead.
+    virtual QString changeNoticeSql() const { return {}; }
+    // Starts listening for change notices on the open connection and returns
+    // the socket that becomes readable when one comes; -1 on backends that poll.
+    virtual int listenForChanges(QSqlDatabase &db) const
+    {
+        Q_UNUSED(db);
+        return -1;
+    }
+    // The payloads of the notices that came since asked last, without waiting;
+    // none when the connection is lost.
+    virtual std::optional<QStringList> takeChangeNotices(QSqlDatabase &db) const
+    {
+        Q_UNUSED(db);
+        return QStringList();
+    }
+    // A number that changes whenever another connection committed a change to
+    // the register; none on backends that notify instead. Cheap: no table is read.
+    virtual std::optional<qint64> changeCounter(QSqlDatabase &db) const
+    {
+        Q_UNUSED(db);
+        return std::nullopt;
+    }
+
     // The register's own tables, without the backend's internal ones.
     virtual QStringList userTables(QSqlDatabase &db) const = 0;
 
@@ -224,6 +250,7 @@ public:
     QString errorText(const QSqlError &error, bool lockHeldByWriter) const override;
     QString openErrorText(const RegisterAddress &address, const QSqlError &error) const override;
     bool isForeseen(const QSqlError &error) const override;
+    std::optional<qint64> changeCounter(QSqlDatabase &db) const override;
     // Steps SQLite's statement itself: only the columns a caller reads are converted.
     void streamRows(QSqlDatabase &db, const QString &sql, const QVariantList &values,
                     const std::function<void(const QList<SqlColumn> &)> &onColumns,
@@ -286,6 +313,9 @@ public:
     QString openErrorText(const RegisterAddress &address, const QSqlError &error) const override;
     bool needsPassword(const QSqlError &error) const override;
     bool connectionLost(QSqlDatabase &db) const override;
+    QString changeNoticeSql() const override;
+    int listenForChanges(QSqlDatabase &db) const override;
+    std::optional<QStringList> takeChangeNotices(QSqlDatabase &db) const override;
     bool isForeseen(const QSqlError &error) const override;
     bool canPrepare(const QString &sql) const override;
     QList<SqlColumn> columnsOf(const QSqlQuery &query) const override;

@@ -314,6 +314,17 @@ bool SqliteDialect::isForeseen(const QSqlError &error) const
     return foreseenSqliteCode(error.nativeErrorCode().toInt());
 }
 
+std::optional<qint64> SqliteDialect::changeCounter(QSqlDatabase &db) const
+{
+    // Changes when another connection commits; this connection's own writes
+    // leave it as it is. Answered from the connection's cache when nothing
+    // changed, so a poll reads no more than the file's first page.
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA data_version")) || !q.next())
+        throw engineError(q.lastError());
+    return q.value(0).toLongLong();
+}
+
 void SqliteDialect::streamRows(QSqlDatabase &db, const QString &sql, const QVariantList &values,
                                const std::function<void(const QList<SqlColumn> &)> &onColumns,
                                const std::function<void(const SqlRow &)> &onRow) const

@@ -11,7 +11,8 @@ namespace {
 const QString insertRow = QStringLiteral(
     "INSERT INTO tblHistory "
     "(ChangedAt,UserSID,UserName,TableName,RecordID,Action,FieldName,OldValue,NewValue) "
-    "VALUES(:ChangedAt,:UserSID,:UserName,:TableName,:RecordID,:Action,:FieldName,:OldValue,:NewValue);");
+    "VALUES(:ChangedAt,:UserSID,:UserName,:TableName,:RecordID,:Action,:FieldName,:OldValue,:NewValue) "
+    "RETURNING ID;");
 const QString selectColumns =
     QStringLiteral("SELECT ID,ChangedAt,UserSID,UserName,TableName,RecordID,Action,FieldName,OldValue,"
                    "NewValue FROM tblHistory");
@@ -25,6 +26,11 @@ QString valueOf(const FieldValues &values, const QString &field)
 }
 
 } // namespace
+
+QString ChangeNoticePayload(const QString &table, int recordId, qint64 historyId)
+{
+    return table + u':' + QString::number(recordId) + u':' + QString::number(historyId);
+}
 
 QList<FieldChange> ChangedFields(const FieldValues &before, const FieldValues &after)
 {
@@ -52,6 +58,9 @@ void RecordHistory(Connection &connection, const QString &table, int recordId, c
     if (changes.isEmpty())
         return;
     const QString now = DateText::toStorage(QDateTime::currentDateTime());
+    // The caller may still want the key of the record it inserted.
+    const QVariant identity = connection.lastIdentity();
+    qint64 lastRow = 0;
     Transaction transaction(connection);
     Query query(connection);
     for (const FieldChange &change : changes) {
@@ -67,7 +76,19 @@ void RecordHistory(Connection &connection, const QString &table, int recordId, c
         query.setParam(QStringLiteral("OldValue"), change.oldValue);
         query.setParam(QStringLiteral("NewValue"), change.newValue);
         query.execSql();
+        // The row's key, so that this program's watcher knows the change as its own.
+        lastRow = connection.lastIdentity().toLongLong();
+        connection.noteOwnHistory(lastRow);
     }
+    // Listeners hear of the change when it commits, and not at all when it does not.
+    const QString notice = connection.dialect().changeNoticeSql();
+    if (!notice.isEmpty()) {
+        query.setSql(notice);
+        query.clearParams();
+        query.setParam(QStringLiteral("Payload"), ChangeNoticePayload(table, recordId, lastRow));
+        query.execSql();
+    }
+    connection.setLastIdentity(identity);
     transaction.commit();
 }
 

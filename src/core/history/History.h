@@ -59,6 +59,10 @@ struct HistoryEntry
     QString newValue;
 };
 
+// What a writer's change notice says (see SqlDialect::changeNoticeSql):
+// "table:record:history ID" of the change's last history row.
+QString ChangeNoticePayload(const QString &table, int recordId, qint64 historyId);
+
 // Newest first. An empty table gives every record's rows; `since` (when valid)
 // keeps the rows from that instant on.
 QList<HistoryEntry> LoadHistory(Connection &connection, const QString &table = {}, int recordId = -1,

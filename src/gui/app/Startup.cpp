@@ -15,6 +15,7 @@
 #include "gui/app/Dialogs.h"
 #include "gui/app/IconSet.h"
 #include "gui/app/Icons.h"
+#include "gui/app/LiveUpdates.h"
 #include "gui/app/ScreenFit.h"
 #include "gui/app/Splash.h"
 #include "gui/contracts/ContractsPage.h"
@@ -83,6 +84,7 @@ PactoraForms::PactoraForms(const AppServices &services)
     attention = new AttentionPanel(frmMain);
     QObject::connect(&frmDataModule, &TfrmDataModule::rightsChanged, attention,
                      &AttentionPanel::ApplyAccessRights);
+    liveUpdates = new LiveUpdates(frmMain, frmEdit, frmPartySelector);
 }
 
 RegisterAddress CommandLineRegister(const QString &argument)

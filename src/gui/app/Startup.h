@@ -25,6 +25,7 @@
 #include <functional>
 
 class AttentionPanel;
+class LiveUpdates;
 class Clock;
 class DesktopNotifier;
 class Dialogs;
@@ -76,6 +77,7 @@ public:
     TfrmEdit frmEdit;
     TfrmAddUser frmAddUser;
     AttentionPanel *attention = nullptr; // beside the grid, owned by frmMain
+    LiveUpdates *liveUpdates = nullptr;  // owned by frmMain
 };
 
 // The end of start-up: the main window's first activation (questions the open

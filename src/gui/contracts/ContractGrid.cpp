@@ -9,8 +9,11 @@
 #include <QEvent>
 #include <QItemSelectionModel>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QSet>
 #include <QSplitter>
+#include <QTimer>
 #include <QVBoxLayout>
 
 // ---- Footer
@@ -254,6 +257,49 @@ bool ContractGrid::focusContract(int contractId)
     return true;
 }
 
+void ContractGrid::keepViewState(const std::function<void()> &change)
+{
+    QSet<QString> folded;
+    for (int g = 0; g < m_model->groupCount(); ++g)
+        if (!m_view->isExpanded(m_model->index(g, 0)))
+            folded.insert(m_model->groups().group(g).key);
+    QList<int> selected;
+    for (const QModelIndex &row : m_view->selectionModel()->selectedRows())
+        if (const int id = m_model->list().contractIdAt(m_model->shownPosition(row)); id >= 0)
+            selected << id;
+    const int current = selectedContractId();
+    const int scrolled = m_view->verticalScrollBar()->value();
+    bool reset = false;
+    const QMetaObject::Connection watch =
+        connect(m_model, &QAbstractItemModel::modelReset, this, [&reset] { reset = true; });
+    const auto unwatch = qScopeGuard([&] { disconnect(watch); });
+    change();
+    if (!reset)
+        return; // inserted, removed and changed rows keep the view's state by themselves
+    for (int g = 0; g < m_model->groupCount(); ++g)
+        if (folded.contains(m_model->groups().group(g).key))
+            m_view->collapse(m_model->index(g, 0));
+    QItemSelectionModel *selection = m_view->selectionModel();
+    const auto rowOf = [this](int id) { return m_model->indexOfShown(m_model->list().shownIndexOf(id)); };
+    if (const QModelIndex index = rowOf(current); index.isValid())
+        selection->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    for (const int id : std::as_const(selected))
+        if (const QModelIndex index = rowOf(id); index.isValid())
+            selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    m_view->verticalScrollBar()->setValue(scrolled);
+}
+
+void ContractGrid::markChanged(const QList<int> &contractIds)
+{
+    if (!m_markTimer) {
+        m_markTimer = new QTimer(this);
+        m_markTimer->setSingleShot(true);
+        connect(m_markTimer, &QTimer::timeout, m_model, &ContractGridModel::clearMarks);
+    }
+    m_model->markContracts(contractIds);
+    m_markTimer->start(markMs);
+}
+
 void ContractGrid::setCardsVisible(bool visible)
 {
     m_cards->setVisible(visible);
@@ -296,4 +342,10 @@ void ContractGrid::updateStatusColors()
         colors[size_t(s)] =
             Contrast::readableOn(QColor::fromRgb(contractStatusColor(ContractStatus(s))), background);
     m_model->setStatusColors(colors);
+    // Amber mixed into the background: plain on a light skin, dimmer on a dark one.
+    const QColor amber(255, 196, 0);
+    const double share = Contrast::luminance(background) > 0.5 ? 0.45 : 0.3;
+    const auto mix = [&](int from, int to) { return int(from + (to - from) * share); };
+    m_model->setMarkColor(QColor(mix(background.red(), amber.red()), mix(background.green(), amber.green()),
+                                 mix(background.blue(), amber.blue())));
 }

@@ -5,11 +5,14 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class ContractGridModel;
 class ContractGridView;
 class DetailCards;
 class QLabel;
 class QSplitter;
+class QTimer;
 
 // The line under the columns: "Count : n" under "Contract Name" and
 // "Total : n" under "QTY", following the columns as they move and resize.
@@ -62,6 +65,14 @@ public:
     // Focuses, selects and shows the contract; false when it is not shown.
     bool focusContract(int contractId);
 
+    // Runs `change` (contracts read again after others changed them) so
+    // that the selection, the scroll position and the folded groups stay,
+    // even when the model starts over.
+    void keepViewState(const std::function<void()> &change);
+    // Marks the contracts' rows for a few seconds.
+    void markChanged(const QList<int> &contractIds);
+    static constexpr int markMs = 3000;
+
     void setCardsVisible(bool visible);
     bool cardsVisible() const;
 
@@ -83,5 +94,6 @@ private:
     ContractGridView *m_view;
     GridFooter *m_footer;
     DetailCards *m_cards;
+    QTimer *m_markTimer = nullptr;
     QSplitter *m_splitter = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "gui/contracts/ContractGridModel.h"
 
 #include "core/contracts/Collation.h"
+#include "gui/app/Contrast.h"
 #include "gui/contracts/GridIcons.h"
 
 #include <QBrush>
@@ -91,6 +92,23 @@ void ContractGridModel::reloadContract(Connection &connection, const Clock &cloc
 {
     const ContractList::ContractChange change = m_list.readContract(connection, clock, contractId);
     if (m_groupBy != GroupBy::None) {
+        // A row that stays where it is, in the same group, changes in place;
+        // else the groups are built again.
+        const int shown = change.shownBefore();
+        const bool inPlace = shown >= 0 && shown == change.shownAfter();
+        const QString keyBefore =
+            inPlace ? ContractGroups::keyOf(m_list, m_list.shownRows()[size_t(shown)], m_groupBy) : QString();
+        if (inPlace) {
+            m_list.apply(change);
+            if (ContractGroups::keyOf(m_list, m_list.shownRows()[size_t(shown)], m_groupBy) == keyBefore) {
+                const QModelIndex row = indexOfShown(shown);
+                emit dataChanged(row, row.siblingAtColumn(GridColumn::count - 1));
+                emit shownRowsChanged();
+                return;
+            }
+            resetWith([] {});
+            return;
+        }
         resetWith([&] { m_list.apply(change); });
         return;
     }
@@ -250,13 +268,42 @@ QVariant ContractGridModel::cellData(int position, int section, int role) const
             return GridIcons::status(m_list.row(row).status);
         return {};
     case Qt::ForegroundRole:
+        if (!m_marked.isEmpty() && m_marked.contains(m_list.row(row).id))
+            return QBrush(Contrast::readableOn(statusColor(m_list.row(row).status), m_markColor));
         return QBrush(statusColor(m_list.row(row).status));
     case Qt::TextAlignmentRole:
         return int(info.alignment());
     case Qt::SizeHintRole:
         return QSize(-1, dataRowHeight);
+    case Qt::BackgroundRole:
+        if (!m_marked.isEmpty() && m_marked.contains(m_list.row(row).id))
+            return QBrush(m_markColor);
+        return {};
     default:
         return {};
+    }
+}
+
+void ContractGridModel::markContracts(const QList<int> &contractIds)
+{
+    for (const int id : contractIds)
+        m_marked.insert(id);
+    emitMarked(contractIds);
+}
+
+void ContractGridModel::clearMarks()
+{
+    const QList<int> marked = m_marked.values();
+    m_marked.clear();
+    emitMarked(marked);
+}
+
+void ContractGridModel::emitMarked(const QList<int> &contractIds)
+{
+    for (const int id : contractIds) {
+        const QModelIndex row = indexOfShown(m_list.shownIndexOf(id));
+        if (row.isValid())
+            emit dataChanged(row, row.siblingAtColumn(GridColumn::count - 1), {Qt::BackgroundRole});
     }
 }
 

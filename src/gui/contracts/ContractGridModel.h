@@ -7,6 +7,7 @@
 #include <QAbstractItemModel>
 #include <QCollator>
 #include <QColor>
+#include <QSet>
 
 #include <array>
 
@@ -50,6 +51,16 @@ public:
     // model starts over.
     void reloadContract(Connection &connection, const Clock &clock, int contractId);
 
+    // Rows others changed a moment ago, shown on a background of their own
+    // until the marks are cleared.
+    void markContracts(const QList<int> &contractIds);
+    void clearMarks();
+    bool isMarked(int contractId) const { return m_marked.contains(contractId); }
+    // The marked rows' background; their text keeps its status colour in a
+    // shade readable on it.
+    void setMarkColor(const QColor &color) { m_markColor = color; }
+    QColor markColor() const { return m_markColor; }
+
     GroupBy groupBy() const { return m_groupBy; }
     int groupCount() const { return m_groups.count(); }
     const ContractGroups &groups() const { return m_groups; }
@@ -89,6 +100,7 @@ signals:
 private:
     template <typename Change> void resetWith(Change change);
     void buildGroups();
+    void emitMarked(const QList<int> &contractIds);
     QVariant cellData(int position, int section, int role) const;
 
     ContractList m_list;
@@ -96,4 +108,6 @@ private:
     std::array<QColor, 4> m_statusColors;
     GroupBy m_groupBy = GroupBy::None;
     ContractGroups m_groups;
+    QSet<int> m_marked;
+    QColor m_markColor{255, 229, 138};
 };

@@ -19,8 +19,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -109,6 +111,7 @@ TfrmEdit::TfrmEdit(QWidget *mainWindow, TfrmDataModule &dataModule, const Contra
     layout->addWidget(m_scroll, 1);
 
     auto *bottom = new QHBoxLayout;
+    bottom->addWidget(buildChangedByBar());
     bottom->addStretch(1);
     m_save = new QPushButton(QStringLiteral("Save"), this);
     m_save->setObjectName(QStringLiteral("btnSave"));
@@ -280,6 +283,7 @@ void TfrmEdit::ResetEditor()
 void TfrmEdit::LoadContract()
 {
     const QScopedValueRollback loading(m_loading, true);
+    m_changedBy->hide();
     ResetEditor();
     const ContractLoad load =
         ::LoadContract(m_ctx.dm.ADOConnection(), m_contractId, m_ctx.dm.Settings(), m_ctx.clock);
@@ -291,6 +295,60 @@ void TfrmEdit::LoadContract()
         page->load(load.record);
     setDirty(false);
     NavButtonClick(0);
+}
+
+// ---- Changes by others
+
+QWidget *TfrmEdit::buildChangedByBar()
+{
+    m_changedBy = new QFrame(this);
+    m_changedBy->setObjectName(QStringLiteral("pnlChangedBy"));
+    // Amber whatever the skin, with dark text, so it is seen on every one.
+    m_changedBy->setStyleSheet(QStringLiteral(
+        "QFrame#pnlChangedBy { background: #ffd966; border: 1px solid #c9a227; border-radius: 3px; }"
+        "QFrame#pnlChangedBy QLabel { color: #222; background: transparent; }"
+        "QFrame#pnlChangedBy QPushButton { color: #0b3d91; background: transparent; border: none;"
+        " font-weight: bold; text-decoration: underline; padding: 0 2px; }"));
+    auto *row = new QHBoxLayout(m_changedBy);
+    row->setContentsMargins(8, 2, 8, 2);
+    row->setSpacing(4);
+    m_lblChangedBy = new QLabel(m_changedBy);
+    m_lblChangedBy->setObjectName(QStringLiteral("lblChangedBy"));
+    m_btnReloadChanged = new QPushButton(tr("Reload"), m_changedBy);
+    m_btnReloadChanged->setObjectName(QStringLiteral("btnReloadChanged"));
+    m_btnReloadChanged->setAutoDefault(false);
+    m_btnReloadChanged->setCursor(Qt::PointingHandCursor);
+    row->addWidget(m_lblChangedBy);
+    row->addWidget(m_btnReloadChanged);
+    connect(m_btnReloadChanged, &QPushButton::clicked, this,
+            m_ctx.errors.guarded([this] { LoadContract(); }));
+    m_changedBy->hide();
+    return m_changedBy;
+}
+
+void TfrmEdit::ShowChangedBy(const QString &userName, const QDateTime &when, bool deleted)
+{
+    // "domain\name" as the history keeps it: the name is what people know.
+    const QString who = userName.section(u'\\', -1);
+    const QString at = when.date() == m_ctx.clock.now().date()
+                           ? tr("at %1").arg(when.toString(QStringLiteral("HH:mm")))
+                           : tr("on %1 at %2")
+                                 .arg(QLocale().toString(when.date(), QLocale::ShortFormat),
+                                      when.toString(QStringLiteral("HH:mm")));
+    m_lblChangedBy->setText(deleted ? tr("Deleted by %1 %2").arg(who, at)
+                                    : tr("Changed by %1 %2 \u2014").arg(who, at));
+    m_btnReloadChanged->setVisible(!deleted);
+    m_changedBy->show();
+}
+
+bool TfrmEdit::changedByShown() const
+{
+    return !m_changedBy->isHidden();
+}
+
+QString TfrmEdit::changedByText() const
+{
+    return m_lblChangedBy->text();
 }
 
 // ---- Saving and closing

@@ -4,6 +4,7 @@
 #include "gui/contracts/editor/EditPage.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -18,6 +19,8 @@ class EditGeneralPage;
 class EditPartiesPage;
 class EditFilesPage;
 class ErrorReporter;
+class QFrame;
+class QLabel;
 class QMenu;
 class QPushButton;
 class QScrollArea;
@@ -75,6 +78,13 @@ public:
     void NavButtonClick(int tag);
     int currentPage() const;
 
+    // Another user changed (or deleted) the contract shown: a bar beside Save
+    // says who and when, with Reload; the fields keep what the user typed
+    // until Reload is clicked. Loading the contract hides it.
+    void ShowChangedBy(const QString &userName, const QDateTime &when, bool deleted = false);
+    bool changedByShown() const;
+    QString changedByText() const;
+
     // The record as the fields hold it now.
     ContractRecord currentRecord() const;
 
@@ -89,6 +99,7 @@ protected:
 
 private:
     QWidget *buildNavigation();
+    QWidget *buildChangedByBar();
     void fitToScreen();
     void applyTheme();
     void updateTitle();
@@ -122,4 +133,7 @@ private:
     QScrollArea *m_scroll = nullptr;
     QPushButton *m_save = nullptr;
     QPushButton *m_close = nullptr;
+    QFrame *m_changedBy = nullptr;
+    QLabel *m_lblChangedBy = nullptr;
+    QPushButton *m_btnReloadChanged = nullptr;
 };

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
@@ -258,9 +259,26 @@ void TfrmPartySelector::FillPartyList(const QString &term)
     m_list->setUpdatesEnabled(false);
     const auto resume = qScopeGuard([this] { m_list->setUpdatesEnabled(true); });
     m_model->clear();
+    m_term = term;
     QCollator collator;
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     m_model->setRows(ReadPartyList(m_dm.ADOConnection(), m_listMode, term, collator));
+}
+
+void TfrmPartySelector::RefreshParties()
+{
+    if (!isVisible() || !m_dm.isOpen())
+        return;
+    const QModelIndex current = m_list->currentIndex();
+    const int focused =
+        current.isValid() ? current.siblingAtColumn(0).data(PartyListModel::IdRole).toInt() : -1;
+    const int scrolled = m_list->verticalScrollBar()->value();
+    FillPartyList(m_term);
+    if (const int row = m_model->rowOf(focused); row >= 0)
+        m_list->selectionModel()->setCurrentIndex(m_model->index(row, PartyListModel::NameColumn),
+                                                  QItemSelectionModel::ClearAndSelect |
+                                                      QItemSelectionModel::Rows);
+    m_list->verticalScrollBar()->setValue(scrolled);
 }
 
 void TfrmPartySelector::SearchParties(const QString &text)

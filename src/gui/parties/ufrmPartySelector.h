@@ -53,6 +53,9 @@ public:
     void FillPartyList(const QString &term = QString());
     void SearchParties(const QString &text);
     void ClearSearch();
+    // Others changed parties: the list shown is read again with its search,
+    // keeping the focused party and the scroll position. Hidden, nothing.
+    void RefreshParties();
     void TakeSelection();
     void NewParty();
     void EditParty();
@@ -90,6 +93,7 @@ private:
     int m_listMode = PartyListMode::All;
     bool m_picking = false;
     SearchLook m_searchLook = SearchLook::Standard;
+    QString m_term; // the search the list was filled with
 
     QToolBar *m_toolBar;
     HeadingBar *m_heading;
