@@ -217,9 +217,11 @@ QString describe(const ContractList &list, int rowIndex, const CalendarOptions &
     if (notes.size() > options.notesLength)
         notes = notes.left(options.notesLength) + QChar(0x2026);
     line(QCoreApplication::translate("Calendar", "Notes"), notes);
-    lines << QCoreApplication::translate("Calendar", "Contract %1 in the register %2")
-                 .arg(row.id)
-                 .arg(options.registerName);
+    lines << (options.registerName.isEmpty()
+                  ? QCoreApplication::translate("Calendar", "Contract %1").arg(row.id)
+                  : QCoreApplication::translate("Calendar", "Contract %1 in the register %2")
+                        .arg(row.id)
+                        .arg(options.registerName));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -397,7 +399,8 @@ std::optional<QList<int>> ParseAlarmDays(const QString &text)
 }
 
 QByteArray BuildCalendarFeed(Connection &connection, const ContractList &list, const CalendarOptions &options,
-                             const QDateTime &now, const QDateTime &cancelledSince, CalendarReport *report)
+                             const QDateTime &now, const QDateTime &cancelledSince, bool cancel,
+                             CalendarReport *report)
 {
     CalendarReport counts;
     const QString registerId = RegisterIdentity(connection);
@@ -457,7 +460,7 @@ QByteArray BuildCalendarFeed(Connection &connection, const ContractList &list, c
         }
         ++counts.contracts;
     }
-    if (cancelledSince.isValid())
+    if (cancel && cancelledSince.isValid())
         writeCancellations(connection, list, rowById, liveUids, cancelledSince, writer, counts);
     writer.out += end;
     if (report)
@@ -469,13 +472,18 @@ CalendarReport ExportCalendar(Connection &connection, const ContractList &list, 
                               const CalendarOptions &options, const Clock &clock)
 {
     const QDateTime now = clock.now();
+    // A fresh feed cancels nothing; one written over a feed of the register
+    // goes on cancelling what went since that one started.
     QDateTime since = now;
+    bool cancel = false;
     if (!options.full) {
-        if (const std::optional<QDateTime> previous = previousSince(path, RegisterIdentity(connection)))
+        if (const std::optional<QDateTime> previous = previousSince(path, RegisterIdentity(connection))) {
             since = *previous;
+            cancel = true;
+        }
     }
     CalendarReport report;
-    const QByteArray feed = BuildCalendarFeed(connection, list, options, now, since, &report);
+    const QByteArray feed = BuildCalendarFeed(connection, list, options, now, since, cancel, &report);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(feed) != feed.size() || !file.commit())
         throw PctError(

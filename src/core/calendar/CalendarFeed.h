@@ -57,10 +57,12 @@ QString CalendarUid(const QString &registerId, int contractId, const QString &ki
 std::optional<QList<int>> ParseAlarmDays(const QString &text);
 
 // The feed of the rows `list` shows (its filter, category and search), read
-// on `connection` with the history since `cancelledSince` (invalid: none)
-// giving cancellations; stamped `now`.
+// on `connection` and stamped `now`. It records `cancelledSince` as the start
+// of its cancellations and, with `cancel`, cancels what the history since
+// then deleted or took off.
 QByteArray BuildCalendarFeed(Connection &connection, const ContractList &list, const CalendarOptions &options,
-                             const QDateTime &now, const QDateTime &cancelledSince, CalendarReport *report);
+                             const QDateTime &now, const QDateTime &cancelledSince, bool cancel,
+                             CalendarReport *report);
 
 // Writes the feed of `list` to `path` whole or not at all (an existing file
 // stays as it was when writing fails). A feed of the same register already at
