@@ -6,8 +6,6 @@
 #include "core/calendar/CalendarFeed.h"
 #include "core/contracts/ContractList.h"
 
-#include <QFileInfo>
-
 using namespace Cli;
 
 namespace {
@@ -25,7 +23,7 @@ int calendar(const ParsedArgs &args)
     options.full = args.isSet(QStringLiteral("full"));
     const QString file = args.value(QStringLiteral("FILE"));
     const QString output = args.value(QStringLiteral("output"));
-    options.registerName = QFileInfo(file).fileName();
+    options.registerName = CalendarRegisterName(file);
 
     // Reading is all it does: a Read-Only user may export.
     Session session(CliPrompter::Mode::AskTerminal, *selection.clock);

@@ -8,12 +8,15 @@
 #include "core/dates/DayNumber.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
+#include "core/db/RegisterAddress.h"
 #include "core/db/RegisterIdentity.h"
 #include "core/history/History.h"
 #include "core/platform/Clock.h"
+#include "core/prefs/UserRegistry.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
 #include <QSet>
@@ -500,4 +503,25 @@ CalendarReport RefreshCalendarFile(Connection &connection, const QString &path,
     list.setStatusChoice(StatusChoice::All);
     list.load(connection, clock, ContractList::Load::WithDetails);
     return ExportCalendar(connection, list, path, options, clock);
+}
+
+QString CalendarRegisterName(const QString &registerAddress)
+{
+    return RegisterAddress::isServerText(registerAddress) ? RegisterAddress(registerAddress).shown()
+                                                          : QFileInfo(registerAddress).fileName();
+}
+
+QString RefreshKeptCalendar(Connection &connection, const QString &registerAddress, UserRegistry &registry,
+                            const Clock &clock, CalendarReport *report)
+{
+    const QString path = registry.ReadCalendarFile(registerAddress);
+    if (path.isEmpty())
+        return {};
+    CalendarOptions options;
+    options.alarmDaysBefore = ParseAlarmDays(registry.ReadCalendarAlarmDays()).value_or(QList<int>{7});
+    options.registerName = CalendarRegisterName(registerAddress);
+    const CalendarReport written = RefreshCalendarFile(connection, path, options, clock);
+    if (report)
+        *report = written;
+    return path;
 }

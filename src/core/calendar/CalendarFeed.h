@@ -10,6 +10,7 @@
 class Clock;
 class Connection;
 class ContractList;
+class UserRegistry;
 
 // The register's contract dates as an iCalendar (RFC 5545) feed that calendar
 // programs import or subscribe to. Each contract with a termination date gives
@@ -75,3 +76,12 @@ CalendarReport ExportCalendar(Connection &connection, const ContractList &list, 
 // feed to `path`, as ExportCalendar: the file a user keeps up to date.
 CalendarReport RefreshCalendarFile(Connection &connection, const QString &path,
                                    const CalendarOptions &options, const Clock &clock);
+
+// The calendar file the user keeps up to date for the register at
+// `registerAddress` (see UserRegistry), rewritten with every contract and the
+// user's alarm days; its path, or empty when the user keeps none.
+QString RefreshKeptCalendar(Connection &connection, const QString &registerAddress, UserRegistry &registry,
+                            const Clock &clock, CalendarReport *report = nullptr);
+
+// The name a feed gives its register: a file's name, a server register's address.
+QString CalendarRegisterName(const QString &registerAddress);
