@@ -37,7 +37,7 @@ SQL
 measure() {
   local label=$1
   shift
-  /usr/bin/time -f "$label: %e s wall, %M KB peak" "$@" >"$work/out.txt" 2>"$work/err.txt" || true
+  /usr/bin/time -f "$label: %e s wall (%U s user, %S s system), %M KB peak" "$@" >"$work/out.txt" 2>"$work/err.txt" || true
   tail -1 "$work/err.txt"
   head -1 "$work/out.txt"
 }

@@ -371,6 +371,36 @@ private slots:
         QCOMPARE(eventsOf(path).size(), 3);
     }
 
+    // A register larger than one block of events: every contract's events
+    // come once, in the list's order, and the counts add up.
+    void manyContractsComeOnceInOrder()
+    {
+        open({"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 9000) "
+              "INSERT INTO tblContracts (ID, Name, QTY, TerminationDate, ReviewReminder, ReminderDaysBefore) "
+              "SELECT i, 'Contract ' || i, 1, '2025-01-01 00:00:00', i % 3 = 0, 30 FROM n"});
+        const CalendarReport report = refresh(feedPath());
+        QCOMPARE(report.contracts, 9000);
+        QCOMPARE(report.endEvents, 9000);
+        QCOMPARE(report.reviewEvents, 3000);
+        QList<int> ends;
+        QSet<QString> uids;
+        int reviews = 0;
+        for (const QJsonValue &v : readWithLibical(feedPath()).value("events").toArray()) {
+            const QString summary = v.toObject().value("summary").toString();
+            uids.insert(v.toObject().value("uid").toString());
+            if (summary.startsWith("Ends: Contract "))
+                ends << summary.mid(15).toInt();
+            else
+                ++reviews;
+        }
+        QCOMPARE(uids.size(), 12000);
+        QCOMPARE(reviews, 3000);
+        QList<int> expected;
+        for (int i = 1; i <= 9000; ++i)
+            expected << i;
+        QCOMPARE(ends, expected);
+    }
+
     // Contracts without a date, or with one that does not read, give no
     // event; the second kind is counted.
     void contractsWithoutReadableDatesGiveNoEvent()

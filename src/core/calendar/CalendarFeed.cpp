@@ -5,6 +5,7 @@
 #include "core/contracts/ContractList.h"
 #include "core/contracts/ListFilter.h"
 #include "core/contracts/Status.h"
+#include "core/dates/DateText.h"
 #include "core/dates/DayNumber.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
@@ -25,6 +26,8 @@
 
 #include <climits>
 #include <memory>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -72,9 +75,17 @@ icaltimetype utcValue(const QDateTime &instant)
 // iCalendar has one line break; a stored CR LF or lone CR becomes it.
 QByteArray text(QString value)
 {
-    value.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    value.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (value.contains(QLatin1Char('\r'))) {
+        value.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        value.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    }
     return value.toUtf8();
+}
+
+// A live event by its contract and kind, for the cancellations to pass over.
+qint64 liveKey(int contractId, const QString &kind)
+{
+    return qint64(contractId) * 2 + (kind == CalendarKind::review ? 1 : 0);
 }
 
 void addX(icalcomponent *c, const char *name, const QString &value)
@@ -93,7 +104,7 @@ int sequenceOf(qint64 revision)
 struct Revision
 {
     qint64 id = 0;
-    QDateTime at;
+    std::optional<qint64> at; // milliseconds, see DayNumber.h
 };
 
 QHash<int, Revision> contractRevisions(Connection &connection)
@@ -105,10 +116,18 @@ QHash<int, Revision> contractRevisions(Connection &connection)
                                 "FROM tblHistory WHERE TableName = :TableName GROUP BY RecordID"));
     query.setParam(QStringLiteral("TableName"), HistoryTable::contracts);
     query.open();
-    for (query.first(); !query.eof(); query.next())
-        revisions.insert(query.field(QStringLiteral("RecordID")).asInteger(),
-                         {qint64(query.field(QStringLiteral("Revision")).asFloat()),
-                          query.field(QStringLiteral("LastChanged")).asDateTime()});
+    for (query.first(); !query.eof(); query.next()) {
+        Revision r{qint64(query.field(QStringLiteral("Revision")).asFloat()), std::nullopt};
+        const Field changed = query.field(QStringLiteral("LastChanged"));
+        qint64 msecs = 0;
+        // The stored text read at once; a server's date-time through Qt.
+        if (DateText::parse(changed.asString(), &msecs)) {
+            r.at = msecs;
+        } else if (const QDateTime at = changed.asDateTime(); at.isValid()) {
+            r.at = DayNumber::msecsFromDateTime(at);
+        }
+        revisions.insert(query.field(QStringLiteral("RecordID")).asInteger(), r);
+    }
     return revisions;
 }
 
@@ -126,59 +145,101 @@ QSet<int> contractsWithStoredTermination(Connection &connection)
     return ids;
 }
 
-struct EventWriter
+// Writes events as libical gives their text. Live events
+// reuse one component whose values change from event to event: a feed of
+// many contracts spends its time on the text, not on making components.
+class EventWriter
 {
-    const CalendarOptions &options;
-    QString registerId;
-    icaltimetype stamp;
-    QByteArray out;
-
-    Component event(int contractId, const QString &kind, qint64 day, const QString &summary,
-                    qint64 revision) const
+public:
+    EventWriter(const CalendarOptions &options, QString registerId, icaltimetype stamp)
+        : m_registerId(std::move(registerId)), m_stamp(stamp), m_live(icalcomponent_new_vevent())
     {
-        Component e(icalcomponent_new_vevent());
-        icalcomponent_add_property(
-            e.get(), icalproperty_new_uid(CalendarUid(registerId, contractId, kind).toUtf8().constData()));
-        icalcomponent_add_property(e.get(), icalproperty_new_dtstamp(stamp));
-        icalcomponent_add_property(e.get(), icalproperty_new_dtstart(dateValue(day)));
-        icalcomponent_add_property(e.get(), icalproperty_new_dtend(dateValue(day + 1)));
-        icalcomponent_add_property(e.get(), icalproperty_new_summary(text(summary).constData()));
-        icalcomponent_add_property(e.get(), icalproperty_new_sequence(sequenceOf(revision)));
-        return e;
-    }
-
-    void live(int contractId, const QString &kind, qint64 day, const QString &summary,
-              const QString &description, const Revision &revision)
-    {
-        Component e = event(contractId, kind, day, summary, revision.id);
-        if (revision.at.isValid())
-            icalcomponent_add_property(e.get(), icalproperty_new_lastmodified(utcValue(revision.at)));
-        const QByteArray describe = text(description);
-        icalcomponent_add_property(e.get(), icalproperty_new_description(describe.constData()));
-        icalcomponent_add_property(e.get(), icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
+        icalcomponent *e = m_live.get();
+        m_uid = add(e, icalproperty_new_uid(""));
+        add(e, icalproperty_new_dtstamp(stamp));
+        m_start = add(e, icalproperty_new_dtstart(dateValue(0)));
+        m_end = add(e, icalproperty_new_dtend(dateValue(1)));
+        m_summary = add(e, icalproperty_new_summary(""));
+        m_sequence = add(e, icalproperty_new_sequence(0));
+        m_description = add(e, icalproperty_new_description(""));
+        add(e, icalproperty_new_transp(ICAL_TRANSP_TRANSPARENT));
         // The morning of the day, then the mornings of the days before.
         QList<int> days{0};
         days << options.alarmDaysBefore;
-        const QByteArray alarmText = text(summary);
         for (const int before : days) {
             icalcomponent *alarm = icalcomponent_new_valarm();
-            icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
-            icalcomponent_add_property(alarm, icalproperty_new_description(alarmText.constData()));
+            add(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+            m_alarmTexts.push_back(add(alarm, icalproperty_new_description("")));
             icaltriggertype trigger;
             trigger.time = icaltime_null_time();
             trigger.duration = icaldurationtype_from_int(options.alarmHour * 3600 - before * 86400);
-            icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
-            icalcomponent_add_component(e.get(), alarm);
+            add(alarm, icalproperty_new_trigger(trigger));
+            icalcomponent_add_component(e, alarm);
         }
-        out += componentText(e.get());
+    }
+
+    const QString &registerId() const { return m_registerId; }
+
+    void live(int contractId, const QString &kind, qint64 day, const QString &summary,
+              const QByteArray &description, qint64 revision, std::optional<qint64> modified)
+    {
+        icalproperty_set_uid(m_uid, CalendarUid(m_registerId, contractId, kind).toUtf8().constData());
+        icalproperty_set_dtstart(m_start, dateValue(day));
+        icalproperty_set_dtend(m_end, dateValue(day + 1));
+        const QByteArray summaryText = text(summary);
+        icalproperty_set_summary(m_summary, summaryText.constData());
+        icalproperty_set_sequence(m_sequence, sequenceOf(revision));
+        icalproperty_set_description(m_description, description.constData());
+        for (icalproperty *alarmText : m_alarmTexts)
+            icalproperty_set_description(alarmText, summaryText.constData());
+        icalproperty *lastModified = nullptr;
+        if (modified) {
+            lastModified = icalproperty_new_lastmodified(utcValue(DayNumber::dateTimeFromMsecs(*modified)));
+            icalcomponent_add_property(m_live.get(), lastModified);
+        }
+        write(m_live.get());
+        if (lastModified) {
+            icalcomponent_remove_property(m_live.get(), lastModified);
+            icalproperty_free(lastModified);
+        }
     }
 
     void cancelled(int contractId, const QString &kind, qint64 day, const QString &summary, qint64 revision)
     {
-        Component e = event(contractId, kind, day, summary, revision);
-        icalcomponent_add_property(e.get(), icalproperty_new_status(ICAL_STATUS_CANCELLED));
-        out += componentText(e.get());
+        Component e(icalcomponent_new_vevent());
+        add(e.get(), icalproperty_new_uid(CalendarUid(m_registerId, contractId, kind).toUtf8().constData()));
+        add(e.get(), icalproperty_new_dtstamp(m_stamp));
+        add(e.get(), icalproperty_new_dtstart(dateValue(day)));
+        add(e.get(), icalproperty_new_dtend(dateValue(day + 1)));
+        add(e.get(), icalproperty_new_summary(text(summary).constData()));
+        add(e.get(), icalproperty_new_sequence(sequenceOf(revision)));
+        add(e.get(), icalproperty_new_status(ICAL_STATUS_CANCELLED));
+        write(e.get());
     }
+
+    void write(const QByteArray &bytes) { m_text += bytes; }
+    // The text written since the last call.
+    QByteArray take() { return std::exchange(m_text, QByteArray()); }
+
+private:
+    static icalproperty *add(icalcomponent *c, icalproperty *p)
+    {
+        icalcomponent_add_property(c, p);
+        return p;
+    }
+    void write(icalcomponent *c) { write(componentText(c)); }
+
+    QString m_registerId;
+    icaltimetype m_stamp;
+    QByteArray m_text;
+    Component m_live;
+    icalproperty *m_uid = nullptr;
+    icalproperty *m_start = nullptr;
+    icalproperty *m_end = nullptr;
+    icalproperty *m_summary = nullptr;
+    icalproperty *m_sequence = nullptr;
+    icalproperty *m_description = nullptr;
+    std::vector<icalproperty *> m_alarmTexts;
 };
 
 QString endsSummary(const QString &name)
@@ -199,33 +260,52 @@ QString partyNames(const std::vector<const PartyRecord *> &parties)
     return names.join(QStringLiteral("; "));
 }
 
-QString describe(const ContractList &list, int rowIndex, const CalendarOptions &options)
+// The captions of the description, translated once for every contract.
+struct DescriptionLabels
+{
+    QString status = label(QCoreApplication::translate("Calendar", "Status"));
+    QString administrator = label(QCoreApplication::translate("Calendar", "Administrator"));
+    QString otherParties = label(QCoreApplication::translate("Calendar", "Other parties"));
+    QString localParties = label(QCoreApplication::translate("Calendar", "Local parties"));
+    QString serial = label(QCoreApplication::translate("Calendar", "Serial"));
+    QString category = label(QCoreApplication::translate("Calendar", "Category"));
+    QString notes = label(QCoreApplication::translate("Calendar", "Notes"));
+    QString where = QCoreApplication::translate("Calendar", "Contract %1 in the register %2");
+    QString contract = QCoreApplication::translate("Calendar", "Contract %1");
+    QString ends = endsSummary(QStringLiteral("%1"));
+    QString review = reviewSummary(QStringLiteral("%1"));
+
+    static QString label(const QString &caption) { return caption + QStringLiteral(": "); }
+};
+
+QByteArray describe(const ContractList &list, int rowIndex, const CalendarOptions &options,
+                    const DescriptionLabels &labels)
 {
     const ContractRow &row = list.row(rowIndex);
-    QStringList lines;
+    QString out;
     const auto line = [&](const QString &label, const QString &value) {
-        if (!value.isEmpty())
-            lines << label + QStringLiteral(": ") + value;
+        if (value.isEmpty())
+            return;
+        out += label;
+        out += value;
+        out += QLatin1Char('\n');
     };
-    line(QCoreApplication::translate("Calendar", "Status"), contractStatusWord(row.status));
+    line(labels.status, contractStatusWord(row.status));
     if (const AdministratorRecord *a = list.joinedAdministrator(rowIndex))
-        line(QCoreApplication::translate("Calendar", "Administrator"), a->name);
+        line(labels.administrator, a->name);
     if (list.hasDetails()) {
-        line(QCoreApplication::translate("Calendar", "Other parties"), partyNames(list.otherParties(row.id)));
-        line(QCoreApplication::translate("Calendar", "Local parties"), partyNames(list.localParties(row.id)));
+        line(labels.otherParties, partyNames(list.otherParties(row.id)));
+        line(labels.localParties, partyNames(list.localParties(row.id)));
     }
-    line(QCoreApplication::translate("Calendar", "Serial"), row.serial);
-    line(QCoreApplication::translate("Calendar", "Category"), list.category(rowIndex));
-    QString notes = row.notes;
-    if (notes.size() > options.notesLength)
-        notes = notes.left(options.notesLength) + QChar(0x2026);
-    line(QCoreApplication::translate("Calendar", "Notes"), notes);
-    lines << (options.registerName.isEmpty()
-                  ? QCoreApplication::translate("Calendar", "Contract %1").arg(row.id)
-                  : QCoreApplication::translate("Calendar", "Contract %1 in the register %2")
-                        .arg(row.id)
-                        .arg(options.registerName));
-    return lines.join(QLatin1Char('\n'));
+    line(labels.serial, row.serial);
+    line(labels.category, list.category(rowIndex));
+    if (row.notes.size() > options.notesLength)
+        line(labels.notes, row.notes.left(options.notesLength) + QChar(0x2026));
+    else
+        line(labels.notes, row.notes);
+    out += options.registerName.isEmpty() ? labels.contract.arg(row.id)
+                                          : labels.where.arg(row.id).arg(options.registerName);
+    return text(out);
 }
 
 bool hasEnds(const ContractRow &row)
@@ -261,7 +341,7 @@ std::optional<qint64> historyDay(const QString &value)
 // deleted, and termination dates or reminders taken off contracts that have
 // no such event now.
 void writeCancellations(Connection &connection, const ContractList &list, const QHash<int, int> &rowById,
-                        const QSet<QString> &liveUids, const QDateTime &since, EventWriter &writer,
+                        const QSet<qint64> &liveUids, const QDateTime &since, EventWriter &writer,
                         CalendarReport &report)
 {
     struct Removal
@@ -320,7 +400,7 @@ void writeCancellations(Connection &connection, const ContractList &list, const 
         }
         const qint64 day = r.day.value_or(dayOfInstant(r.at));
         const auto cancel = [&](const QString &kind, const QString &summary) {
-            if (liveUids.contains(CalendarUid(writer.registerId, id, kind)))
+            if (liveUids.contains(liveKey(id, kind)))
                 return;
             if (row != rowById.constEnd()) {
                 const ContractRow &c = list.row(row.value());
@@ -401,9 +481,9 @@ std::optional<QList<int>> ParseAlarmDays(const QString &text)
     return days;
 }
 
-QByteArray BuildCalendarFeed(Connection &connection, const ContractList &list, const CalendarOptions &options,
-                             const QDateTime &now, const QDateTime &cancelledSince, bool cancel,
-                             CalendarReport *report)
+CalendarReport WriteCalendarFeed(Connection &connection, const ContractList &list,
+                                 const CalendarOptions &options, const QDateTime &now,
+                                 const QDateTime &cancelledSince, bool cancel, QIODevice &sink)
 {
     CalendarReport counts;
     const QString registerId = RegisterIdentity(connection);
@@ -430,45 +510,96 @@ QByteArray BuildCalendarFeed(Connection &connection, const ContractList &list, c
     if (!whole.endsWith(end))
         throw PctError(QCoreApplication::translate("Calendar", "The calendar could not be written."));
 
-    EventWriter writer{options, registerId, utcValue(now), whole.left(whole.size() - end.size())};
+    const auto put = [&sink](const QByteArray &bytes) {
+        if (sink.write(bytes) != bytes.size())
+            throw PctError(sink.errorString(), ErrorType::os());
+    };
+    put(whole.left(whole.size() - end.size()));
     const QHash<int, Revision> revisions = contractRevisions(connection);
     const QSet<int> stored = contractsWithStoredTermination(connection);
-    QSet<QString> liveUids;
+    const DescriptionLabels labels;
+    const icaltimetype stamp = utcValue(now);
+
+    // The contracts' events in blocks, each round's two blocks written side
+    // by side on two threads (each with its own libical components; the
+    // list, read only, is shared), then put in the file in order.
+    struct Block
+    {
+        QByteArray text;
+        CalendarReport counts;
+        std::vector<qint64> live;
+        std::exception_ptr failure;
+    };
+    const auto writeBlock = [&](EventWriter &writer, const std::vector<int> &rows, size_t from, size_t to,
+                                Block &block) {
+        try {
+            for (size_t i = from; i < to; ++i) {
+                const int rowIndex = rows[i];
+                const ContractRow &row = list.row(rowIndex);
+                if (options.administratorId && (row.isNull(ListField::AdministratorID) ||
+                                                row.administratorId != *options.administratorId))
+                    continue;
+                if (!hasEnds(row)) {
+                    if (stored.contains(row.id))
+                        ++block.counts.unreadableDates;
+                    continue;
+                }
+                const Revision revision = revisions.value(row.id);
+                const QByteArray description = describe(list, rowIndex, options, labels);
+                writer.live(row.id, CalendarKind::ends, DayNumber::dayOf(row.termination),
+                            labels.ends.arg(row.name), description, revision.id, revision.at);
+                block.live.push_back(liveKey(row.id, CalendarKind::ends));
+                ++block.counts.endEvents;
+                if (const std::optional<qint64> day = reviewDay(row)) {
+                    writer.live(row.id, CalendarKind::review, *day, labels.review.arg(row.name), description,
+                                revision.id, revision.at);
+                    block.live.push_back(liveKey(row.id, CalendarKind::review));
+                    ++block.counts.reviewEvents;
+                }
+                ++block.counts.contracts;
+            }
+            block.text = writer.take();
+        } catch (...) {
+            block.failure = std::current_exception();
+        }
+    };
+    EventWriter writer(options, registerId, stamp);
+    EventWriter second(options, registerId, stamp);
+    QSet<qint64> liveUids;
+    const std::vector<int> &shown = list.shownRows();
+    constexpr size_t blockRows = 4096;
+    for (size_t from = 0; from < shown.size(); from += 2 * blockRows) {
+        const size_t middle = std::min(from + blockRows, shown.size());
+        const size_t to = std::min(middle + blockRows, shown.size());
+        Block first;
+        Block next;
+        std::thread helper;
+        if (middle < to)
+            helper = std::thread([&] { writeBlock(second, shown, middle, to, next); });
+        writeBlock(writer, shown, from, middle, first);
+        if (helper.joinable())
+            helper.join();
+        for (Block *block : {&first, &next}) {
+            if (block->failure)
+                std::rethrow_exception(block->failure);
+            put(block->text);
+            counts.contracts += block->counts.contracts;
+            counts.endEvents += block->counts.endEvents;
+            counts.reviewEvents += block->counts.reviewEvents;
+            counts.unreadableDates += block->counts.unreadableDates;
+            for (const qint64 key : block->live)
+                liveUids.insert(key);
+        }
+    }
     QHash<int, int> rowById;
     rowById.reserve(list.rowCount());
     for (int i = 0; i < list.rowCount(); ++i)
         if (!list.row(i).isNull(ListField::ContractID))
             rowById.insert(list.row(i).id, i);
-
-    for (const int rowIndex : list.shownRows()) {
-        const ContractRow &row = list.row(rowIndex);
-        if (options.administratorId &&
-            (row.isNull(ListField::AdministratorID) || row.administratorId != *options.administratorId))
-            continue;
-        if (!hasEnds(row)) {
-            if (stored.contains(row.id))
-                ++counts.unreadableDates;
-            continue;
-        }
-        const Revision revision = revisions.value(row.id);
-        const QString description = describe(list, rowIndex, options);
-        writer.live(row.id, CalendarKind::ends, DayNumber::dayOf(row.termination), endsSummary(row.name),
-                    description, revision);
-        liveUids.insert(CalendarUid(registerId, row.id, CalendarKind::ends));
-        ++counts.endEvents;
-        if (const std::optional<qint64> day = reviewDay(row)) {
-            writer.live(row.id, CalendarKind::review, *day, reviewSummary(row.name), description, revision);
-            liveUids.insert(CalendarUid(registerId, row.id, CalendarKind::review));
-            ++counts.reviewEvents;
-        }
-        ++counts.contracts;
-    }
     if (cancel && cancelledSince.isValid())
         writeCancellations(connection, list, rowById, liveUids, cancelledSince, writer, counts);
-    writer.out += end;
-    if (report)
-        *report = counts;
-    return std::move(writer.out);
+    put(writer.take() + end);
+    return counts;
 }
 
 CalendarReport ExportCalendar(Connection &connection, const ContractList &list, const QString &path,
@@ -485,14 +616,27 @@ CalendarReport ExportCalendar(Connection &connection, const ContractList &list, 
             cancel = true;
         }
     }
-    CalendarReport report;
-    const QByteArray feed = BuildCalendarFeed(connection, list, options, now, since, cancel, &report);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(feed) != feed.size() || !file.commit())
-        throw PctError(
+    const auto failed = [&](const QString &why) {
+        return PctError(
             QCoreApplication::translate("Calendar", "The calendar could not be written to \"%1\": %2")
-                .arg(path, file.errorString()),
+                .arg(path, why),
             ErrorType::os());
+    };
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw failed(file.errorString());
+    CalendarReport report;
+    try {
+        report = WriteCalendarFeed(connection, list, options, now, since, cancel, file);
+    } catch (const PctError &e) {
+        // A feed that failed half way is never put in place.
+        file.cancelWriting();
+        if (e.typeName() == ErrorType::os())
+            throw failed(e.message());
+        throw;
+    }
+    if (!file.commit())
+        throw failed(file.errorString());
     return report;
 }
 

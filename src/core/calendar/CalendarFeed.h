@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -10,6 +9,7 @@
 class Clock;
 class Connection;
 class ContractList;
+class QIODevice;
 class UserRegistry;
 
 // The register's contract dates as an iCalendar (RFC 5545) feed that calendar
@@ -57,13 +57,13 @@ QString CalendarUid(const QString &registerId, int contractId, const QString &ki
 // "7,1" into days before (each 1..366); none when the text is not such a list.
 std::optional<QList<int>> ParseAlarmDays(const QString &text);
 
-// The feed of the rows `list` shows (its filter, category and search), read
-// on `connection` and stamped `now`. It records `cancelledSince` as the start
-// of its cancellations and, with `cancel`, cancels what the history since
-// then deleted or took off.
-QByteArray BuildCalendarFeed(Connection &connection, const ContractList &list, const CalendarOptions &options,
-                             const QDateTime &now, const QDateTime &cancelledSince, bool cancel,
-                             CalendarReport *report);
+// Writes the feed of the rows `list` shows (its filter, category and search),
+// read on `connection` and stamped `now`, to `sink`. It records
+// `cancelledSince` as the start of its cancellations and, with `cancel`,
+// cancels what the history since then deleted or took off.
+CalendarReport WriteCalendarFeed(Connection &connection, const ContractList &list,
+                                 const CalendarOptions &options, const QDateTime &now,
+                                 const QDateTime &cancelledSince, bool cancel, QIODevice &sink);
 
 // Writes the feed of `list` to `path` whole or not at all (an existing file
 // stays as it was when writing fails). A feed of the same register already at
