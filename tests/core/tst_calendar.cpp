@@ -8,6 +8,7 @@
 #include "core/contracts/ContractDelete.h"
 #include "core/contracts/ContractList.h"
 #include "core/contracts/ContractRecord.h"
+#include "core/contracts/ListFilter.h"
 #include "core/db/RegisterIdentity.h"
 
 #include <QDirIterator>
@@ -369,6 +370,51 @@ private slots:
         full.full = true;
         QCOMPARE(refresh(path, full).cancelled, 0);
         QCOMPARE(eventsOf(path).size(), 3);
+    }
+
+    // A personal feed cancels only what was its own: a deleted contract of
+    // another administrator, or in another category, gives no entry.
+    void cancellationsFollowTheFeedsFilters_data()
+    {
+        QTest::addColumn<bool>("byAdministrator");
+        QTest::addColumn<QString>("category");
+        QTest::newRow("administrator") << true << QString();
+        QTest::newRow("category") << false << QString("Leases");
+    }
+    void cancellationsFollowTheFeedsFilters()
+    {
+        QFETCH(bool, byAdministrator);
+        QFETCH(QString, category);
+        open({"INSERT INTO tblAdministrators (ID, AdministratorName) VALUES (5, 'Ann'), (6, 'Ben')"});
+        QList<int> ids;
+        for (const int admin : {5, 6}) {
+            ContractRecord r = NewContractRecord(fx->dm->Settings());
+            r.name = admin == 5 ? "Mine" : "Theirs";
+            r.terminationDate = "2024-09-30";
+            r.administratorId = admin;
+            r.category = admin == 5 ? "Leases" : "IT";
+            r.reviewReminder = false;
+            SaveContractAtOnce(conn(), r, fx->clock.now().date());
+            ids << r.id;
+        }
+        CalendarOptions options;
+        options.registerName = "Register";
+        if (byAdministrator)
+            options.administratorId = 5;
+        const auto write = [&] {
+            ContractList list;
+            list.setStatusChoice(StatusChoice::All);
+            list.setCategoryFilter(category);
+            list.load(conn(), fx->clock, ContractList::Load::WithDetails);
+            return ExportCalendar(conn(), list, feedPath(), options, fx->clock);
+        };
+        QCOMPARE(write().endEvents, 1);
+        for (const int id : ids)
+            DeleteContractRows(conn(), id);
+        fx->clock.set(fx->clock.now().addSecs(60));
+        const CalendarReport report = write();
+        QCOMPARE(report.cancelled, 1);
+        QCOMPARE(eventsOf(feedPath()).keys(), QStringList{uid(feedPath(), ids.first(), CalendarKind::ends)});
     }
 
     // A register larger than one block of events: every contract's events

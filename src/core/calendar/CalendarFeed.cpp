@@ -25,6 +25,7 @@
 #include <libical/ical.h>
 
 #include <climits>
+#include <map>
 #include <memory>
 #include <thread>
 #include <utility>
@@ -340,9 +341,25 @@ std::optional<qint64> historyDay(const QString &value)
 // The cancellations for what the history since `since` removed: contracts
 // deleted, and termination dates or reminders taken off contracts that have
 // no such event now.
+// The last value the history gives a contract's field, newest first; none
+// when it never recorded the field.
+std::optional<QString> lastValue(const QList<HistoryEntry> &history, const QString &field)
+{
+    for (const HistoryEntry &h : history)
+        if (h.field == field && h.action != HistoryAction::remove)
+            return h.newValue;
+    return std::nullopt;
+}
+
+// The cancellations for what the history since `since` removed from the
+// feed's contracts: contracts deleted, and termination dates or reminders
+// taken off contracts the feed shows. A deleted contract's last recorded
+// administrator and category must pass the feed's filters of them (its
+// status and the search text cannot be known any more); its review event
+// is cancelled when its reminder was last on.
 void writeCancellations(Connection &connection, const ContractList &list, const QHash<int, int> &rowById,
-                        const QSet<qint64> &liveUids, const QDateTime &since, EventWriter &writer,
-                        CalendarReport &report)
+                        const QSet<int> &shownIds, const QSet<qint64> &liveUids, const QDateTime &since,
+                        const CalendarOptions &options, EventWriter &writer, CalendarReport &report)
 {
     struct Removal
     {
@@ -354,7 +371,8 @@ void writeCancellations(Connection &connection, const ContractList &list, const 
         bool ends = false;
         bool review = false;
     };
-    QHash<int, Removal> removals;
+    // In the order of the contracts' IDs, so that two feeds of one moment agree.
+    std::map<int, Removal> removals;
     // Newest first: the first row of a contract is its latest change.
     for (const HistoryEntry &h : LoadHistory(connection, HistoryTable::contracts, -1, since)) {
         const bool termination = h.field == QLatin1String("TerminationDate");
@@ -376,24 +394,29 @@ void writeCancellations(Connection &connection, const ContractList &list, const 
         if (termination && !h.oldValue.isEmpty())
             r.day = historyDay(h.oldValue);
     }
-    for (auto it = removals.begin(); it != removals.end(); ++it) {
-        const int id = it.key();
-        Removal &r = it.value();
+    for (auto &[id, r] : removals) {
         const auto row = rowById.constFind(id);
         bool ends = r.ends;
         bool review = r.review;
         if (r.deleted && row == rowById.constEnd()) {
-            ends = review = true;
+            const QList<HistoryEntry> history = LoadHistory(connection, HistoryTable::contracts, id);
+            const QString administrator =
+                lastValue(history, QStringLiteral("AdministratorID")).value_or(QString());
+            const QString category = lastValue(history, QStringLiteral("Category")).value_or(QString());
+            if (options.administratorId && administrator != QString::number(*options.administratorId))
+                continue;
+            // As the list compares it: the text as stored, blanks alone no filter.
+            if (!list.categoryFilter().trimmed().isEmpty() && category != list.categoryFilter())
+                continue;
+            ends = true;
+            review = lastValue(history, QStringLiteral("ReviewReminder")).value_or(QString()) ==
+                     QLatin1String("true");
             // The date it had, from the earlier history when the window holds none.
             if (!r.day) {
-                for (const HistoryEntry &h : LoadHistory(connection, HistoryTable::contracts, id)) {
-                    if (h.field == QLatin1String("TerminationDate") && !h.newValue.isEmpty()) {
-                        r.day = historyDay(h.newValue);
-                        break;
-                    }
-                }
+                if (const std::optional<QString> last = lastValue(history, QStringLiteral("TerminationDate")))
+                    r.day = historyDay(*last);
             }
-        } else if (row != rowById.constEnd()) {
+        } else if (row != rowById.constEnd() && shownIds.contains(id)) {
             r.name = list.row(row.value()).name;
         } else {
             continue;
@@ -404,7 +427,7 @@ void writeCancellations(Connection &connection, const ContractList &list, const 
                 return;
             if (row != rowById.constEnd()) {
                 const ContractRow &c = list.row(row.value());
-                // The contract still has such a date: only filtered out, not removed.
+                // The contract still has such a date, which did not read.
                 if ((kind == CalendarKind::ends && hasEnds(c)) ||
                     (kind == CalendarKind::review && reviewDay(c)))
                     return;
@@ -596,8 +619,17 @@ CalendarReport WriteCalendarFeed(Connection &connection, const ContractList &lis
     for (int i = 0; i < list.rowCount(); ++i)
         if (!list.row(i).isNull(ListField::ContractID))
             rowById.insert(list.row(i).id, i);
-    if (cancel && cancelledSince.isValid())
-        writeCancellations(connection, list, rowById, liveUids, cancelledSince, writer, counts);
+    if (cancel && cancelledSince.isValid()) {
+        QSet<int> shownIds;
+        for (const int rowIndex : shown) {
+            const ContractRow &row = list.row(rowIndex);
+            if (!options.administratorId ||
+                (!row.isNull(ListField::AdministratorID) && row.administratorId == *options.administratorId))
+                shownIds.insert(row.id);
+        }
+        writeCancellations(connection, list, rowById, shownIds, liveUids, cancelledSince, options, writer,
+                           counts);
+    }
     put(writer.take() + end);
     return counts;
 }
