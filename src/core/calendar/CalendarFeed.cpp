@@ -394,7 +394,10 @@ void writeCancellations(Connection &connection, const ContractList &list, const 
         if (termination && !h.oldValue.isEmpty())
             r.day = historyDay(h.oldValue);
     }
-    for (auto &[id, r] : removals) {
+    for (auto &removal : removals) {
+        // Named apart: lambdas below capture them, which bindings cannot be.
+        const int id = removal.first;
+        Removal &r = removal.second;
         const auto row = rowById.constFind(id);
         bool ends = r.ends;
         bool review = r.review;
