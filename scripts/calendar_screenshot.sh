@@ -14,8 +14,9 @@ bin=$(realpath "$build/bin")
 for tool in "$bin/pactora-cli" "$bin/pct_screenshot"; do
   [ -x "$tool" ] || { echo "missing $tool (build pactora-cli and pct_screenshot)" >&2; exit 2; }
 done
+# Orage is only for this picture, not for building or testing: apt-get install orage.
 for tool in orage xvfb-run dbus-run-session sqlite3; do
-  command -v "$tool" >/dev/null || { echo "missing $tool (scripts/setup.sh installs it)" >&2; exit 2; }
+  command -v "$tool" >/dev/null || { echo "missing $tool (apt-get install orage; scripts/setup.sh installs the rest)" >&2; exit 2; }
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

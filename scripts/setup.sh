@@ -14,7 +14,7 @@ PACKAGES=(
   slapd ldap-utils libldap2-dev
   libcurl4-openssl-dev python3-aiosmtpd openssl systemd
   dbus-daemon python3-gi gir1.2-glib-2.0
-  libical-dev python3-icalendar orage
+  libical-dev python3-icalendar
 )
 
 install_missing_packages() {
