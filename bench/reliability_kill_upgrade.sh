@@ -25,10 +25,13 @@ command -v sqlite3 >/dev/null || { echo "sqlite3 is needed (apt-get install sqli
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-steps=(1.0 1.1 1.2 1.3 1.4 1.5 1.6 1.7 1.8 1.9)
+steps=(1.0 1.1 1.2 1.3 1.4 1.5 1.6 1.7 1.8 1.9 2.0 2.1 2.2)
+newest=$(printf '%.2f' "${steps[-1]}")
 
 version_of() { sqlite3 "$1" "SELECT printf('%.2f', DBVersion) FROM tblSettings"; }
 schema_of() { sqlite3 "$1" "SELECT type, name, tbl_name, sql FROM sqlite_master ORDER BY type, name"; }
+# The rows, but for the register's identity: each upgrade to 2.2 draws its own.
+dump_of() { sqlite3 "$1" .dump | grep -v '^INSERT INTO tblRegisterIdentity '; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
 # The schema every step version must have, made by the shipped scripts.
@@ -53,8 +56,8 @@ for i in 1 2; do
     durations+=($(($(now_ms) - start)))
 done
 window=${KILL_WINDOW_MS:-$(((durations[0] + durations[1]) / 2))}
-sqlite3 "$work/clean1/reg.pctdb" .dump >"$work/clean.dump"
-sqlite3 "$work/clean2/reg.pctdb" .dump | cmp -s - "$work/clean.dump" ||
+dump_of "$work/clean1/reg.pctdb" >"$work/clean.dump"
+dump_of "$work/clean2/reg.pctdb" | cmp -s - "$work/clean.dump" ||
     { echo "two uninterrupted upgrades differ; the comparison below would mean nothing" >&2; exit 1; }
 echo "register: $contracts contracts, $admins administrators; one upgrade takes ${durations[*]} ms; $kills kills within ${window} ms"
 
@@ -119,8 +122,8 @@ for k in $(seq 1 "$kills"); do
     # run's backup pass first: two backups within one second collide by design.
     sleep 1
     if "$cli" upgrade "$copy" --yes >"$dir/resume.log" 2>&1; then
-        [[ $(version_of "$copy") == 1.90 ]] || problems+=("resume ended at $(version_of "$copy")")
-        sqlite3 "$copy" .dump | cmp -s - "$work/clean.dump" || problems+=("resumed register differs from an uninterrupted upgrade")
+        [[ $(version_of "$copy") == "$newest" ]] || problems+=("resume ended at $(version_of "$copy")")
+        dump_of "$copy" | cmp -s - "$work/clean.dump" || problems+=("resumed register differs from an uninterrupted upgrade")
     else
         problems+=("resume failed: $(tr '\n' ' ' <"$dir/resume.log" | tail -c 300)")
     fi

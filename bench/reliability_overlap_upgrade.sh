@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Two or three users opening one old register at nearly the same moment, each
-# agreeing to the upgrade. Every run must end with the register at 1.9,
+# agreeing to the upgrade. Every run must end with the register at 2.2,
 # byte for byte the same content as one upgrade alone, every program exiting 0
 # with no error shown, exactly one backup (of the register as it was) and no
 # partial copy left.
@@ -25,6 +25,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 version_of() { sqlite3 "$1" "SELECT printf('%.2f', DBVersion) FROM tblSettings"; }
+# The rows, but for the register's identity: each upgrade to 2.2 draws its own.
+dump_of() { sqlite3 "$1" .dump | grep -v '^INSERT INTO tblRegisterIdentity '; }
 random_ms() { echo $(((RANDOM * 32768 + RANDOM) % 1001)); }
 sleep_ms() { sleep "$(printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)))"; }
 
@@ -52,7 +54,7 @@ for start in "${starts[@]}"; do
     t0=$(date +%s%N)
     "$cli" upgrade "$work/single/reg.pctdb" --yes >/dev/null 2>&1
     single_ms=$((($(date +%s%N) - t0) / 1000000))
-    sqlite3 "$work/single/reg.pctdb" .dump >"$work/single.dump"
+    dump_of "$work/single/reg.pctdb" >"$work/single.dump"
     rm -rf "$work/single"
 
     failures=0
@@ -80,11 +82,11 @@ for start in "${starts[@]}"; do
             if grep -Eiq 'error|fail|could not|not compatible|busy|already exists' "$dir/err$i"; then
                 problems+=("upgrade $i said: $(grep -Ei 'error|fail|could not|not compatible|busy|already exists' "$dir/err$i" | head -2 | tr '\n' ' ')")
             fi
-            grep -q 'version 1.9$' "$dir/out$i" || problems+=("upgrade $i did not end at 1.9")
+            grep -q 'version 2.2$' "$dir/out$i" || problems+=("upgrade $i did not end at 2.2")
         done
-        [[ $(version_of "$dir/reg.pctdb") == 1.90 ]] || problems+=("register at $(version_of "$dir/reg.pctdb")")
+        [[ $(version_of "$dir/reg.pctdb") == 2.20 ]] || problems+=("register at $(version_of "$dir/reg.pctdb")")
         [[ $(sqlite3 "$dir/reg.pctdb" "PRAGMA integrity_check") == ok ]] || problems+=("integrity_check fails")
-        sqlite3 "$dir/reg.pctdb" .dump | cmp -s - "$work/single.dump" || problems+=("differs from one upgrade alone")
+        dump_of "$dir/reg.pctdb" | cmp -s - "$work/single.dump" || problems+=("differs from one upgrade alone")
         backups=$(find "$dir" -name '[0-9]*-reg.pctdb' | wc -l)
         [[ $backups -eq 1 ]] || problems+=("$backups backups")
         for b in "$dir"/[0-9]*-reg.pctdb; do
@@ -102,7 +104,7 @@ for start in "${starts[@]}"; do
             rm -rf "$dir"
         fi
     done
-    echo "from $start ($contracts contracts, one upgrade alone ${single_ms} ms): $runs runs, $processes upgrades, $((runs - failures)) runs ended at 1.9 as one upgrade alone, failures: $failures"
+    echo "from $start ($contracts contracts, one upgrade alone ${single_ms} ms): $runs runs, $processes upgrades, $((runs - failures)) runs ended at 2.2 as one upgrade alone, failures: $failures"
     total_failures=$((total_failures + failures))
 done
 [[ $total_failures -eq 0 ]] && echo PASS || echo FAIL

@@ -28,7 +28,8 @@ work=$(mktemp -d)
 trap 'server_stop; rm -rf "$work"' EXIT
 chmod 755 "$work"
 server_start "$work"
-steps=(1.0 1.1 1.2 1.3 1.4 1.5 1.6 1.7 1.8 1.9)
+steps=(1.0 1.1 1.2 1.3 1.4 1.5 1.6 1.7 1.8 1.9 2.0 2.1 2.2)
+newest=$(printf '%.2f' "${steps[-1]}")
 
 q() { server_psql "$1" -At -c "$2"; }
 version_of() { q "$1" "SELECT to_char(DBVersion, 'FM0.00') FROM tblSettings"; }
@@ -39,7 +40,9 @@ schema_of() {
 }
 rows_of() {
     local db=$1 t
-    for t in $(q "$db" "SELECT tablename FROM pg_tables WHERE schemaname = current_schema() ORDER BY 1"); do
+    # The register's identity aside: each upgrade to 2.2 draws its own.
+    for t in $(q "$db" "SELECT tablename FROM pg_tables WHERE schemaname = current_schema()
+                        AND tablename <> 'tblregisteridentity' ORDER BY 1"); do
         echo "== $t"
         q "$db" "SELECT x::text FROM $t x ORDER BY 1"
     done
@@ -143,7 +146,7 @@ for k in $(seq 1 "$kills"); do
     # Resume; backups are named to the second, so let the killed run's second pass.
     sleep 1
     if HOME=$dir "$cli" upgrade "$uri" --yes >"$dir/resume.log" 2>&1; then
-        [[ $(version_of "$db") == 1.90 ]] || problems+=("resume ended at $(version_of "$db")")
+        [[ $(version_of "$db") == "$newest" ]] || problems+=("resume ended at $(version_of "$db")")
         rows_of "$db" | cmp -s - "$work/clean.rows" || problems+=("resumed register differs from an uninterrupted upgrade")
     else
         problems+=("resume failed: $(tr '\n' ' ' <"$dir/resume.log" | tail -c 300)")

@@ -15,6 +15,7 @@ PACKAGES=(
   libcurl4-openssl-dev python3-aiosmtpd openssl systemd
   dbus-daemon python3-gi gir1.2-glib-2.0
   dpkg-dev file lintian appstream desktop-file-utils shared-mime-info man-db
+  libical-dev python3-icalendar
 )
 
 install_missing_packages() {

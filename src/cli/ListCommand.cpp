@@ -98,7 +98,7 @@ bool ListSelection::read(const ParsedArgs &args)
     return true;
 }
 
-void ListSelection::load(TfrmDataModule &dm, ContractList &list) const
+void ListSelection::load(TfrmDataModule &dm, ContractList &list, bool details) const
 {
     list.setColumns(shown);
     list.setStatusChoice(statusChoice);
@@ -108,7 +108,10 @@ void ListSelection::load(TfrmDataModule &dm, ContractList &list) const
     // the grid; equal names keep the register's order.
     list.sortBy(MainColumn::ContractName, Qt::AscendingOrder, NameCollator());
     // Only the columns printed or searched are fetched.
-    list.load(dm.ADOConnection(), *clock, ContractList::Load::ListOnly, listFieldsForColumns(shown));
+    if (details)
+        list.load(dm.ADOConnection(), *clock, ContractList::Load::WithDetails);
+    else
+        list.load(dm.ADOConnection(), *clock, ContractList::Load::ListOnly, listFieldsForColumns(shown));
 }
 
 namespace {

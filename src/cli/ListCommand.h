@@ -22,8 +22,9 @@ struct ListSelection
     static QList<Cli::Option> options();
     // Reads the checked values; on bad usage says why and returns false.
     bool read(const Cli::ParsedArgs &args);
-    // Loads the register's list filtered, searched and sorted as the grid first shows it.
-    void load(TfrmDataModule &dm, ContractList &list) const;
+    // Loads the register's list filtered, searched and sorted as the grid first
+    // shows it; `details`: every column and the parties, not only those shown.
+    void load(TfrmDataModule &dm, ContractList &list, bool details = false) const;
 
     int statusChoice = 255;
     QString categoryText;

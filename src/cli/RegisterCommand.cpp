@@ -19,7 +19,7 @@ namespace {
 
 using namespace Cli;
 
-// Registers only ever stand at a step: 1.0, 1.1, ... 1.9, 2.0, 2.1.
+// Registers only ever stand at a step: 1.0, 1.1, ... 1.9, 2.0, 2.1, 2.2.
 bool isStepVersion(const QString &text)
 {
     bool ok = false;

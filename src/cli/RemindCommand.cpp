@@ -1,7 +1,10 @@
 #include "cli/RemindCommand.h"
 
 #include "cli/CliCommon.h"
+#include "core/Error.h"
+#include "core/calendar/CalendarFeed.h"
 #include "core/platform/Clock.h"
+#include "core/prefs/UserRegistry.h"
 #include "core/reminders/ReminderRun.h"
 
 namespace {
@@ -41,6 +44,19 @@ int remind(const ParsedArgs &args)
             options.password = *password;
         }
         SystemClock clock;
+        // The calendar file this user keeps for the register follows each run,
+        // whether the mail goes out or not.
+        if (!options.dryRun) {
+            try {
+                UserRegistry registry;
+                const QString calendar =
+                    RefreshKeptCalendar(s.dm.ADOConnection(), s.dm.DatabasePath(), registry, clock);
+                if (!calendar.isEmpty())
+                    err(QStringLiteral("Calendar written: %1").arg(calendar));
+            } catch (const PctError &e) {
+                err(e.message());
+            }
+        }
         const ReminderRunReport report = RunReminders(s.dm.ADOConnection(), options, clock);
         if (report.otherRunBusy) {
             err(QStringLiteral("Another reminder run is sending for this register; nothing was sent."));

@@ -2,6 +2,7 @@
 // the register the way the window does, so the version check, the upgrade
 // question and the access rights apply alike.
 #include "cli/AccessCommand.h"
+#include "cli/CalendarCommand.h"
 #include "cli/CheckCommand.h"
 #include "cli/CliCommon.h"
 #include "cli/CliManual.h"
@@ -44,7 +45,7 @@ QList<Command> commands()
                                     settingsCommand(), templateCommand(), mailtoCommand(), demoCommand(),
                                     copyCommand(),     contractCommand(), partyCommand(),  adminCommand(),
                                     usersCommand(),    accessCommand(),   remindCommand(), markCommand(),
-                                    historyCommand(),
+                                    historyCommand(),  calendarCommand(),
                                 };
 }
 

@@ -363,8 +363,9 @@ void TestCli::infoAndTables()
                          QStringLiteral("tblContracts"),        QStringLiteral("tblEmailTemplates"),
                          QStringLiteral("tblHistory"),          QStringLiteral("tblLinkedFiles"),
                          QStringLiteral("tblPartyLinks"),       QStringLiteral("tblPartys"),
-                         QStringLiteral("tblReminderLog"),      QStringLiteral("tblReminderMarks"),
-                         QStringLiteral("tblReminderSettings"), QStringLiteral("tblSettings")};
+                         QStringLiteral("tblRegisterIdentity"), QStringLiteral("tblReminderLog"),
+                         QStringLiteral("tblReminderMarks"),    QStringLiteral("tblReminderSettings"),
+                         QStringLiteral("tblSettings")};
     QStringList sorted = tables;
     sorted.sort();
     QCOMPARE(sorted, expected);
@@ -669,7 +670,7 @@ void TestCli::check_data()
 void TestCli::checkKnowsTheSchemaOfEveryVersion_data()
 {
     QTest::addColumn<QString>("version");
-    for (const char *version : {"1.0", "1.3", "1.7", "1.8", "1.9", "2.0"})
+    for (const char *version : {"1.0", "1.3", "1.7", "1.8", "1.9", "2.0", "2.1"})
         QTest::newRow(version) << QString::fromLatin1(version);
 }
 

@@ -421,10 +421,20 @@ private slots:
             QVERIFY2(r.code == 0, qPrintable(describe(r)));
             QVERIFY(r.out.contains(QStringLiteral("400 contracts")));
         }
-        const QByteArray dumpA = RegisterFixture::dump(a);
+        // Every row but the register's identity, which each register draws anew.
+        const auto rows = [](const QString &location) {
+            QByteArray dump = RegisterFixture::dump(location);
+            const qsizetype at = dump.toLower().indexOf("== tblregisteridentity\n");
+            if (at >= 0) {
+                const qsizetype next = dump.indexOf("\n== ", at);
+                dump.remove(at, next < 0 ? dump.size() - at : next + 1 - at);
+            }
+            return dump;
+        };
+        const QByteArray dumpA = rows(a);
         QVERIFY(dumpA.contains("== tblContracts"));
-        QCOMPARE(dumpA, RegisterFixture::dump(b));
-        QVERIFY(dumpA != RegisterFixture::dump(c));
+        QCOMPARE(dumpA, rows(b));
+        QVERIFY(dumpA != rows(c));
 
         // What makes it a realistic sample.
         auto count = [&](const char *sql) {

@@ -425,7 +425,7 @@ private slots:
         QVERIFY(fx.dm->OpenDatabase(fx.create()));
         QStringList tables{QStringLiteral("stale")};
         fx.dm->ListTables(tables);
-        QCOMPARE(tables.size(), 12);
+        QCOMPARE(tables.size(), 13);
         QVERIFY(!tables.contains(QStringLiteral("stale")));
         fx.dm->ShowTables();
         QCOMPARE(fx.prompter.lastText(), tables.join(CRLF));

@@ -8,6 +8,7 @@
 #include "core/db/Query.h"
 #include "core/db/RegisterAddress.h"
 #include "core/db/RegisterCopy.h"
+#include "core/db/RegisterIdentity.h"
 
 #include <QtTest>
 
@@ -146,7 +147,7 @@ void TestRegisters::copyKeepsKeysAndContinuesThem()
     // Into a file and back onto this run's backend.
     const QString file = fx.path("copy.pctdb");
     const QList<CopiedTable> tables = CopyRegister(c, file, fx.appDir());
-    QCOMPARE(tables.size(), 12);
+    QCOMPARE(tables.size(), 13);
     for (const CopiedTable &t : tables)
         QCOMPARE(t.targetRows, t.sourceRows);
     Connection fileCopy;
@@ -156,6 +157,9 @@ void TestRegisters::copyKeepsKeysAndContinuesThem()
 
     Connection b;
     b.open(back);
+    // A copy is the same register: it keeps its identity.
+    QVERIFY(!RegisterIdentity(c).isEmpty());
+    QCOMPARE(RegisterIdentity(b), RegisterIdentity(c));
     QCOMPARE(scalar(b, "SELECT TerminationDate FROM tblContracts WHERE ID = 40").toString(),
              QString("2030-01-31 00:00:00"));
     QCOMPARE(scalar(b, "SELECT count(*) FROM tblEmailTemplates").toInt(), 0);

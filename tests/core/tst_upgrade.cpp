@@ -8,6 +8,8 @@
 #include "core/access/Rights.h"
 #include "core/contracts/ContractDelete.h"
 #include "core/contracts/ContractRecord.h"
+#include "core/db/RegisterIdentity.h"
+#include "core/db/RegisterTemplate.h"
 #include "core/db/RegisterUpgrade.h"
 #include "core/db/SqlDialect.h"
 #include "core/history/History.h"
@@ -180,6 +182,32 @@ private slots:
         QCOMPARE(RecordRevision(c, HistoryTable::contracts, 4), history.first().id);
     }
 
+    // Each register upgraded to 2.2 gets an identity of its own; so does each
+    // register made from the template, which has one as well.
+    void registersGetIdentitiesOfTheirOwn()
+    {
+        RegisterFixture fx;
+        QStringList identities;
+        for (const QString name : {"a.pctdb", "b.pctdb"}) {
+            const QString path = fx.create(name, 2.1);
+            fx.prompter.answers << Prompter::Answer::Yes;
+            QVERIFY(fx.dm->OpenDatabase(path));
+            identities << RegisterIdentity(fx.dm->ADOConnection());
+            QCOMPARE(RegisterFixture::scalar(path, "SELECT count(*) FROM tblRegisterIdentity").toInt(), 1);
+            fx.dm->CloseDatabase();
+        }
+        for (const QString name : {"c.pctdb", "d.pctdb"}) {
+            CopyRegisterTemplate(fx.appDir(), fx.path(name));
+            identities << RegisterFixture::scalar(fx.path(name), "SELECT RegisterID FROM tblRegisterIdentity")
+                              .toString();
+        }
+        identities << RegisterFixture::scalar(RegisterTemplatePath(fx.appDir()),
+                                              "SELECT RegisterID FROM tblRegisterIdentity")
+                          .toString();
+        QCOMPARE(QSet<QString>(identities.begin(), identities.end()).size(), 5);
+        QVERIFY(!identities.contains(QString()));
+    }
+
     void upgradeFrom12AsksBacksUpAndRunsTheRestInOrder()
     {
         RegisterFixture fx;
@@ -213,7 +241,8 @@ private slots:
         QCOMPARE(operations,
                  (QStringList{"Upgrade to Version 1.3", "Upgrade to Version 1.4", "Upgrade to Version 1.5",
                               "Upgrade to Version 1.6", "Upgrade to Version 1.7", "Upgrade to Version 1.8",
-                              "Upgrade to Version 1.9", "Upgrade to Version 2", "Upgrade to Version 2.1"}));
+                              "Upgrade to Version 1.9", "Upgrade to Version 2", "Upgrade to Version 2.1",
+                              "Upgrade to Version 2.2"}));
         QCOMPARE(upgradeProgress(fx.prompter).value(0),
                  QStringLiteral("Upgrade to Version 1.3|Processing : 1.3.sql|0"));
         QCOMPARE(fx.dm->Settings().DBVersion, RequiredDBVersion);

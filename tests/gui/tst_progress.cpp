@@ -87,7 +87,8 @@ private slots:
                                      QStringLiteral("Upgrade to Version 1.8|Processing : Reminder Email"),
                                      QStringLiteral("Upgrade to Version 1.9|Processing : 1.9.sql"),
                                      QStringLiteral("Upgrade to Version 2|Processing : 2.0.sql"),
-                                     QStringLiteral("Upgrade to Version 2.1|Processing : 2.1.sql")}));
+                                     QStringLiteral("Upgrade to Version 2.1|Processing : 2.1.sql"),
+                                     QStringLiteral("Upgrade to Version 2.2|Processing : 2.2.sql")}));
         QVERIFY(!fx.forms->frmProgress.isVisible());
     }
 

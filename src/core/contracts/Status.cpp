@@ -68,9 +68,18 @@ ContractStatus listContractStatus(std::optional<qint64> termination, std::option
         return ContractStatus::None;
     if (*termination <= now)
         return ContractStatus::Expired;
-    if (!reminderEnabled || !*reminderEnabled || !reminderDays)
+    if (!reminderEnabled || !reminderDays)
         return ContractStatus::Current;
-    if (*termination < now + qint64(*reminderDays) * DayNumber::msecsPerDay)
+    const std::optional<qint64> review = reviewStartsAt(*termination, *reminderEnabled, *reminderDays);
+    if (review && now > *review)
         return ContractStatus::Review;
     return ContractStatus::Current;
+}
+
+std::optional<qint64> reviewStartsAt(qint64 termination, bool reminderEnabled, qint32 reminderDays)
+{
+    // Days of 0 or fewer never come before the expiry.
+    if (!reminderEnabled || reminderDays <= 0)
+        return std::nullopt;
+    return termination - qint64(reminderDays) * DayNumber::msecsPerDay;
 }

@@ -38,3 +38,8 @@ ContractStatus GetContractStatus(bool reminderEnabled, int reminderDays, const Q
 // means no reminder.
 ContractStatus listContractStatus(std::optional<qint64> termination, std::optional<bool> reminderEnabled,
                                   std::optional<qint32> reminderDays, qint64 now);
+
+// The instant after which listContractStatus turns a contract from Current to
+// Review (its reminder days before the termination); none when it never is
+// in Review (no reminder, or no days before).
+std::optional<qint64> reviewStartsAt(qint64 termination, bool reminderEnabled, qint32 reminderDays);

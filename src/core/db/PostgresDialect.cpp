@@ -20,10 +20,10 @@ namespace {
 constexpr qint64 UpgradeLockKey = 0x5063745570677264; // "PctUpgrd"
 
 // The server folds names to lower case; the register's own spelling is shown.
-const char *const registerTables[] = {"tblSettings",    "tblContracts",      "tblEmailTemplates",
-                                      "tblLinkedFiles", "tblAdministrators", "tblPartys",
-                                      "tblPartyLinks",  "tblAccessControl",  "tblReminderSettings",
-                                      "tblReminderLog", "tblReminderMarks",  "tblHistory"};
+const char *const registerTables[] = {
+    "tblSettings",      "tblContracts",  "tblEmailTemplates",  "tblLinkedFiles",      "tblAdministrators",
+    "tblPartys",        "tblPartyLinks", "tblAccessControl",   "tblReminderSettings", "tblReminderLog",
+    "tblReminderMarks", "tblHistory",    "tblRegisterIdentity"};
 
 QString registerSpelling(const QString &name)
 {

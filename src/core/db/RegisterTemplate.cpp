@@ -1,6 +1,8 @@
 #include "core/db/RegisterTemplate.h"
 
 #include "core/Error.h"
+#include "core/db/Connection.h"
+#include "core/db/RegisterIdentity.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,4 +23,10 @@ void CopyRegisterTemplate(const QString &appDir, const QString &path)
         throw PctError(target.errorString(), ErrorType::os());
     // The installed template may be read-only; the copy is the user's to write.
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner | QFileDevice::WriteUser);
+    // Every register made from the template is a register of its own.
+    Connection copy;
+    copy.open(path);
+    if (!RegisterIdentity(copy).isEmpty())
+        AssignRegisterIdentity(copy);
+    copy.close();
 }

@@ -7,6 +7,7 @@
 #include "core/db/PCTSettings.h"
 #include "core/db/Query.h"
 #include "core/db/RegisterAddress.h"
+#include "core/db/RegisterIdentity.h"
 #include "core/db/Transaction.h"
 #include "core/db/UpgradeScript.h"
 #include "core/platform/Prompter.h"
@@ -119,6 +120,12 @@ const UpgradeStep upgradeSteps[] = {
     {1.9, scriptThenSave},
     {2.0, scriptThenSave},
     {2.1, scriptThenSave},
+    {2.2,
+     [](StepContext &step, double v) {
+         step.runScript(v);
+         AssignRegisterIdentity(step.connection);
+         step.saveVersion(v);
+     }},
 };
 
 } // namespace

@@ -12,7 +12,7 @@ class TPCTSettings;
 // upgrade of an older register and the making of a new one share them.
 
 // The schema version this program reads and writes; older registers are upgraded to it.
-inline constexpr double RequiredDBVersion = 2.1;
+inline constexpr double RequiredDBVersion = 2.2;
 
 // Where the script of the step to `version` lies for the connection's engine.
 QString UpgradeScriptPath(const QString &appDir, const Connection &connection, double version);

@@ -2,7 +2,11 @@
 
 #include "core/Error.h"
 
+#include "core/db/RegisterAddress.h"
+
+#include <QFileInfo>
 #include <QSettings>
+#include <QUrl>
 
 namespace {
 
@@ -39,6 +43,16 @@ QString ownIconsName()
 QString windowKey(const QString &name)
 {
     return QStringLiteral("Window/") + name;
+}
+
+// One key per register: the address, a file's made absolute, encoded so
+// that its slashes make no groups.
+QString calendarKey(const QString &registerAddress)
+{
+    const QString address = RegisterAddress::isServerText(registerAddress)
+                                ? RegisterAddress::stripPasswords(registerAddress)
+                                : QFileInfo(registerAddress).absoluteFilePath();
+    return QStringLiteral("Calendar/") + QString::fromLatin1(QUrl::toPercentEncoding(address));
 }
 
 PctError setDataFailed(const QString &valueName)
@@ -216,5 +230,32 @@ int UserRegistry::ReadWindowInt(const QString &name, int fallback) const
 void UserRegistry::WriteWindowInt(const QString &name, int value)
 {
     m_settings->setValue(windowKey(name), value);
+    m_settings->sync();
+}
+
+QString UserRegistry::ReadCalendarFile(const QString &registerAddress) const
+{
+    m_settings->sync();
+    return m_settings->value(calendarKey(registerAddress)).toString();
+}
+
+void UserRegistry::WriteCalendarFile(const QString &registerAddress, const QString &calendarFile)
+{
+    if (calendarFile.trimmed().isEmpty())
+        m_settings->remove(calendarKey(registerAddress));
+    else
+        m_settings->setValue(calendarKey(registerAddress), calendarFile.trimmed());
+    m_settings->sync();
+}
+
+QString UserRegistry::ReadCalendarAlarmDays() const
+{
+    m_settings->sync();
+    return m_settings->value(QStringLiteral("CalendarAlarmDays"), QStringLiteral("7")).toString();
+}
+
+void UserRegistry::WriteCalendarAlarmDays(const QString &days)
+{
+    m_settings->setValue(QStringLiteral("CalendarAlarmDays"), days.trimmed());
     m_settings->sync();
 }

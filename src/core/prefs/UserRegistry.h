@@ -82,6 +82,15 @@ public:
     int ReadWindowInt(const QString &name, int fallback) const;
     void WriteWindowInt(const QString &name, int value);
 
+    // The calendar file the user keeps up to date for a register (by its
+    // address; a file by its absolute path), rewritten after each of the
+    // user's contract saves and on each reminder run; empty for none. The
+    // days before the dates its alarms come, as "7,1".
+    QString ReadCalendarFile(const QString &registerAddress) const;
+    void WriteCalendarFile(const QString &registerAddress, const QString &calendarFile);
+    QString ReadCalendarAlarmDays() const;
+    void WriteCalendarAlarmDays(const QString &days);
+
 private:
     std::unique_ptr<QSettings> m_settings;
 };

@@ -6,6 +6,7 @@
 #include "core/access/MachineDirectory.h"
 #include "core/app/AppInfo.h"
 #include "core/app/DesktopOptions.h"
+#include "core/calendar/CalendarFeed.h"
 #include "core/db/Messages.h"
 #include "core/platform/Clock.h"
 #include "core/prefs/LdapPreferences.h"
@@ -22,6 +23,7 @@
 #include "gui/parties/PartyCommands.h"
 #include "gui/reminders/AttentionPanel.h"
 #include "gui/settings/AccessControlPage.h"
+#include "gui/settings/CalendarPage.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -80,6 +82,15 @@ PactoraForms::PactoraForms(const AppServices &services)
     frmMain.contracts().setContractEditor(&frmEdit);
     AddPartiesCommand(frmMain, frmPartySelector, errorReporter);
     frmSettings.accessPage().setUserPicker(&frmAddUser);
+    frmSettings.calendarPage().setRegistry(&services.registry);
+    // The calendar file the user keeps for the register follows each contract saved here.
+    QObject::connect(&frmEdit, &TfrmEdit::contractSaved, &frmMain,
+                     [this, &registry = services.registry, &clock = services.clock] {
+                         errorReporter.guard([&] {
+                             RefreshKeptCalendar(frmDataModule.ADOConnection(), frmDataModule.DatabasePath(),
+                                                 registry, clock);
+                         });
+                     });
     new ServerCommands(frmMain, prompter);
     attention = new AttentionPanel(frmMain);
     QObject::connect(&frmDataModule, &TfrmDataModule::rightsChanged, attention,

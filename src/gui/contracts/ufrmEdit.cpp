@@ -415,6 +415,7 @@ bool TfrmEdit::SaveContract()
     showSavedRecord(record);
     setDirty(false);
     m_dataChanged = true;
+    emit contractSaved(record.id);
     return true;
 }
 

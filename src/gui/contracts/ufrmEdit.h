@@ -97,6 +97,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
 
+signals:
+    // A contract was saved from this editor (by the user at the window).
+    void contractSaved(int contractId);
+
 private:
     QWidget *buildNavigation();
     QWidget *buildChangedByBar();

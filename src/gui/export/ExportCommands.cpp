@@ -2,7 +2,9 @@
 
 #include "gui/contracts/ContractsPage.h"
 
+#include "core/calendar/CalendarFeed.h"
 #include "core/export/Messages.h"
+#include "core/prefs/UserRegistry.h"
 #include "core/register/uDataModule.h"
 #include "gui/app/Dialogs.h"
 #include "gui/app/ErrorReporter.h"
@@ -53,6 +55,12 @@ ExportCommands::ExportCommands(const Services &services)
         m_menuBarMenu->addAction(action);
         m_s.main.addConnectedCommand(action);
     }
+    // The grid's contracts as calendar events, beside the grid's formats.
+    m_actCalendar = command(tr("Calendar (iCalendar)..."), QStringLiteral("btnExportCalendar"),
+                            [this] { ExportCalendar(); });
+    m_exportActions << m_actCalendar;
+    m_menuBarMenu->addAction(m_actCalendar);
+    m_s.main.addConnectedCommand(m_actCalendar);
     m_actSelectedContract =
         command(QStringLiteral("Selected Contract"), QStringLiteral("btnSelectedContract"),
                 [this] { ReportSelectedContract(); });
@@ -151,4 +159,33 @@ void ExportCommands::SaveSelectedContractAsPdf()
         return;
     m_lastFolder = QFileInfo(chosen).absolutePath();
     m_frmExport.SaveContractReportPdf(*id, chosen);
+}
+
+void ExportCommands::ExportCalendar()
+{
+    FileRequest request;
+    request.caption = tr("Export Calendar");
+    request.folder = m_lastFolder;
+    request.filter = tr("iCalendar File (*.ics);;All Files (*)");
+    request.defaultSuffix = QStringLiteral("ics");
+    const QString chosen = m_s.dialogs.saveFile(&m_s.main, request);
+    if (chosen.isEmpty())
+        return;
+    m_lastFolder = QFileInfo(chosen).absolutePath();
+    CalendarOptions options;
+    options.alarmDaysBefore =
+        ParseAlarmDays(m_s.main.services().registry.ReadCalendarAlarmDays()).value_or(QList<int>{7});
+    options.registerName = CalendarRegisterName(m_s.dataModule.DatabasePath());
+    const CalendarReport report =
+        ::ExportCalendar(m_s.dataModule.ADOConnection(), m_s.main.contracts().grid()->model()->list(), chosen,
+                         options, m_s.clock);
+    QString text = tr("%1 end date(s) and %2 review date(s) of %3 contract(s) were written to %4.")
+                       .arg(report.endEvents)
+                       .arg(report.reviewEvents)
+                       .arg(report.contracts)
+                       .arg(chosen);
+    if (report.unreadableDates > 0)
+        text += QStringLiteral("\n\n") +
+                tr("%1 termination date(s) could not be read and were left out.").arg(report.unreadableDates);
+    m_s.dialogs.message(&m_s.main, Prompter::Kind::Information, text, Prompter::Buttons::Ok);
 }

@@ -42,6 +42,7 @@ public:
     QAction *selectedContractAction() const { return m_actSelectedContract; }
     QAction *saveReportPdfAction() const { return m_actSavePdf; }
     QAction *openInBrowserAction() const { return m_actOpenInBrowser; }
+    QAction *calendarAction() const { return m_actCalendar; }
     TfrmExport &frmExport() { return m_frmExport; }
 
     // The grid as shown, to `chosen` (its extension replaced by the format's).
@@ -49,6 +50,8 @@ public:
     void ExportGrid(ExportFormat format);
     void ReportSelectedContract();
     void SaveSelectedContractAsPdf();
+    // The contracts the grid shows as an iCalendar file the user chooses.
+    void ExportCalendar();
 
 private:
     QAction *command(const QString &caption, const QString &objectName, std::function<void()> handler);
@@ -63,6 +66,7 @@ private:
     QAction *m_actSelectedContract = nullptr;
     QAction *m_actSavePdf = nullptr;
     QAction *m_actOpenInBrowser = nullptr;
+    QAction *m_actCalendar = nullptr;
     QString m_lastFolder;
     QString m_lastFileName;
 };

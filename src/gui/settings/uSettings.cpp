@@ -3,6 +3,7 @@
 #include "core/register/uDataModule.h"
 #include "gui/app/ErrorReporter.h"
 #include "gui/settings/AccessControlPage.h"
+#include "gui/settings/CalendarPage.h"
 #include "gui/settings/ContractSettingsPage.h"
 #include "gui/settings/EmailTemplatesPage.h"
 #include "gui/settings/RemindersPage.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -50,6 +52,10 @@ TfrmSettings::TfrmSettings(QWidget *owner, TfrmDataModule &dataModule, Dialogs &
     m_pages->addTab(m_accessPage, SettingsIcons::accessControl(), QStringLiteral("Access Control"));
     m_remindersPage = new RemindersPage(dataModule.ADOConnection(), errors, m_pages);
     m_pages->addTab(m_remindersPage, SettingsIcons::reminders(), tr("Reminders"));
+    m_calendarPage = new CalendarPage(dialogs, m_pages);
+    m_pages->addTab(m_calendarPage,
+                    QIcon::fromTheme(QStringLiteral("x-office-calendar"), SettingsIcons::reminders()),
+                    tr("Calendar"));
 
     // Footer: caption, then the value in bold.
     auto *footer = new QHBoxLayout;
@@ -144,6 +150,7 @@ void TfrmSettings::FormShow()
     m_emailPage->LoadTemplateList();
     m_accessPage->ShowAccessPage();
     m_remindersPage->showSettings();
+    m_calendarPage->showSettings(m_dm.DatabasePath());
     m_pages->setCurrentWidget(m_contractPage);
     m_contractPage->focusFirstField();
     m_userSid->setText(m_dm.CurrentUserSID());
@@ -151,6 +158,8 @@ void TfrmSettings::FormShow()
 
 void TfrmSettings::btnSaveClick()
 {
+    // The user's own calendar file, whatever the rights on the register.
+    m_calendarPage->saveSettings();
     // A reader's OK leaves the register as it is.
     if (!m_dm.CanChange()) {
         accept();

@@ -4,6 +4,7 @@
 #include <functional>
 
 class AccessControlPage;
+class CalendarPage;
 class ContractSettingsPage;
 class Dialogs;
 class EmailTemplatesPage;
@@ -39,6 +40,7 @@ public:
     EmailTemplatesPage &emailPage() const { return *m_emailPage; }
     AccessControlPage &accessPage() const { return *m_accessPage; }
     RemindersPage &remindersPage() const { return *m_remindersPage; }
+    CalendarPage &calendarPage() const { return *m_calendarPage; }
     QTabWidget *pages() const { return m_pages; }
 
 protected:
@@ -54,6 +56,7 @@ private:
     EmailTemplatesPage *m_emailPage;
     AccessControlPage *m_accessPage;
     RemindersPage *m_remindersPage;
+    CalendarPage *m_calendarPage;
     QLabel *m_dbVersion;
     QLabel *m_userSid;
     QLabel *m_accessRights;

@@ -1,0 +1,6 @@
+#pragma once
+
+#include "cli/CliOptions.h"
+
+// pactora-cli calendar: the contracts' dates as an iCalendar feed.
+Cli::Command calendarCommand();
