@@ -1685,6 +1685,10 @@ Möchten Sie die Partei „%2“ löschen?</numerusform>
         <source> Service Pack : </source>
         <translation> Service Pack: </translation>
     </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
 </context>
 <context>
     <name>TfrmAddUser</name>

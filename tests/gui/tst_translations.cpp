@@ -1,6 +1,8 @@
 // The shipped translations: every text the sources mark is translated, none
-// is left over from texts that are gone, placeholders survive translation, and
-// the window speaks the language it was started in.
+// is left over from texts that are gone, placeholders survive translation,
+// widgets get their texts through tr(), and the window speaks the language it
+// was started in.
+
 #include "GuiFixture.h"
 #include "core/db/Messages.h"
 #include "gui/app/Language.h"
@@ -108,6 +110,26 @@ QStringList shippedFiles()
     return files;
 }
 
+// Plain string literals handed to a widget as its text: `setText(QStringLiteral("Open"))`,
+// `new QLabel(QStringLiteral("Domain"), this)`, `addMenu(icon, QStringLiteral("Recent"))`.
+QStringList unmarkedTexts(const QString &code)
+{
+    static const QRegularExpression call(QStringLiteral(
+        "\\b(setText|setWindowTitle|setToolTip|setStatusTip|setTitle|setPlaceholderText|addAction|"
+        "addMenu|addTab|addButton|command|group|addGroup|addLargeDropDown|addSmallDropDown|QLabel|"
+        "QPushButton|QRadioButton|QCheckBox|QGroupBox|QAction|HeaderBar)\\(\\s*(?:[\\w:]+\\(\\)\\s*,"
+        "\\s*|\\w+\\s*,\\s*)?(?:QStringLiteral|QLatin1String)\\(\"([^\"]*)\"\\)"));
+    // Not words: the product's name, an address's syntax, object names.
+    static const QRegularExpression notText(
+        QStringLiteral("^(Pactora|postgresql://user@host:port/database|[a-z]+[A-Z]\\w*|[^A-Za-z]*)$"));
+    QStringList found;
+    for (const QRegularExpressionMatch &m : call.globalMatch(code)) {
+        if (!notText.match(m.captured(2)).hasMatch())
+            found << m.captured(0);
+    }
+    return found;
+}
+
 void removeTranslators()
 {
     for (QTranslator *t : qApp->findChildren<QTranslator *>()) {
@@ -207,7 +229,43 @@ private slots:
                                              found.mid(0, 40).join(QLatin1Char('\n'))));
     }
 
+    void unmarkedTextsAreFound()
+    {
+        QCOMPARE(unmarkedTexts("setWindowTitle(QStringLiteral(\"Select Users\"));\n"
+                               "new QLabel(QStringLiteral(\"Domain\"), this);\n"
+                               "menu->addMenu(Icons::recent(), QStringLiteral(\"Recent\"));\n"
+                               "setWindowTitle(tr(\"About\")); setObjectName(QStringLiteral(\"frmAbout\"));\n"
+                               "setWindowTitle(QStringLiteral(\"Pactora\")); command(tr(\"Exit\"), "
+                               "QStringLiteral(\"Exit1\"));\n")
+                     .size(),
+                 3);
+    }
+
+    // The folders whose widgets take every text through tr().
+    void widgetTextsAreMarked_data()
+    {
+        QTest::addColumn<QString>("folder");
+        for (const char *folder : {"app", "access", "custommenu", "reminders", "email"})
+            QTest::newRow(folder) << QString::fromLatin1(folder);
+    }
+
+    void widgetTextsAreMarked()
+    {
+        QFETCH(QString, folder);
+        QStringList found;
+        QDirIterator it(sourceDir() + QStringLiteral("/src/gui/") + folder, {QStringLiteral("*.cpp")},
+                        QDir::Files);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            for (const QString &text : unmarkedTexts(QString::fromUtf8(file.readAll())))
+                found << QFileInfo(file).fileName() + QStringLiteral(": ") + text;
+        }
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
     void languageChosen_data()
+
     {
         QTest::addColumn<QString>("commandLine");
         QTest::addColumn<QString>("preference");

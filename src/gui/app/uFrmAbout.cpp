@@ -51,7 +51,7 @@ TfrmAbout::TfrmAbout(QWidget *owner, TfrmToolsModule &tools, QString appDir, QSt
     connect(changeLog, &QLabel::linkActivated, this,
             [this] { m_tools.OpenWithShell(QDir(m_appDir).filePath(QStringLiteral("ChangeLog.txt"))); });
 
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    auto *ok = new QPushButton(tr("OK"), this);
     ok->setObjectName(QStringLiteral("btnOK"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
