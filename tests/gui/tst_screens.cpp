@@ -235,18 +235,20 @@ private slots:
         QScreen *s = screenNamed("small");
         GuiFixture fx;
         const QString reg = fx.createRegister();
-        RegisterFixture::exec(
-            reg,
-            {"INSERT INTO tblAdministrators (ID, AdministratorName, AdministratorEmail) VALUES (1, "
-             "'Margaret Hughes', 'margaret.hughes@facilities.example.org')",
-             "INSERT INTO tblPartys (ID, PartyName, PartyEmail) VALUES (10, 'Acme Catering Ltd', "
-             "'orders@acme.example')",
-             "INSERT INTO tblContracts (ID, Name, Category, QTY, AdministratorID, CommencementDate, "
-             "TerminationDate, ReviewReminder, ReminderDaysBefore) VALUES (1, 'Office lease', 'Property', "
-             "2, 1, '2024-01-01 00:00:00', '2030-01-01 00:00:00', 1, 30), (2, 'Cleaning', 'Services', 1, "
-             "1, NULL, '2024-06-20 00:00:00', 1, 30)",
-             "INSERT INTO tblPartyLinks VALUES (1, 10, 1)",
-             "INSERT INTO tblLinkedFiles VALUES (1, '/srv/contracts/office-lease.pdf')"});
+        const char *administrator =
+            "INSERT INTO tblAdministrators (ID, AdministratorName, AdministratorEmail) "
+            "VALUES (1, 'Margaret Hughes', 'margaret.hughes@facilities.example.org')";
+        const char *party = "INSERT INTO tblPartys (ID, PartyName, PartyEmail) VALUES (10, 'Acme Catering "
+                            "Ltd', 'orders@acme.example')";
+        const char *contracts = "INSERT INTO tblContracts (ID, Name, Category, QTY, AdministratorID, "
+                                "CommencementDate, TerminationDate, "
+                                "ReviewReminder, ReminderDaysBefore) VALUES (1, 'Office lease', 'Property', "
+                                "2, 1, '2024-01-01 00:00:00', "
+                                "'2030-01-01 00:00:00', 1, 30), (2, 'Cleaning', 'Services', 1, 1, NULL, "
+                                "'2024-06-20 00:00:00', 1, 30)";
+        const char *link = "INSERT INTO tblPartyLinks VALUES (1, 10, 1)";
+        const char *file = "INSERT INTO tblLinkedFiles VALUES (1, '/srv/contracts/office-lease.pdf')";
+        RegisterFixture::exec(reg, {administrator, party, contracts, link, file});
         TfrmMain &w = fx.create();
         QVERIFY(openFittedTo(fx, w, s, reg));
         TfrmEdit &ed = fx.forms->frmEdit;
