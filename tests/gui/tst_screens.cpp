@@ -276,6 +276,15 @@ private slots:
                 QVERIFY(settings.grab().save(prefix + QStringLiteral("-settings%1.png").arg(page)));
             }
             settings.hide();
+            // The smaller dialogs the folders translated so far own.
+            const QList<QDialog *> dialogs = {&fx.forms->frmMenuBuilder, &fx.forms->frmAbout,
+                                              &fx.forms->frmAddUser};
+            for (QDialog *d : dialogs) {
+                d->show();
+                QVERIFY(QTest::qWaitForWindowExposed(d));
+                QVERIFY(d->grab().save(prefix + QLatin1Char('-') + d->objectName() + ".png"));
+                d->hide();
+            }
         }
         ed.setDirty(false);
     }
