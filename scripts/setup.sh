@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins qt6-svg-dev libqt6sql6-sqlite libsqlite3-dev sqlite3 fonts-dejavu-core
+  qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   xvfb xauth ccache
   libxlsxwriter-dev libboost-stacktrace-dev
   clang clang-format clang-tidy libclang-rt-14-dev libbenchmark-dev

@@ -157,7 +157,7 @@ QString desktopManual(const QString &version)
     text += QStringLiteral(".SH ARGUMENTS\n") + entry(file.name, file.description);
     text += QStringLiteral(".SH FILES\n") +
             entry(QStringLiteral("~/.config/Orvisk/Pactora.conf"),
-                  QStringLiteral("the user's settings: recent registers, window places, skin")) +
+                  QStringLiteral("the user's settings: recent registers, window places, skin, language")) +
             entry(QStringLiteral("~/.config/Pactora/"), QStringLiteral("pctconf.xml and the custom menus"));
     text += QStringLiteral(".SH SEE ALSO\n") + bold(QStringLiteral("pactora-cli")) + QStringLiteral("(1)\n");
     return text;

@@ -3,6 +3,7 @@
 // inside the screen's available room with its buttons in reach.
 #include "GuiFixture.h"
 #include "RegisterFixture.h"
+#include "gui/app/Language.h"
 #include "gui/app/ScreenFit.h"
 #include "gui/contracts/ContractsPage.h"
 #include "gui/contracts/ufrmEdit.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTranslator>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -212,6 +214,79 @@ private slots:
                 settings.hide();
             }
         }
+    }
+
+    // With PACTORA_SCREENSHOT_DIR set: the main window, the editor and every
+    // page of the settings dialog in German on the small screen, where the
+    // longer texts are most likely not to fit.
+    void germanScreenshots()
+    {
+        const QString folder = qEnvironmentVariable("PACTORA_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            QSKIP("set PACTORA_SCREENSHOT_DIR to save the windows' pictures");
+        QDir().mkpath(folder);
+        QVERIFY(Language::install(*qApp, "de"));
+        auto removeTranslators = qScopeGuard([] {
+            for (QTranslator *t : qApp->findChildren<QTranslator *>()) {
+                QCoreApplication::removeTranslator(t);
+                delete t;
+            }
+        });
+        QScreen *s = screenNamed("small");
+        GuiFixture fx;
+        const QString reg = fx.createRegister();
+        const char *administrator =
+            "INSERT INTO tblAdministrators (ID, AdministratorName, AdministratorEmail) "
+            "VALUES (1, 'Margaret Hughes', 'margaret.hughes@facilities.example.org')";
+        const char *party = "INSERT INTO tblPartys (ID, PartyName, PartyEmail) VALUES (10, 'Acme Catering "
+                            "Ltd', 'orders@acme.example')";
+        const char *contracts = "INSERT INTO tblContracts (ID, Name, Category, QTY, AdministratorID, "
+                                "CommencementDate, TerminationDate, "
+                                "ReviewReminder, ReminderDaysBefore) VALUES (1, 'Office lease', 'Property', "
+                                "2, 1, '2024-01-01 00:00:00', "
+                                "'2030-01-01 00:00:00', 1, 30), (2, 'Cleaning', 'Services', 1, 1, NULL, "
+                                "'2024-06-20 00:00:00', 1, 30)";
+        const char *link = "INSERT INTO tblPartyLinks VALUES (1, 10, 1)";
+        const char *file = "INSERT INTO tblLinkedFiles VALUES (1, '/srv/contracts/office-lease.pdf')";
+        RegisterFixture::exec(reg, {administrator, party, contracts, link, file});
+        TfrmMain &w = fx.create();
+        QVERIFY(openFittedTo(fx, w, s, reg));
+        TfrmEdit &ed = fx.forms->frmEdit;
+        TfrmSettings &settings = fx.forms->frmSettings;
+        for (const char *skin : {"Blue", "Black"}) {
+            fx.find<QAction>(QStringLiteral("menSkin") + QLatin1String(skin))->trigger();
+            w.contracts().FocusContract(1);
+            QCoreApplication::processEvents();
+            const QString prefix = QStringLiteral("%1/de-%2").arg(folder, QLatin1String(skin));
+            QVERIFY(w.grab().save(prefix + "-main.png"));
+            ed.setContractID(1);
+            ed.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&ed));
+            for (int page = 0; page < 2; ++page) {
+                ed.NavButtonClick(page);
+                QCoreApplication::processEvents();
+                QVERIFY(ed.grab().save(prefix + QStringLiteral("-editor%1.png").arg(page)));
+            }
+            ed.hide();
+            settings.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&settings));
+            for (int page = 0; page < settings.pages()->count(); ++page) {
+                settings.pages()->setCurrentIndex(page);
+                QCoreApplication::processEvents();
+                QVERIFY(settings.grab().save(prefix + QStringLiteral("-settings%1.png").arg(page)));
+            }
+            settings.hide();
+            // The smaller dialogs the folders translated so far own.
+            const QList<QDialog *> dialogs = {&fx.forms->frmMenuBuilder, &fx.forms->frmAbout,
+                                              &fx.forms->frmAddUser};
+            for (QDialog *d : dialogs) {
+                d->show();
+                QVERIFY(QTest::qWaitForWindowExposed(d));
+                QVERIFY(d->grab().save(prefix + QLatin1Char('-') + d->objectName() + ".png"));
+                d->hide();
+            }
+        }
+        ed.setDirty(false);
     }
 };
 

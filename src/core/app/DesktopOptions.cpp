@@ -25,9 +25,17 @@ QCommandLineOption debug()
                               QStringLiteral("show the Debug menu (also with PACTORA_DEBUG=1)"));
 }
 
+QCommandLineOption language()
+{
+    return QCommandLineOption(QStringLiteral("language"),
+                              QStringLiteral("speak CODE in the window (en, de; default: the choice in "
+                                             "Options > Language, else the system's language)"),
+                              QStringLiteral("CODE"));
+}
+
 QList<QCommandLineOption> all()
 {
-    return {help(), version(), debug()};
+    return {help(), version(), debug(), language()};
 }
 
 Argument file()

@@ -13,6 +13,7 @@ QString description();
 QCommandLineOption help();
 QCommandLineOption version();
 QCommandLineOption debug();
+QCommandLineOption language();
 // Every option, in the order the help shows them.
 QList<QCommandLineOption> all();
 

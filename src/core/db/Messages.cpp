@@ -237,7 +237,7 @@ QString copyDone(const QString &shownTarget, const QString &counts)
 
 QString copiedRows(const QString &table, qint64 rows)
 {
-    return QCoreApplication::translate("DbMessages", "%1: %2 rows").arg(table).arg(rows);
+    return QCoreApplication::translate("DbMessages", "%1: %n rows", nullptr, int(rows)).arg(table);
 }
 
 QString databaseDoesNotExist(const QString &shown, const QString &engineText)
@@ -316,8 +316,8 @@ QString engineOk()
 }
 QString engineDamaged(qsizetype count)
 {
-    return QCoreApplication::translate("DbMessages", "Storage (the engine's integrity check): %1 problem(s)")
-        .arg(count);
+    return QCoreApplication::translate("DbMessages", "Storage (the engine's integrity check): %n problem(s)",
+                                       nullptr, int(count));
 }
 QString dataOk()
 {
@@ -325,7 +325,8 @@ QString dataOk()
 }
 QString dataDamaged(qsizetype count)
 {
-    return QCoreApplication::translate("DbMessages", "Links, dates and settings: %1 problem(s)").arg(count);
+    return QCoreApplication::translate("DbMessages", "Links, dates and settings: %n problem(s)", nullptr,
+                                       int(count));
 }
 QString sound()
 {

@@ -55,18 +55,19 @@ QString deleteQuestion(int linkCount, const QString &partyName)
 {
     return QCoreApplication::translate(
                "PartyMessages",
-               "%1 contract(s) reference this party.\r\n"
+               "%n contract(s) reference this party.\r\n"
                "If you delete this party all references to this party will also be deleted.\r\n\r\n"
-               "Do you want to delete party \"%2\"?")
-        .arg(QString::number(linkCount), partyName);
+               "Do you want to delete party \"%2\"?",
+               nullptr, linkCount)
+        .arg(partyName);
 }
 
 QString linkedMeanwhile(int linkCount)
 {
     return QCoreApplication::translate("PartyMessages",
-                                       "%1 contract(s) reference this party now; another user has linked it "
-                                       "meanwhile. The party was not deleted.")
-        .arg(linkCount);
+                                       "%n contract(s) reference this party now; another user has linked it "
+                                       "meanwhile. The party was not deleted.",
+                                       nullptr, linkCount);
 }
 
 QString notDeleted()

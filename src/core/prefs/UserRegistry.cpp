@@ -40,6 +40,11 @@ QString ownIconsName()
     return QStringLiteral("OwnIcons");
 }
 
+QString languageName()
+{
+    return QStringLiteral("Language");
+}
+
 QString windowKey(const QString &name)
 {
     return QStringLiteral("Window/") + name;
@@ -204,6 +209,21 @@ bool UserRegistry::ReadOwnIcons() const
 void UserRegistry::WriteOwnIcons(bool own)
 {
     m_settings->setValue(ownIconsName(), own ? 1 : 0);
+    m_settings->sync();
+}
+
+QString UserRegistry::ReadLanguage() const
+{
+    m_settings->sync();
+    return m_settings->value(languageName()).toString().trimmed();
+}
+
+void UserRegistry::WriteLanguage(const QString &language)
+{
+    if (language.isEmpty())
+        m_settings->remove(languageName());
+    else
+        m_settings->setValue(languageName(), language);
     m_settings->sync();
 }
 

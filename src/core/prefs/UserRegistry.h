@@ -73,6 +73,11 @@ public:
     bool ReadOwnIcons() const;
     void WriteOwnIcons(bool own);
 
+    // The language the window speaks from the next start ("de", "en"):
+    // empty when missing, meaning the system's language. Failures are ignored.
+    QString ReadLanguage() const;
+    void WriteLanguage(const QString &language);
+
     // The main window's layout, stored under "Window/<name>" as it changes:
     // geometry and dock state as Qt saves them, the grid's splitter, the
     // grouping and the sort order. Writes ignore failures.

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -31,7 +32,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
         if (section == 0 && orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            return QStringLiteral(" Users");
+            return QCoreApplication::translate("TfrmAddUser", " Users");
         return QStringListModel::headerData(section, orientation, role);
     }
     Qt::ItemFlags flags(const QModelIndex &index) const override
@@ -53,17 +54,17 @@ TfrmAddUser::TfrmAddUser(QWidget *owner, Directory &directory, Dialogs &dialogs)
       m_directory(directory), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("frmAddUser"));
-    setWindowTitle(QStringLiteral("Select Users"));
+    setWindowTitle(tr("Select Users"));
     setModal(true);
 
-    auto *domainLabel = new QLabel(QStringLiteral("Domain"), this);
+    auto *domainLabel = new QLabel(tr("Domain"), this);
     m_domain = new QComboBox(this);
     m_domain->setObjectName(QStringLiteral("cbDomain"));
     m_domain->setEditable(true);
     m_domain->setInsertPolicy(QComboBox::NoInsert);
     domainLabel->setBuddy(m_domain);
 
-    auto *usersLabel = new QLabel(QStringLiteral("Users (Select users and click ok)"), this);
+    auto *usersLabel = new QLabel(tr("Users (Select users and click ok)"), this);
     m_names = new UserNameModel(this);
     m_users = new QTreeView(this);
     m_users->setObjectName(QStringLiteral("lvUsers"));
@@ -77,10 +78,10 @@ TfrmAddUser::TfrmAddUser(QWidget *owner, Directory &directory, Dialogs &dialogs)
     m_users->header()->setStretchLastSection(true);
     usersLabel->setBuddy(m_users);
 
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
+    m_ok = new QPushButton(tr("OK"), this);
     m_ok->setObjectName(QStringLiteral("btnOK"));
     m_ok->setDefault(true);
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel = new QPushButton(tr("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("btnCancel"));
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);

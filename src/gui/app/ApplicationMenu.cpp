@@ -43,18 +43,17 @@ ApplicationMenu::ApplicationMenu(TfrmMain &shell) : QObject(&shell), m_shell(she
         }));
         commands->addWidget(button);
     };
-    addCommand(QStringLiteral("Open Database"), QStringLiteral("btnOpenDatabse"), Icons::openDatabase(),
+    addCommand(tr("Open Database"), QStringLiteral("btnOpenDatabse"), Icons::openDatabase(),
                [this] { m_shell.registers().OpenDBClick(); });
-    addCommand(QStringLiteral("Help"), QStringLiteral("btnAppHelp"), Icons::help(),
-               [this] { m_shell.ShowHelp(10); });
-    addCommand(QStringLiteral("About"), QStringLiteral("btnAppAbout"), Icons::about(),
+    addCommand(tr("Help"), QStringLiteral("btnAppHelp"), Icons::help(), [this] { m_shell.ShowHelp(10); });
+    addCommand(tr("About"), QStringLiteral("btnAppAbout"), Icons::about(),
                [this] { m_shell.help().ShowAbout(); });
-    addCommand(QStringLiteral("Close"), QStringLiteral("btnAppClose"), Icons::closeDatabase(),
+    addCommand(tr("Close"), QStringLiteral("btnAppClose"), Icons::closeDatabase(),
                [this] { m_shell.close(); });
     commands->addStretch(1);
 
     auto *recentColumn = new QVBoxLayout;
-    recentColumn->addWidget(new QLabel(QStringLiteral("<b>Recent Databases</b>"), panel));
+    recentColumn->addWidget(new QLabel(tr("<b>Recent Databases</b>"), panel));
     m_recentPane = new QListWidget(panel);
     m_recentPane->setObjectName(QStringLiteral("ApplicationMenuExtraPane"));
     m_recentPane->setMinimumSize(360, 180);

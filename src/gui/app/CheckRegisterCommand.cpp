@@ -6,12 +6,14 @@
 #include "gui/app/Dialogs.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QScopeGuard>
 
 void CheckRegisterCommand(QWidget *parent, TfrmDataModule &dataModule, Dialogs &dialogs)
 {
     if (!dataModule.isOpen())
-        throw PctError(QStringLiteral("There is no register open to check."));
+        throw PctError(
+            QCoreApplication::translate("CheckRegisterCommand", "There is no register open to check."));
     // Every page is read: seconds on a large register.
     QApplication::setOverrideCursor(Qt::WaitCursor);
     auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });

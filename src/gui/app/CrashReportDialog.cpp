@@ -22,7 +22,7 @@ CrashReportDialog::CrashReportDialog(CrashReport report, Dialogs &dialogs, Shell
     : QDialog(parent), m_report(std::move(report)), m_dialogs(dialogs), m_shell(shell)
 {
     setObjectName(QStringLiteral("frmCrashReport"));
-    setWindowTitle(QStringLiteral("Pactora - Error Report"));
+    setWindowTitle(tr("Pactora - Error Report"));
     resize(640, 460);
 
     auto *icon = new QLabel(this);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -53,13 +54,13 @@ QString WidgetDialogs::kindCaption(Prompter::Kind kind)
 {
     switch (kind) {
     case Prompter::Kind::Warning:
-        return QStringLiteral("Warning");
+        return QCoreApplication::translate("Dialogs", "Warning");
     case Prompter::Kind::Error:
-        return QStringLiteral("Error");
+        return QCoreApplication::translate("Dialogs", "Error");
     case Prompter::Kind::Information:
-        return QStringLiteral("Information");
+        return QCoreApplication::translate("Dialogs", "Information");
     case Prompter::Kind::Confirmation:
-        return QStringLiteral("Confirm");
+        return QCoreApplication::translate("Dialogs", "Confirm");
     }
     return QString();
 }

@@ -14,9 +14,9 @@
 ErrorReportCommands::ErrorReportCommands(TfrmMain &shell) : QObject(&shell), m_shell(shell)
 {
     // The two switches show one state. Without an icon the menu entry shows its tick.
-    m_btnEnableErrorReport = new QAction(QStringLiteral("Enable Error Report"), &shell);
+    m_btnEnableErrorReport = new QAction(tr("Enable Error Report"), &shell);
     m_btnEnableErrorReport->setObjectName(QStringLiteral("btnEnableErrorReport"));
-    m_menDebugToggle = new QAction(QStringLiteral("Enable Error Report"), &shell);
+    m_menDebugToggle = new QAction(tr("Enable Error Report"), &shell);
     m_menDebugToggle->setObjectName(QStringLiteral("menDebugToggle"));
     for (QAction *toggle : {m_btnEnableErrorReport, m_menDebugToggle}) {
         toggle->setCheckable(true);
@@ -24,22 +24,21 @@ ErrorReportCommands::ErrorReportCommands(TfrmMain &shell) : QObject(&shell), m_s
                 [this](bool checked) { m_shell.errors().guard([&] { setErrorReportEnabled(checked); }); });
     }
     m_btnTestError = shell.command(
-        QStringLiteral("Test Error"), QStringLiteral("btnTestError"), [this] { RaiseTestError(); },
-        Icons::testError());
-    m_menTestReport = shell.command(QStringLiteral("Test Report"), QStringLiteral("menTestReport"),
-                                    [this] { RaiseTestError(); });
+        tr("Test Error"), QStringLiteral("btnTestError"), [this] { RaiseTestError(); }, Icons::testError());
+    m_menTestReport =
+        shell.command(tr("Test Report"), QStringLiteral("menTestReport"), [this] { RaiseTestError(); });
 
     auto *menu = new QMenu(&shell);
     menu->setObjectName(QStringLiteral("mnuErrorReporting"));
     menu->addAction(m_btnEnableErrorReport);
     menu->addAction(m_btnTestError);
-    RibbonGroup *configuration = shell.ribbon()->group(TfrmMain::OptionsTab, QStringLiteral("Configuration"),
-                                                       QStringLiteral("grpConfiguration"));
-    m_btnErrorReporting = configuration->addLargeDropDown(
-        QStringLiteral("Error Reporting"), Icons::errorReport(), menu, QStringLiteral("btnErrorReporting"));
+    RibbonGroup *configuration =
+        shell.ribbon()->group(TfrmMain::OptionsTab, tr("Configuration"), QStringLiteral("grpConfiguration"));
+    m_btnErrorReporting = configuration->addLargeDropDown(tr("Error Reporting"), Icons::errorReport(), menu,
+                                                          QStringLiteral("btnErrorReporting"));
 
     QMenu *reporting =
-        shell.menu(TfrmMain::Menu::Options)->addMenu(Icons::errorReport(), QStringLiteral("Error Reporting"));
+        shell.menu(TfrmMain::Menu::Options)->addMenu(Icons::errorReport(), tr("Error Reporting"));
     reporting->setObjectName(QStringLiteral("ErrorReporting1"));
     reporting->addAction(m_menDebugToggle);
     reporting->addAction(m_menTestReport);
@@ -75,7 +74,6 @@ void ErrorReportCommands::setErrorReportEnabled(bool enabled)
 void ErrorReportCommands::RaiseTestError()
 {
     // A fault on purpose: it must reach the crash report, not a plain box.
-    throw PctError(QStringLiteral("Test error: raised on purpose to try the error report."),
-                   ErrorType::general())
+    throw PctError(tr("Test error: raised on purpose to try the error report."), ErrorType::general())
         .setForeseen(false);
 }

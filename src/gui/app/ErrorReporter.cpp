@@ -7,6 +7,7 @@
 #include <boost/core/demangle.hpp>
 #include <boost/stacktrace.hpp>
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <typeinfo>
 
@@ -80,7 +81,7 @@ CrashReport ErrorReporter::reportForCurrentException() const
         report.typeName = QString::fromStdString(boost::core::demangle(typeid(e).name()));
         thrown = &e;
     } catch (...) {
-        report.message = QStringLiteral("Unknown error");
+        report.message = QCoreApplication::translate("ErrorReporter", "Unknown error");
         report.typeName = QStringLiteral("Unknown");
     }
     report.stackTrace = ThrowTrace::traceFor(thrown);

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -144,7 +145,8 @@ bool GuiPrompter::lockWait(int waitedMs)
             m_waitWindow =
                 newWaitWindow(m_owner.data(), QStringLiteral("frmLockWait"), QStringLiteral("lblLockWait"));
             m_waitWindow->findChild<QLabel *>()->setText(DbMessages::waitingForOtherUser());
-            auto *cancel = new QPushButton(QStringLiteral("Cancel"), m_waitWindow);
+            auto *cancel =
+                new QPushButton(QCoreApplication::translate("GuiPrompter", "Cancel"), m_waitWindow);
             cancel->setObjectName(QStringLiteral("btnLockWaitCancel"));
             m_waitWindow->layout()->addWidget(cancel);
             m_waitWindow->layout()->setAlignment(cancel, Qt::AlignRight);

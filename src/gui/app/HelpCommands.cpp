@@ -23,22 +23,22 @@ const QString CRLF = QStringLiteral("\r\n");
 HelpCommands::HelpCommands(TfrmMain &shell) : QObject(&shell), m_shell(shell)
 {
     QAction *eula = shell.command(
-        QStringLiteral("EULA"), QStringLiteral("actEULA"),
-        [this] { openDocument(QStringLiteral("License.rtf")); }, Icons::eula());
-    eula->setToolTip(QStringLiteral("End User License Agreement"));
+        tr("EULA"), QStringLiteral("actEULA"), [this] { openDocument(QStringLiteral("License.rtf")); },
+        Icons::eula());
+    eula->setToolTip(tr("End User License Agreement"));
     QAction *changeLog = shell.command(
-        QStringLiteral("Change Log"), QStringLiteral("actChangeLog"),
+        tr("Change Log"), QStringLiteral("actChangeLog"),
         [this] { openDocument(QStringLiteral("ChangeLog.txt")); }, Icons::changeLog());
     changeLog->setToolTip(tr("What changed in each version"));
     QAction *support = shell.command(
-        QStringLiteral("Email Support"), QStringLiteral("actEmailSupport"), [this] { SendSupportRequest(); },
+        tr("Email Support"), QStringLiteral("actEmailSupport"), [this] { SendSupportRequest(); },
         Icons::email());
     support->setToolTip(tr("Write to the support team"));
     QAction *about = shell.command(
-        QStringLiteral("About"), QStringLiteral("actAbout"), [this] { ShowAbout(); }, Icons::about());
+        tr("About"), QStringLiteral("actAbout"), [this] { ShowAbout(); }, Icons::about());
     about->setToolTip(tr("Version and system details"));
     QAction *help = shell.command(
-        QStringLiteral("Help"), QStringLiteral("actHelp"), [this] { ShowHelp(10); }, Icons::help());
+        tr("Help"), QStringLiteral("actHelp"), [this] { ShowHelp(10); }, Icons::help());
     help->setToolTip(tr("Open the manual (F1)"));
 
     // The ribbon's Online list equals the menu bar's.
@@ -53,13 +53,12 @@ HelpCommands::HelpCommands(TfrmMain &shell) : QObject(&shell), m_shell(shell)
         return menu;
     };
 
-    RibbonGroup *group =
-        shell.ribbon()->group(TfrmMain::HelpTab, QStringLiteral("Help"), QStringLiteral("grpHelp"));
+    RibbonGroup *group = shell.ribbon()->group(TfrmMain::HelpTab, tr("Help"), QStringLiteral("grpHelp"));
     group->addSmallButton(eula, QStringLiteral("btnEULA"));
     group->addSmallButton(changeLog, QStringLiteral("btnChangeLog"));
     QMenu *online = onlineMenu(QStringLiteral("btnOnline"), Icons::online());
     online->setObjectName(QStringLiteral("mnuOnline"));
-    group->addSmallDropDown(QStringLiteral("Online"), Icons::online(), online, QStringLiteral("btnOnline"))
+    group->addSmallDropDown(tr("Online"), Icons::online(), online, QStringLiteral("btnOnline"))
         ->setToolTip(tr("The maker's web pages"));
     group->addLargeButton(support, QStringLiteral("btnEmailSupport"));
     group->addLargeButton(about, QStringLiteral("btnAbout"));
@@ -67,20 +66,20 @@ HelpCommands::HelpCommands(TfrmMain &shell) : QObject(&shell), m_shell(shell)
 
     QMenu *menu = shell.menu(TfrmMain::Menu::Help);
     QAction *helpEntry = shell.command(
-        QStringLiteral("Help"), QStringLiteral("menHelp"), [this] { ShowHelp(10); }, Icons::help());
+        tr("Help"), QStringLiteral("menHelp"), [this] { ShowHelp(10); }, Icons::help());
     helpEntry->setShortcut(QKeySequence(Qt::Key_F1));
     helpEntry->setShortcutContext(Qt::ApplicationShortcut);
     menu->addAction(helpEntry);
     QMenu *menuOnline = onlineMenu(QStringLiteral("menOnline"), QIcon());
-    menuOnline->setTitle(QStringLiteral("Online"));
+    menuOnline->setTitle(tr("Online"));
     menuOnline->setIcon(Icons::online());
     menuOnline->setObjectName(QStringLiteral("menOnline"));
     menu->addMenu(menuOnline);
     menu->addAction(shell.command(
-        QStringLiteral("Email Support / Bug Report"), QStringLiteral("menEmailSupport"),
-        [this] { SendSupportRequest(); }, Icons::email()));
+        tr("Email Support / Bug Report"), QStringLiteral("menEmailSupport"), [this] { SendSupportRequest(); },
+        Icons::email()));
     menu->addAction(shell.command(
-        QStringLiteral("About"), QStringLiteral("menAbout"), [this] { ShowAbout(); }, Icons::about()));
+        tr("About"), QStringLiteral("menAbout"), [this] { ShowAbout(); }, Icons::about()));
 }
 
 QString HelpCommands::helpUrl(int context) const

@@ -5,6 +5,7 @@
 #include "gui/app/ufrmMain.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QToolButton>
 
@@ -13,18 +14,19 @@ namespace Placeholders {
 void otherContractCommands(TfrmMain &shell)
 {
     // The group holds the Custom Menu and Parties buttons their commands add.
-    shell.ribbon()->group(TfrmMain::ContractsTab, QStringLiteral("Other"), QStringLiteral("grpOther"));
+    shell.ribbon()->group(TfrmMain::ContractsTab, QCoreApplication::translate("Placeholders", "Other"),
+                          QStringLiteral("grpOther"));
 }
 
 void debugCommands(TfrmMain &shell)
 {
     QMenu *debug = shell.menu(TfrmMain::Menu::Debug);
-    QAction *tables = shell.command(QStringLiteral("Show Tables"), QStringLiteral("ShowTables1"),
-                                    [&shell] { shell.dm().ShowTables(); });
+    QAction *tables = shell.command(QCoreApplication::translate("Placeholders", "Show Tables"),
+                                    QStringLiteral("ShowTables1"), [&shell] { shell.dm().ShowTables(); });
     shell.addConnectedCommand(tables);
     debug->addAction(tables);
     // Does nothing by design; disabled so it does not pretend otherwise.
-    QAction *names = debug->addAction(QStringLiteral("Show Template Names"));
+    QAction *names = debug->addAction(QCoreApplication::translate("Placeholders", "Show Template Names"));
     names->setObjectName(QStringLiteral("ShowTemplateNames1"));
     names->setEnabled(false);
 }

@@ -71,8 +71,7 @@ RegisterCommands::RegisterCommands(TfrmMain &shell)
     actNew->setShortcut(newRegisterKey());
     actNew->setToolTip(tr("New register (Ctrl+Shift+N)"));
     QAction *actOpen = shell.command(
-        QStringLiteral("Open"), QStringLiteral("actDBOpen"), [this] { OpenDBClick(); },
-        Icons::openDatabase());
+        tr("Open"), QStringLiteral("actDBOpen"), [this] { OpenDBClick(); }, Icons::openDatabase());
     actOpen->setShortcut(QKeySequence::Open);
     actOpen->setToolTip(tr("Open a register (Ctrl+O)"));
     // A register file dropped onto the window opens as Open would open it.
@@ -82,24 +81,21 @@ RegisterCommands::RegisterCommands(TfrmMain &shell)
             m_shell.errors().guard([&] { OpenDatabaseFile(paths.constFirst()); });
         });
     QAction *actRecent = shell.command(
-        QStringLiteral("Recent"), QStringLiteral("actDBRecent"), [this] { btnDBRecentClick(); },
-        Icons::recent());
+        tr("Recent"), QStringLiteral("actDBRecent"), [this] { btnDBRecentClick(); }, Icons::recent());
     actRecent->setToolTip(tr("Registers opened lately"));
     QAction *actClose = shell.command(
-        QStringLiteral("Close"), QStringLiteral("actDBClose"), [this] { CloseDBClick(); },
-        Icons::closeDatabase());
+        tr("Close"), QStringLiteral("actDBClose"), [this] { CloseDBClick(); }, Icons::closeDatabase());
     actClose->setToolTip(tr("Close the register"));
     m_actBackup = shell.command(
-        QStringLiteral("Backup"), QStringLiteral("actDBBackup"), [this] { ConfirmAndBackup(); },
-        Icons::backupDatabase());
+        tr("Backup"), QStringLiteral("actDBBackup"), [this] { ConfirmAndBackup(); }, Icons::backupDatabase());
     m_actBackup->setToolTip(tr("Back up the register beside it"));
     for (QAction *a : {actNew, actOpen})
         a->setShortcutContext(Qt::WindowShortcut);
     shell.addAction(actNew);
     shell.addAction(actOpen);
 
-    RibbonGroup *database = shell.ribbon()->group(TfrmMain::OptionsTab, QStringLiteral("Database"),
-                                                  QStringLiteral("grpDatabase"));
+    RibbonGroup *database =
+        shell.ribbon()->group(TfrmMain::OptionsTab, tr("Database"), QStringLiteral("grpDatabase"));
     database->addLargeButton(actNew, QStringLiteral("btnDBNew"));
     database->addLargeButton(actOpen, QStringLiteral("btnDBOpen"));
     m_btnRecent = database->addLargeButton(actRecent, QStringLiteral("btnDBRecent"));
@@ -107,30 +103,29 @@ RegisterCommands::RegisterCommands(TfrmMain &shell)
     database->addLargeButton(m_actBackup, QStringLiteral("btnDBbackup"));
 
     QMenu *file = shell.menu(TfrmMain::Menu::File);
-    file->addAction(showingShortcut(shell.command(
-                                        QStringLiteral("Open Database"), QStringLiteral("Open1"),
-                                        [this] { OpenDBClick(); }, Icons::openDatabase()),
-                                    QKeySequence::Open));
+    file->addAction(showingShortcut(
+        shell.command(
+            tr("Open Database"), QStringLiteral("Open1"), [this] { OpenDBClick(); }, Icons::openDatabase()),
+        QKeySequence::Open));
     QAction *menClose = shell.command(
-        QStringLiteral("Close Database"), QStringLiteral("CloseDatabase1"), [this] { CloseDBClick(); },
+        tr("Close Database"), QStringLiteral("CloseDatabase1"), [this] { CloseDBClick(); },
         Icons::closeDatabase());
     file->addAction(menClose);
     m_menBackup = shell.command(
-        QStringLiteral("Backup Database"), QStringLiteral("menBackupDatabase"),
-        [this] { ConfirmAndBackup(); }, Icons::backupDatabase());
+        tr("Backup Database"), QStringLiteral("menBackupDatabase"), [this] { ConfirmAndBackup(); },
+        Icons::backupDatabase());
     file->addAction(m_menBackup);
-    file->addAction(
-        shell.command(QStringLiteral("Check Register"), QStringLiteral("menCheckRegister"),
-                      [this] { CheckRegisterCommand(&m_shell, m_shell.dm(), m_shell.dialogs()); }));
-    file->addAction(showingShortcut(shell.command(
-                                        QStringLiteral("New Database"), QStringLiteral("New2"),
-                                        [this] { NewDBClick(); }, Icons::newDatabase()),
-                                    newRegisterKey()));
-    QMenu *recentFiles = file->addMenu(Icons::recent(), QStringLiteral("Recent Databases"));
+    file->addAction(shell.command(tr("Check Register"), QStringLiteral("menCheckRegister"), [this] {
+        CheckRegisterCommand(&m_shell, m_shell.dm(), m_shell.dialogs());
+    }));
+    file->addAction(showingShortcut(
+        shell.command(
+            tr("New Database"), QStringLiteral("New2"), [this] { NewDBClick(); }, Icons::newDatabase()),
+        newRegisterKey()));
+    QMenu *recentFiles = file->addMenu(Icons::recent(), tr("Recent Databases"));
     recentFiles->setObjectName(QStringLiteral("menRecentFiles"));
     file->addSeparator();
-    QAction *exit =
-        shell.command(QStringLiteral("Exit"), QStringLiteral("Exit1"), [this] { m_shell.close(); });
+    QAction *exit = shell.command(tr("Exit"), QStringLiteral("Exit1"), [this] { m_shell.close(); });
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     exit->setShortcutContext(Qt::WindowShortcut);
     shell.addAction(exit);
@@ -228,7 +223,7 @@ void RegisterCommands::ApplyAccessRights(quint8 code)
 void RegisterCommands::OpenDBClick()
 {
     FileRequest request;
-    request.caption = QStringLiteral("Open Database");
+    request.caption = tr("Open Database");
     // The folder of the latest file; a server address names no folder.
     for (const QString &recent : m_recent.paths()) {
         if (!RegisterAddress::isServerText(recent)) {
@@ -236,7 +231,7 @@ void RegisterCommands::OpenDBClick()
             break;
         }
     }
-    request.filter = QStringLiteral("Database (%1)").arg(registerFilePatterns().join(QLatin1Char(' ')));
+    request.filter = tr("Database (%1)").arg(registerFilePatterns().join(QLatin1Char(' ')));
     const QString path = m_shell.dialogs().openFile(&m_shell, request);
     if (!path.isEmpty())
         OpenDatabaseFile(path);
@@ -245,10 +240,10 @@ void RegisterCommands::OpenDBClick()
 void RegisterCommands::NewDBClick()
 {
     FileRequest request;
-    request.caption = QStringLiteral("New Database");
+    request.caption = tr("New Database");
     request.folder = QDir::homePath();
     request.fileName = QStringLiteral("Contracts.pctdb");
-    request.filter = QStringLiteral("Database (*.pctdb)");
+    request.filter = tr("Database (%1)").arg(QStringLiteral("*.pctdb"));
     request.defaultSuffix = QStringLiteral("pctdb");
     const QString path = m_shell.dialogs().saveFile(&m_shell, request);
     if (!path.isEmpty())
@@ -267,7 +262,7 @@ void RegisterCommands::CreateDatabaseFromTemplate(const QString &path)
     }
     if (QFileInfo::exists(path) &&
         dialogs.message(&m_shell, Prompter::Kind::Warning,
-                        QStringLiteral("The database already exists.  Do you want to overwrite?"),
+                        tr("The database already exists.  Do you want to overwrite?"),
                         Prompter::Buttons::YesNoCancel) != Prompter::Answer::Yes)
         return;
     // Overwriting the open register: it closes first.
@@ -290,17 +285,17 @@ void RegisterCommands::CloseDBClick()
 void RegisterCommands::ConfirmAndBackup()
 {
     Dialogs &dialogs = m_shell.dialogs();
-    if (dialogs.message(
-            &m_shell, Prompter::Kind::Confirmation,
-            QStringLiteral("In order to backup the database you must be the only person connected.") + CRLF +
-                CRLF + QStringLiteral("Continue?"),
-            Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
+    if (dialogs.message(&m_shell, Prompter::Kind::Confirmation,
+                        tr("In order to backup the database you must be the only person connected.") + CRLF +
+                            CRLF + tr("Continue?"),
+                        Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
         return;
     // A failure is the application handler's to show.
     const QString backup = m_shell.dm().BackupDatabase();
     dialogs.message(&m_shell, Prompter::Kind::Information,
-                    QStringLiteral("The database has been backed up to:") + CRLF + QLatin1Char('"') + backup +
+                    tr("The database has been backed up to:") + CRLF + QLatin1Char('"') + backup +
                         QLatin1Char('"'),
+
                     Prompter::Buttons::Ok);
 }
 

@@ -45,11 +45,11 @@ ServerCommands::ServerCommands(TfrmMain &shell, Prompter &prompter)
     : QObject(&shell), m_shell(shell), m_prompter(prompter)
 {
     QAction *open = shell.command(
-        QStringLiteral("Open Server Register\u2026"), QStringLiteral("menOpenServerRegister"),
+        tr("Open Server Register…"), QStringLiteral("menOpenServerRegister"),
         [this] { OpenServerRegisterClick(); }, Icons::openDatabase());
     open->setToolTip(tr("Open a register on a PostgreSQL server"));
-    QAction *copy = shell.command(QStringLiteral("Copy Register to Server\u2026"),
-                                  QStringLiteral("menCopyToServer"), [this] { CopyToServerClick(); });
+    QAction *copy = shell.command(tr("Copy Register to Server…"), QStringLiteral("menCopyToServer"),
+                                  [this] { CopyToServerClick(); });
     copy->setToolTip(tr("Copy the open register into an empty database on a PostgreSQL server"));
     copy->setEnabled(false);
     shell.addConnectedCommand(copy);

@@ -91,7 +91,7 @@ ServerRegisterDialog::ServerRegisterDialog(QWidget *parent, Prompter &prompter, 
 {
     const bool open = purpose == Purpose::Open;
     setObjectName(open ? QStringLiteral("frmServerRegister") : QStringLiteral("frmCopyToServer"));
-    setWindowTitle(open ? QStringLiteral("Open Server Register") : DbMessages::copyOperation());
+    setWindowTitle(open ? tr("Open Server Register") : DbMessages::copyOperation());
     setModal(true);
 
     auto *layout = new QVBoxLayout(this);
@@ -151,10 +151,9 @@ ServerRegisterDialog::ServerRegisterDialog(QWidget *parent, Prompter &prompter, 
     layout->addWidget(m_result);
 
     auto *buttons = new QDialogButtonBox(this);
-    m_test = buttons->addButton(QStringLiteral("Test Connection"), QDialogButtonBox::ActionRole);
+    m_test = buttons->addButton(tr("Test Connection"), QDialogButtonBox::ActionRole);
     m_test->setObjectName(QStringLiteral("btnTestConnection"));
-    m_ok = buttons->addButton(open ? QStringLiteral("Open") : QStringLiteral("Copy"),
-                              QDialogButtonBox::AcceptRole);
+    m_ok = buttons->addButton(open ? tr("Open") : tr("Copy"), QDialogButtonBox::AcceptRole);
     m_ok->setObjectName(QStringLiteral("btnServerOk"));
     m_ok->setDefault(true);
     QPushButton *cancel = buttons->addButton(QDialogButtonBox::Cancel);

@@ -37,9 +37,9 @@ SkinCommands::SkinCommands(TfrmMain &shell)
         m_skinGroup->addAction(entry);
         menu->addAction(entry);
     }
-    RibbonGroup *configuration = shell.ribbon()->group(TfrmMain::OptionsTab, QStringLiteral("Configuration"),
-                                                       QStringLiteral("grpConfiguration"));
-    configuration->addLargeDropDown(QStringLiteral("Skin"), Icons::skin(), menu, QStringLiteral("btnSkin"))
+    RibbonGroup *configuration =
+        shell.ribbon()->group(TfrmMain::OptionsTab, tr("Configuration"), QStringLiteral("grpConfiguration"));
+    configuration->addLargeDropDown(tr("Skin"), Icons::skin(), menu, QStringLiteral("btnSkin"))
         ->setToolTip(tr("The look of the window"));
     // The desktop's icon theme serves the standard commands unless the user
     // keeps the program's own set; icons already shown change at the next start.

@@ -39,7 +39,7 @@ TfrmSplash::TfrmSplash(QString appVersion)
     image->setGeometry(0, 0, picture.width(), picture.height());
     setFixedSize(picture.size());
 
-    QLabel *ver = greyLabel(QStringLiteral("Ver : "), this);
+    QLabel *ver = greyLabel(tr("Ver : "), this);
     ver->setObjectName(QStringLiteral("lbl1"));
     m_version = greyLabel(QString(), this);
     m_version->setObjectName(QStringLiteral("lblVersion"));
@@ -54,8 +54,7 @@ TfrmSplash::TfrmSplash(QString appVersion)
     row->addWidget(m_version);
     versionRow->setGeometry(width() - 168, 8, 160, 16);
 
-    QLabel *notice =
-        greyLabel(QStringLiteral("Copyright (c) 2026 Orvisk. Released under the MIT License."), this);
+    QLabel *notice = greyLabel(tr("Copyright (c) 2026 Orvisk. Released under the MIT License."), this);
     notice->setObjectName(QStringLiteral("lblNotice"));
     QPalette noticePalette = notice->palette();
     noticePalette.setColor(QPalette::WindowText, QColor(0x80, 0x80, 0x80));

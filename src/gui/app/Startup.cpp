@@ -16,6 +16,7 @@
 #include "gui/app/Dialogs.h"
 #include "gui/app/IconSet.h"
 #include "gui/app/Icons.h"
+#include "gui/app/Language.h"
 #include "gui/app/LiveUpdates.h"
 #include "gui/app/ScreenFit.h"
 #include "gui/app/Splash.h"
@@ -184,6 +185,12 @@ int RunPactora(PactoraApplication &app, const QStringList &arguments,
 
     TdmSettings dmSettings;
     UserRegistry registry;
+    // After the command line, which stays English like pactora-cli's.
+    const QString language =
+        Language::choose(parser.value(DesktopOptions::language()), registry.ReadLanguage());
+    if (!Language::install(app, language) && language != QLatin1String("en"))
+        std::fprintf(stderr, "pactora: no translation for \"%s\"; the window speaks English\n",
+                     qPrintable(language));
     IconSet::setPreferBundled(registry.ReadOwnIcons());
     DesktopShell shell;
     WidgetDialogs dialogs(shell);

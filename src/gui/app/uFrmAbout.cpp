@@ -21,7 +21,7 @@ TfrmAbout::TfrmAbout(QWidget *owner, TfrmToolsModule &tools, QString appDir, QSt
       m_system(std::move(system))
 {
     setObjectName(QStringLiteral("frmAbout"));
-    setWindowTitle(QStringLiteral("About"));
+    setWindowTitle(tr("About"));
     setModal(true);
 
     auto *picture = new QLabel(this);
@@ -43,7 +43,7 @@ TfrmAbout::TfrmAbout(QWidget *owner, TfrmToolsModule &tools, QString appDir, QSt
     m_details->setObjectName(QStringLiteral("lbDetails"));
     m_details->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    auto *changeLog = new QLabel(QStringLiteral("<a href=\"changelog\">Change log</a>"), this);
+    auto *changeLog = new QLabel(tr("<a href=\"changelog\">Change log</a>"), this);
     m_changeLog = changeLog;
     changeLog->setObjectName(QStringLiteral("lblChangeLog"));
     changeLog->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
@@ -51,7 +51,7 @@ TfrmAbout::TfrmAbout(QWidget *owner, TfrmToolsModule &tools, QString appDir, QSt
     connect(changeLog, &QLabel::linkActivated, this,
             [this] { m_tools.OpenWithShell(QDir(m_appDir).filePath(QStringLiteral("ChangeLog.txt"))); });
 
-    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    auto *ok = new QPushButton(tr("OK"), this);
     ok->setObjectName(QStringLiteral("btnOK"));
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -101,12 +101,12 @@ void TfrmAbout::PlaceOver(QWidget *owner)
 void TfrmAbout::FillDetails(double dbVersion)
 {
     m_details->clear();
-    m_details->addItem(QStringLiteral(" Application Version : ") + m_appVersion);
-    m_details->addItem(QStringLiteral(" Database Version : ") + versionText(dbVersion));
-    m_details->addItem(QStringLiteral(" Operating System : ") + m_system.productName);
+    m_details->addItem(tr(" Application Version : ") + m_appVersion);
+    m_details->addItem(tr(" Database Version : ") + versionText(dbVersion));
+    m_details->addItem(tr(" Operating System : ") + m_system.productName);
     m_details->addItem(tr(" Kernel : ") + m_system.kernelText());
     if (!m_system.servicePack.isEmpty())
-        m_details->addItem(QStringLiteral(" Service Pack : ") + m_system.servicePack);
+        m_details->addItem(tr(" Service Pack : ") + m_system.servicePack);
 }
 
 void TfrmAbout::ShowAbout(QWidget *owner, double dbVersion)

@@ -42,7 +42,7 @@ TfrmProgress::TfrmProgress(QWidget *mainWindow)
       m_mainWindow(mainWindow)
 {
     setObjectName(QStringLiteral("frmProgress"));
-    setWindowTitle(QStringLiteral("Progress"));
+    setWindowTitle(tr("Progress"));
     setFixedSize(323, 132);
     setFont(tahoma(11));
     // Double buffering is Qt's own; the window paints its background itself.
@@ -88,7 +88,7 @@ TfrmProgress::TfrmProgress(QWidget *mainWindow)
         "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #5EE83A, stop:0.5 "
         "#28D300, stop:1 #1FA800); }"));
 
-    m_cancel = new QPushButton(QStringLiteral("Cancel"), box);
+    m_cancel = new QPushButton(tr("Cancel"), box);
     m_cancel->setObjectName(QStringLiteral("btnCancel"));
     m_cancel->setGeometry(240, 101, 77, 24);
     m_cancel->hide();

@@ -9,6 +9,7 @@
 #include "gui/app/ErrorReporter.h"
 #include "gui/app/HelpCommands.h"
 #include "gui/app/Icons.h"
+#include "gui/app/LanguageCommands.h"
 #include "gui/app/PlaceholderCommands.h"
 #include "gui/app/RegisterCommands.h"
 #include "gui/app/Ribbon.h"
@@ -36,9 +37,9 @@ TfrmMain::TfrmMain(const MainWindowServices &services, TfrmDataModule &dataModul
     setWindowIcon(Icons::logo());
 
     m_ribbon = new Ribbon(this);
-    m_ribbon->addTab(QStringLiteral("Contracts"), QStringLiteral("tabContracts"));
-    m_ribbon->addTab(QStringLiteral("Options"), QStringLiteral("tabOptions"));
-    m_ribbon->addTab(QStringLiteral("Help"), QStringLiteral("tabHelp"));
+    m_ribbon->addTab(tr("Contracts"), QStringLiteral("tabContracts"));
+    m_ribbon->addTab(tr("Options"), QStringLiteral("tabOptions"));
+    m_ribbon->addTab(tr("Help"), QStringLiteral("tabHelp"));
     buildMenuBar();
     buildStatusBar();
     m_page = new QWidget(this);
@@ -55,6 +56,7 @@ TfrmMain::TfrmMain(const MainWindowServices &services, TfrmDataModule &dataModul
     m_skins = new SkinCommands(*this);
     connect(m_skins, &SkinCommands::headingColorChanged, m_contracts, &ContractsPage::setHeadingColor);
     m_errorReport = new ErrorReportCommands(*this);
+    new LanguageCommands(*this);
     Placeholders::debugCommands(*this);
     m_help = new HelpCommands(*this);
     m_appMenu = new ApplicationMenu(*this);
@@ -96,11 +98,14 @@ void TfrmMain::buildMenuBar()
     m_menuBar = new QMenuBar(this);
     m_menuBar->setObjectName(QStringLiteral("MainMenu"));
     m_menuBar->setNativeMenuBar(false); // it sits under the ribbon, not in a desktop panel
-    const std::pair<const char *, const char *> menus[] = {
-        {"&File", "File1"},       {"&Options", "Options1"},        {"&Debug", "Debug1"},
-        {"&Columns", "Columns1"}, {"C&ustom Menu", "CustomMenu1"}, {"&Help", "Help1"}};
+    const std::pair<const char *, const char *> menus[] = {{QT_TR_NOOP("&File"), "File1"},
+                                                           {QT_TR_NOOP("&Options"), "Options1"},
+                                                           {QT_TR_NOOP("&Debug"), "Debug1"},
+                                                           {QT_TR_NOOP("&Columns"), "Columns1"},
+                                                           {QT_TR_NOOP("C&ustom Menu"), "CustomMenu1"},
+                                                           {QT_TR_NOOP("&Help"), "Help1"}};
     for (const auto &[title, name] : menus) {
-        QMenu *menu = m_menuBar->addMenu(QLatin1String(title));
+        QMenu *menu = m_menuBar->addMenu(tr(title));
         menu->setObjectName(QLatin1String(name));
         m_menus.append(menu);
     }
@@ -129,10 +134,10 @@ void TfrmMain::buildStatusBar()
         return label;
     };
     bar->addWidget(icon(Icons::database(), QStringLiteral("imgDatabase")));
-    m_lblDatabase = text(QStringLiteral("Not Connected"), QStringLiteral("lblDatabase"), 170);
+    m_lblDatabase = text(tr("Not Connected"), QStringLiteral("lblDatabase"), 170);
     bar->addWidget(m_lblDatabase);
     bar->addWidget(icon(Icons::rights(), QStringLiteral("imgAccessRights")));
-    m_lblAccessRights = text(QStringLiteral("No Access"), QStringLiteral("lblAccessRights"), 0);
+    m_lblAccessRights = text(tr("No Access"), QStringLiteral("lblAccessRights"), 0);
     m_lblAccessRights->setMinimumWidth(170);
     bar->addWidget(m_lblAccessRights);
     m_lblStatusText = text(QString(), QStringLiteral("lblStatusText"), 0);
@@ -279,12 +284,11 @@ void TfrmMain::addConnectedCommand(QObject *actionOrWidget)
 void TfrmMain::ShowConnectionStatus()
 {
     if (m_dm.isOpen()) {
-        m_lblDatabase->setText(QStringLiteral("Connected Version : ") +
-                               versionText(m_dm.Settings().DBVersion));
+        m_lblDatabase->setText(tr("Connected Version : %1").arg(versionText(m_dm.Settings().DBVersion)));
         m_lblAccessRights->setText(AccessMessages::rightsStatus(m_dm.CurrentRights(), m_dm.ReadOnlyCause()));
     } else {
-        m_lblDatabase->setText(QStringLiteral("Not Connected"));
-        m_lblAccessRights->setText(QStringLiteral("Not Connected"));
+        m_lblDatabase->setText(tr("Not Connected"));
+        m_lblAccessRights->setText(tr("Not Connected"));
     }
 }
 

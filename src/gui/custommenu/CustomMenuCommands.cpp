@@ -27,26 +27,23 @@ CustomMenuCommands::CustomMenuCommands(TfrmMain &main, TfrmMenuBuilder &builder,
     for (QMenu *host : hostMenus()) {
         if (!host)
             continue;
-        host->addAction(
-            builderEntry(host, QStringLiteral("Menu Builder"), QStringLiteral("menMenuBuider%1").arg(n++)));
+        host->addAction(builderEntry(host, tr("Menu Builder"), QStringLiteral("menMenuBuider%1").arg(n++)));
         host->addSeparator();
     }
 
     if (QMenu *debug = m_main.menu(TfrmMain::Menu::Debug))
-        debug->addAction(
-            builderEntry(debug, QStringLiteral("Menu Builder"), QStringLiteral("menDebugMenuBuilder")));
+        debug->addAction(builderEntry(debug, tr("Menu Builder"), QStringLiteral("menDebugMenuBuilder")));
 
     m_menTest = new QMenu(&m_main);
     m_menTest->setObjectName(QStringLiteral("menTest"));
-    m_menTest->addAction(
-        builderEntry(m_menTest, QStringLiteral("Menu Builder"), QStringLiteral("menTestMenuBuilder")));
+    m_menTest->addAction(builderEntry(m_menTest, tr("Menu Builder"), QStringLiteral("menTestMenuBuilder")));
     m_menTest->addSeparator();
 
     Ribbon *ribbon = m_main.ribbon();
     auto *other = ribbon->findChild<RibbonGroup *>(QStringLiteral("grpOther"));
     if (!other)
-        other = ribbon->addGroup(TfrmMain::ContractsTab, QStringLiteral("Other"), QStringLiteral("grpOther"));
-    auto *popup = new QAction(CustomImages16().value(0), QStringLiteral("Custom Menu"), this);
+        other = ribbon->addGroup(TfrmMain::ContractsTab, tr("Other"), QStringLiteral("grpOther"));
+    auto *popup = new QAction(CustomImages16().value(0), tr("Custom Menu"), this);
     popup->setObjectName(QStringLiteral("actCustomMenu"));
     connect(popup, &QAction::triggered, this, m_errors.guarded([this] { btnCustomMenuClick(); }));
     other->addLargeButton(popup, QStringLiteral("btnCustomMenu"));

@@ -65,7 +65,7 @@ TfrmMenuBuilder::TfrmMenuBuilder(QWidget *owner, TdmSettings &settings, Dialogs 
     setModal(true);
     QDir().mkpath(MenuDocument::menusFolder(m_settings.SettingsFolder()));
 
-    auto *header = new HeaderBar(QStringLiteral("Menu Builder"), this);
+    auto *header = new HeaderBar(tr("Menu Builder"), this);
     header->setObjectName(QStringLiteral("pnlHeader"));
     header->setFixedHeight(30);
     header->setContentsMargins(10, 0, 10, 0);
@@ -80,11 +80,11 @@ TfrmMenuBuilder::TfrmMenuBuilder(QWidget *owner, TdmSettings &settings, Dialogs 
     body->setBorderColor(QColor(0xB0, 0xB0, 0xB0));
 
     // Menu Items
-    auto *items = new QGroupBox(QStringLiteral("Menu Items"), body);
+    auto *items = new QGroupBox(tr("Menu Items"), body);
     items->setObjectName(QStringLiteral("gbMenuItems"));
     m_list = new QListWidget(items);
     m_list->setObjectName(QStringLiteral("lbMenuItems"));
-    m_list->setToolTip(QStringLiteral("This is the list of items that will appear in the menu."));
+    m_list->setToolTip(tr("This is the list of items that will appear in the menu."));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setUniformItemSizes(true); // quick with a thousand lines
     m_list->installEventFilter(this);
@@ -95,14 +95,13 @@ TfrmMenuBuilder::TfrmMenuBuilder(QWidget *owner, TdmSettings &settings, Dialogs 
         b->setAutoDefault(false);
         return b;
     };
-    m_btnNewItem = button(items, QStringLiteral("New Item"), QStringLiteral("btnNewItem"),
-                          QStringLiteral("Add a new menu item."));
-    m_btnDeleteItem = button(items, QStringLiteral("Delete Item"), QStringLiteral("btnDeleteItem"),
-                             QStringLiteral("Delete the selected menu item."));
-    m_btnMoveUp = button(items, QStringLiteral("Move Up"), QStringLiteral("btnMoveUp"),
-                         QStringLiteral("Move the selected menu item up."));
-    m_btnMoveDown = button(items, QStringLiteral("Move Down"), QStringLiteral("btnMoveDown"),
-                           QStringLiteral("Move the selected menu item down."));
+    m_btnNewItem = button(items, tr("New Item"), QStringLiteral("btnNewItem"), tr("Add a new menu item."));
+    m_btnDeleteItem = button(items, tr("Delete Item"), QStringLiteral("btnDeleteItem"),
+                             tr("Delete the selected menu item."));
+    m_btnMoveUp =
+        button(items, tr("Move Up"), QStringLiteral("btnMoveUp"), tr("Move the selected menu item up."));
+    m_btnMoveDown = button(items, tr("Move Down"), QStringLiteral("btnMoveDown"),
+                           tr("Move the selected menu item down."));
     auto *itemButtons = new QVBoxLayout;
     for (QPushButton *b : {m_btnNewItem, m_btnDeleteItem, m_btnMoveUp, m_btnMoveDown})
         itemButtons->addWidget(b);
@@ -112,11 +111,11 @@ TfrmMenuBuilder::TfrmMenuBuilder(QWidget *owner, TdmSettings &settings, Dialogs 
     itemsLayout->addLayout(itemButtons);
 
     // Menu Item Details
-    auto *details = new QGroupBox(QStringLiteral("Menu Item Details"), body);
+    auto *details = new QGroupBox(tr("Menu Item Details"), body);
     details->setObjectName(QStringLiteral("gbItemDetails"));
-    m_rbSpacer = new QRadioButton(QStringLiteral("Spacer"), details);
+    m_rbSpacer = new QRadioButton(tr("Spacer"), details);
     m_rbSpacer->setObjectName(QStringLiteral("rbSpacer"));
-    m_rbAction = new QRadioButton(QStringLiteral("Action"), details);
+    m_rbAction = new QRadioButton(tr("Action"), details);
     m_rbAction->setObjectName(QStringLiteral("rbAction"));
     auto label = [details](const QString &caption, const QString &name) {
         auto *l = new QLabel(caption, details);
@@ -132,14 +131,14 @@ TfrmMenuBuilder::TfrmMenuBuilder(QWidget *owner, TdmSettings &settings, Dialogs 
     auto browse = [details](const QString &name, const QString &hint) {
         auto *b = new QToolButton(details);
         b->setObjectName(name);
-        b->setText(QStringLiteral("browse..."));
+        b->setText(tr("browse..."));
         b->setToolTip(hint);
         return b;
     };
-    m_lbDisplayName = label(QStringLiteral("Display Name"), QStringLiteral("lbDisplayName"));
-    m_edtDisplayName = edit(QStringLiteral("edtDisplayName"),
-                            QStringLiteral("This is the name that will be displayed in the menu."));
-    m_lbAction = label(QStringLiteral("Action"), QStringLiteral("lbAction"));
+    m_lbDisplayName = label(tr("Display Name"), QStringLiteral("lbDisplayName"));
+    m_edtDisplayName =
+        edit(QStringLiteral("edtDisplayName"), tr("This is the name that will be displayed in the menu."));
+    m_lbAction = label(tr("Action"), QStringLiteral("lbAction"));
     m_cbAction = new QComboBox(details);
     m_cbAction->setObjectName(QStringLiteral("cbAction"));
     m_cbAction->setEditable(true);
@@ -151,31 +150,28 @@ TfrmMenuBuilder::TfrmMenuBuilder(QWidget *owner, TdmSettings &settings, Dialogs 
            "Edit - opens a text file in the text editor; other documents as Open.\n"
            "Play - opens a document in its usual application (a media file plays).\n"
            "Only Open runs a program."));
-    m_lbFile = label(QStringLiteral("File"), QStringLiteral("lbFile"));
-    m_edtFile = edit(QStringLiteral("edtFile"),
-                     QStringLiteral("This is the file that the action will be performed on."));
+    m_lbFile = label(tr("File"), QStringLiteral("lbFile"));
+    m_edtFile = edit(QStringLiteral("edtFile"), tr("This is the file that the action will be performed on."));
     m_btnBrowseFile = browse(QStringLiteral("btnBrowseFile"),
-                             QStringLiteral("Browse to the file that the action will be performed on."));
-    m_lbParameters = label(QStringLiteral("Parameters"), QStringLiteral("lbParameters"));
-    m_edtParameters =
-        edit(QStringLiteral("edtParameters"),
-             QStringLiteral("Enter additional parameters for executing programs.  Constants are "
-                            "%ComputerName%, %UserName%, %IPAddress% and %MACAddress%.  These will be "
-                            "replaced with real values when you click the menu item."));
-    m_lbDirectory = label(QStringLiteral("Directory"), QStringLiteral("lbDirectory"));
-    m_edtDirectory = edit(QStringLiteral("edtDirectory"),
-                          QStringLiteral("This is the working directory for the program."));
+                             tr("Browse to the file that the action will be performed on."));
+    m_lbParameters = label(tr("Parameters"), QStringLiteral("lbParameters"));
+    m_edtParameters = edit(QStringLiteral("edtParameters"),
+                           tr("Enter additional parameters for executing programs.  Constants are "
+                              "%ComputerName%, %UserName%, %IPAddress% and %MACAddress%.  These will be "
+                              "replaced with real values when you click the menu item."));
+    m_lbDirectory = label(tr("Directory"), QStringLiteral("lbDirectory"));
+    m_edtDirectory =
+        edit(QStringLiteral("edtDirectory"), tr("This is the working directory for the program."));
     m_btnBrowseDirectory =
-        browse(QStringLiteral("btnBrowseDirectory"), QStringLiteral("Browse to the working directory."));
-    m_lbImage = label(QStringLiteral("Image"), QStringLiteral("lbImage"));
+        browse(QStringLiteral("btnBrowseDirectory"), tr("Browse to the working directory."));
+    m_lbImage = label(tr("Image"), QStringLiteral("lbImage"));
     m_cbImage = new QComboBox(details);
     m_cbImage->setObjectName(QStringLiteral("cbImage"));
     m_lbImage->hide();
     m_cbImage->hide();
-    m_btnDiscardChanges = new QPushButton(QStringLiteral("Discard Changes"), details);
+    m_btnDiscardChanges = new QPushButton(tr("Discard Changes"), details);
     m_btnDiscardChanges->setObjectName(QStringLiteral("btnDiscardChanges"));
-    m_btnDiscardChanges->setToolTip(
-        QStringLiteral("Discard changes and revert to saved state for this item."));
+    m_btnDiscardChanges->setToolTip(tr("Discard changes and revert to saved state for this item."));
     m_btnDiscardChanges->setAutoDefault(false);
     m_memNotes = new QPlainTextEdit(details);
     m_memNotes->setObjectName(QStringLiteral("memNotes"));
@@ -209,10 +205,10 @@ TfrmMenuBuilder::TfrmMenuBuilder(QWidget *owner, TdmSettings &settings, Dialogs 
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(8, 1);
 
-    auto *ok = new QPushButton(QStringLiteral("OK"), body);
+    auto *ok = new QPushButton(tr("OK"), body);
     ok->setObjectName(QStringLiteral("btnOK"));
     ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("Cancel"), body);
+    auto *cancel = new QPushButton(tr("Cancel"), body);
     cancel->setObjectName(QStringLiteral("btnCancel"));
     cancel->setAutoDefault(false);
 
@@ -233,13 +229,13 @@ TfrmMenuBuilder::TfrmMenuBuilder(QWidget *owner, TdmSettings &settings, Dialogs 
     menuBar->setObjectName(QStringLiteral("MainMenu"));
     menuBar->setNativeMenuBar(false);
     menuBar->hide();
-    QMenu *file = menuBar->addMenu(QStringLiteral("&File"));
-    QAction *close = file->addAction(QStringLiteral("Close"));
+    QMenu *file = menuBar->addMenu(tr("&File"));
+    QAction *close = file->addAction(tr("Close"));
     close->setObjectName(QStringLiteral("menClose"));
     connect(close, &QAction::triggered, this, &QDialog::reject);
     // F1 is taken in keyPressEvent: the main window's application-wide F1
     // would make a shortcut here ambiguous.
-    m_menHelp = menuBar->addAction(QStringLiteral("Help\tF1"));
+    m_menHelp = menuBar->addAction(tr("Help\tF1"));
     m_menHelp->setObjectName(QStringLiteral("menHelp"));
     connect(m_menHelp, &QAction::triggered, this, m_errors.guarded([this] {
         if (m_help)
@@ -555,10 +551,10 @@ void TfrmMenuBuilder::rbActionClick()
 void TfrmMenuBuilder::btnBrowseFileClick()
 {
     FileRequest request;
-    request.caption = QStringLiteral("Open");
+    request.caption = tr("Open");
     if (!m_edtFile->text().trimmed().isEmpty())
         request.folder = QFileInfo(m_edtFile->text()).absolutePath();
-    request.filter = QStringLiteral("All Files (*)");
+    request.filter = tr("All Files (*)");
     const QString path = m_dialogs.openFile(this, request);
     if (path.isEmpty())
         return;
@@ -575,7 +571,7 @@ void TfrmMenuBuilder::btnBrowseDirectoryClick()
         const QString file = m_edtFile->text();
         start = file.left(qMax(0, int(file.lastIndexOf(QLatin1Char('/')))));
     }
-    const QString folder = m_dialogs.chooseFolder(this, QStringLiteral("Select a working folder"), start);
+    const QString folder = m_dialogs.chooseFolder(this, tr("Select a working folder"), start);
     if (folder.trimmed().isEmpty())
         return;
     m_edtDirectory->setText(folder);

@@ -24,20 +24,18 @@ EmailCommands::EmailCommands(TfrmMain &main, TfrmSettings &settings, TfrmToolsMo
       m_dialogs(dialogs), m_errors(errors)
 {
     QAction *actSettings = main.command(
-        QStringLiteral("Settings"), QStringLiteral("actSettings"), [this] { ShowSettings(); },
-        SettingsIcons::settings());
-    actSettings->setToolTip(QStringLiteral("Settings"));
+        tr("Settings"), QStringLiteral("actSettings"), [this] { ShowSettings(); }, SettingsIcons::settings());
+    actSettings->setToolTip(tr("Settings"));
     main.ribbon()
-        ->group(TfrmMain::OptionsTab, QStringLiteral("Configuration"), QStringLiteral("grpConfiguration"))
+        ->group(TfrmMain::OptionsTab, tr("Configuration"), QStringLiteral("grpConfiguration"))
         ->addLargeButton(actSettings, QStringLiteral("btnSettings"));
     QAction *menSettings = main.command(
-        QStringLiteral("Settings"), QStringLiteral("menSettings"), [this] { ShowSettings(); },
-        SettingsIcons::settings());
+        tr("Settings"), QStringLiteral("menSettings"), [this] { ShowSettings(); }, SettingsIcons::settings());
     main.menu(TfrmMain::Menu::Options)->addAction(menSettings);
     main.addConnectedCommand(actSettings);
     main.addConnectedCommand(menSettings);
     main.menu(TfrmMain::Menu::Debug)
-        ->addAction(main.command(QStringLiteral("Fill Email Menu"), QStringLiteral("FillEmailMenu1"),
+        ->addAction(main.command(tr("Fill Email Menu"), QStringLiteral("FillEmailMenu1"),
                                  [this] { FillEmailMenu(); }));
     // An opened register brings its own templates.
     main.onRegisterOpened([this] { FillEmailMenu(); });

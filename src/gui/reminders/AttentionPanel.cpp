@@ -104,7 +104,7 @@ AttentionPanel::AttentionPanel(TfrmMain &shell)
     });
     toggle->setIcon(GridIcons::status(ContractStatus::Review));
     shell.ribbon()
-        ->group(TfrmMain::ContractsTab, QStringLiteral("Other"), QStringLiteral("grpOther"))
+        ->group(TfrmMain::ContractsTab, tr("Other"), QStringLiteral("grpOther"))
         ->addLargeButton(toggle, QStringLiteral("btnAttention"));
     QMenu *options = shell.menu(TfrmMain::Menu::Options);
     options->addSeparator();
