@@ -7,6 +7,8 @@
 #include "core/access/Rights.h"
 #include "core/contracts/ContractDelete.h"
 #include "core/contracts/ContractRecord.h"
+#include "core/contracts/Messages.h"
+#include "core/db/Query.h"
 #include "core/history/History.h"
 #include "core/parties/PartyStore.h"
 
@@ -24,6 +26,98 @@ QStringList changesOf(const QList<HistoryEntry> &entries)
         out << e.action + u' ' + e.field + u':' + e.oldValue + QStringLiteral("->") + e.newValue;
     return out;
 }
+
+// What a conflict check compares, in one line a failure message can show.
+QString summary(const ContractRecord &r)
+{
+    QStringList parts{r.name, r.serial, QString::number(r.qty), r.notes, r.terminationDate};
+    for (const auto *list : {&r.localParties, &r.otherParties}) {
+        QStringList ids;
+        for (const LinkedParty &p : *list)
+            ids << QString::number(p.id);
+        ids.sort();
+        parts << ids.join(',');
+    }
+    QStringList files;
+    for (const LinkedFile &f : r.files)
+        files << f.path;
+    parts << files.join(',');
+    return parts.join(" | ");
+}
+
+using Edit = void (*)(Connection &, ContractRecord &);
+
+// One case of two users editing one contract: the other user's edit is saved
+// first, then the user's own, made on the record as loaded before.
+struct ConcurrentEdit
+{
+    const char *name;
+    Edit theirs;
+    Edit yours;
+    QStringList conflicts;
+    QStringList merged;
+};
+
+const ConcurrentEdit concurrentEdits[] = {
+    {"one field, two values",
+     [](Connection &, ContractRecord &r) { r.qty = 5; },
+     [](Connection &, ContractRecord &r) { r.qty = 7; },
+     {"QTY"},
+     {}},
+    {"one field, the same value",
+     [](Connection &, ContractRecord &r) { r.qty = 5; },
+     [](Connection &, ContractRecord &r) { r.qty = 5; },
+     {},
+     {}},
+    {"different fields merge",
+     [](Connection &, ContractRecord &r) {
+         r.notes = "theirs";
+         r.terminationDate = "2031-01-01";
+     },
+     [](Connection &, ContractRecord &r) { r.serial = "S-1"; },
+     {},
+     {"Notes", "TerminationDate"}},
+    {"a conflict and a merge",
+     [](Connection &, ContractRecord &r) {
+         r.notes = "theirs";
+         r.qty = 5;
+     },
+     [](Connection &, ContractRecord &r) { r.qty = 7; },
+     {"QTY"},
+     {"Notes"}},
+    {"both changed the local parties",
+     [](Connection &, ContractRecord &r) {
+         r.localParties = {{"Bolt", 11}};
+     },
+     [](Connection &, ContractRecord &r) {
+         r.localParties = {{"Acme", 10}, {"Bolt", 11}};
+     },
+     {"LocalParties"},
+     {}},
+    {"their files, your other parties",
+     [](Connection &, ContractRecord &r) { r.files = {{"/srv/a.pdf"}}; },
+     [](Connection &, ContractRecord &r) {
+         r.otherParties = {{"Bolt", 11}};
+     },
+     {},
+     {"LinkedFiles"}},
+    {"both changed the files",
+     [](Connection &, ContractRecord &r) { r.files = {{"/srv/a.pdf"}}; },
+     [](Connection &, ContractRecord &r) { r.files = {{"/srv/b.pdf"}}; },
+     {"LinkedFiles"},
+     {}},
+    {"a party renamed is no change",
+     [](Connection &c, ContractRecord &) {
+         Query q(c);
+         q.setSql("UPDATE tblPartys SET PartyName = 'Acme Ltd' WHERE ID = 10;");
+         q.execSql();
+     },
+     [](Connection &, ContractRecord &r) {
+         r.localParties = {{"Acme", 10}, {"Bolt", 11}};
+     },
+     {},
+     {}},
+};
 
 } // namespace
 
@@ -175,6 +269,160 @@ private slots:
                  QStringList{"update Notes:->new"});
         // One record's history holds none of another's.
         QCOMPARE(LoadHistory(conn(), HistoryTable::parties, 5).size(), 0);
+    }
+
+    ContractRecord stored(int id) { return LoadContract(conn(), id, fx->dm->Settings(), fx->clock).record; }
+
+    // Another user saves between the editor's load and its save: a field both
+    // changed stops the save with both values and who changed it, nothing
+    // written; a field only one side changed merges; overwriting keeps yours
+    // and still takes their other changes. Link lists count as fields.
+    void editorSaveChecksForConcurrentEdits_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < int(std::size(concurrentEdits)); ++i)
+            QTest::newRow(concurrentEdits[i].name) << i;
+    }
+    void editorSaveChecksForConcurrentEdits()
+    {
+        QFETCH(int, index);
+        const ConcurrentEdit &edit = concurrentEdits[index];
+        const ContractRecord loaded = stored(savedContract().id);
+
+        conn().setActor("S-1-22-1-1001", "Unix User\\bob");
+        ContractRecord theirs = loaded;
+        edit.theirs(conn(), theirs);
+        SaveContractAtOnce(conn(), theirs, today);
+        const ContractRecord afterTheirs = stored(loaded.id);
+        conn().setActor("S-1-22-1-1000", "Unix User\\ann");
+
+        ContractRecord yours = loaded;
+        edit.yours(conn(), yours);
+        ContractRecord expected = afterTheirs;
+        edit.yours(conn(), expected);
+        const int rows = count("SELECT COUNT(*) FROM tblHistory");
+
+        ContractRecord attempt = yours;
+        CheckedSave save = SaveContractChecked(conn(), attempt, loaded, today);
+        if (edit.conflicts.isEmpty()) {
+            QVERIFY2(!save.conflict, qPrintable(save.conflict ? save.conflict->fields.first().field : ""));
+            QCOMPARE(save.merged, edit.merged);
+            QCOMPARE(summary(stored(loaded.id)), summary(expected));
+            QCOMPARE(summary(attempt), summary(expected));
+            return;
+        }
+        QVERIFY(save.conflict);
+        QStringList fields;
+        for (const FieldConflict &f : save.conflict->fields) {
+            fields << f.field;
+            QCOMPARE(f.who, QString("Unix User\\bob"));
+            QVERIFY(f.when.isValid());
+            QVERIFY(f.theirs != f.yours);
+        }
+        QCOMPARE(fields, edit.conflicts);
+        QCOMPARE(save.conflict->merged, edit.merged);
+        QCOMPARE(summary(stored(loaded.id)), summary(afterTheirs));
+        QCOMPARE(count("SELECT COUNT(*) FROM tblHistory"), rows);
+
+        attempt = yours;
+        save = SaveContractChecked(conn(), attempt, loaded, today, OnConflict::Overwrite);
+        QVERIFY(!save.conflict);
+        QCOMPARE(summary(stored(loaded.id)), summary(expected));
+    }
+
+    void conflictShowsValuesAsPeopleReadThem()
+    {
+        const ContractRecord loaded = stored(savedContract().id);
+        ContractRecord theirs = loaded;
+        theirs.localParties = {{"Bolt", 11}};
+        theirs.terminationDate = "2031-02-03";
+        SaveContractAtOnce(conn(), theirs, today);
+        ContractRecord yours = loaded;
+        yours.localParties = {{"Acme", 10}, {"Bolt", 11}};
+        yours.terminationDate = "2032-5-4";
+        const CheckedSave save = SaveContractChecked(conn(), yours, loaded, today);
+        QVERIFY(save.conflict);
+        QCOMPARE(save.conflict->fields.size(), 2);
+        QCOMPARE(save.conflict->fields.at(0).field, QString("TerminationDate"));
+        QCOMPARE(save.conflict->fields.at(0).theirs, QString("2031-02-03"));
+        QCOMPARE(save.conflict->fields.at(0).yours, QString("2032-05-04"));
+        QCOMPARE(save.conflict->fields.at(1).theirs, QString("Bolt"));
+        QCOMPARE(save.conflict->fields.at(1).yours, QString("Acme; Bolt"));
+    }
+
+    // A contract deleted while the editor held it: said as before, nothing comes back.
+    void deletedMeanwhileIsSaid()
+    {
+        const ContractRecord loaded = stored(savedContract().id);
+        DeleteContractRows(conn(), loaded.id);
+        ContractRecord yours = loaded;
+        yours.qty = 9;
+        try {
+            SaveContractChecked(conn(), yours, loaded, today);
+            QFAIL("a deleted contract was saved");
+        } catch (const PctError &e) {
+            QCOMPARE(e.message(), ContractMessages::contractGone(loaded.id));
+        }
+        QCOMPARE(count(QString("SELECT COUNT(*) FROM tblContracts WHERE ID = %1").arg(loaded.id)), 0);
+        QCOMPARE(count(QString("SELECT COUNT(*) FROM tblPartyLinks WHERE ContractID = %1").arg(loaded.id)),
+                 0);
+    }
+
+    // The party editor's save: the same check for parties and administrators.
+    void partyEditorSaveChecksForConcurrentEdits_data()
+    {
+        QTest::addColumn<RecordKind>("kind");
+        QTest::addColumn<int>("id");
+        QTest::newRow("party") << RecordKind::Party << 10;
+        QTest::newRow("administrator") << RecordKind::Administrator << 5;
+    }
+    void partyEditorSaveChecksForConcurrentEdits()
+    {
+        QFETCH(RecordKind, kind);
+        QFETCH(int, id);
+        const PartyFields loaded = *LoadPartyRecord(conn(), kind, id);
+        PartyFields theirs = loaded;
+        theirs.name = "Theirs";
+        theirs.phone = "555";
+        SavePartyRecord(conn(), kind, id, theirs);
+        PartyFields yours = loaded;
+        yours.name = "Yours";
+        yours.email = "y@x.org";
+        const int rows = count("SELECT COUNT(*) FROM tblHistory");
+
+        PartySave save = SavePartyRecordChecked(conn(), kind, id, loaded, yours);
+        QVERIFY(save.conflict);
+        QCOMPARE(save.conflict->fields.size(), 1);
+        QCOMPARE(save.conflict->fields.first().field, QString("Name"));
+        QCOMPARE(save.conflict->fields.first().theirs, QString("Theirs"));
+        QCOMPARE(save.conflict->fields.first().yours, QString("Yours"));
+        QCOMPARE(save.conflict->merged, QStringList{"Phone"});
+        QCOMPARE(LoadPartyRecord(conn(), kind, id)->name, QString("Theirs"));
+        QCOMPARE(count("SELECT COUNT(*) FROM tblHistory"), rows);
+
+        save = SavePartyRecordChecked(conn(), kind, id, loaded, yours, OnConflict::Overwrite);
+        QVERIFY(!save.conflict);
+        const PartyFields after = *LoadPartyRecord(conn(), kind, id);
+        QCOMPARE((QStringList{after.name, after.phone, after.email}),
+                 (QStringList{"Yours", "555", "y@x.org"}));
+        QCOMPARE(save.fields.phone, QString("555"));
+
+        // Only their change: merged without asking.
+        PartyFields mine = after;
+        mine.fax = "9";
+        PartyFields other = after;
+        other.notes = "n";
+        SavePartyRecord(conn(), kind, id, other);
+        save = SavePartyRecordChecked(conn(), kind, id, after, mine);
+        QVERIFY(!save.conflict);
+        QCOMPARE(save.merged, QStringList{"Notes"});
+        QCOMPARE(LoadPartyRecord(conn(), kind, id)->notes, QString("n"));
+        QCOMPARE(LoadPartyRecord(conn(), kind, id)->fax, QString("9"));
+
+        RegisterFixture::exec(file, {QString("DELETE FROM %1 WHERE ID = %2")
+                                         .arg(kind == RecordKind::Party ? "tblPartys" : "tblAdministrators")
+                                         .arg(id)});
+        QVERIFY_THROWS_EXCEPTION(PctError, SavePartyRecordChecked(conn(), kind, id, after, mine));
     }
 
     void sinceKeepsTheLaterChanges()

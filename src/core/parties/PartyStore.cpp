@@ -382,6 +382,57 @@ bool HoldPartyRecord(Connection &connection, RecordKind kind, int id)
     return query.recordCount() > 0;
 }
 
+namespace {
+
+void takeStoredField(PartyFields &fields, const PartyFields &stored, const QString &field)
+{
+    using Member = QString PartyFields::*;
+    static const std::pair<const char *, Member> texts[] = {
+        {"Name", &PartyFields::name},       {"Contact", &PartyFields::contact},
+        {"Address", &PartyFields::address}, {"Phone", &PartyFields::phone},
+        {"Mobile", &PartyFields::mobile},   {"Fax", &PartyFields::fax},
+        {"Email", &PartyFields::email},     {"Notes", &PartyFields::notes}};
+    for (const auto &[name, member] : texts)
+        if (field == QLatin1String(name))
+            fields.*member = stored.*member;
+    if (field == QLatin1String("PartyDisplay"))
+        fields.display = stored.display;
+}
+
+} // namespace
+
+PartySave SavePartyRecordChecked(Connection &connection, RecordKind kind, int recordId,
+                                 const PartyFields &loaded, const PartyFields &fields, OnConflict onConflict)
+{
+    PartySave result;
+    result.fields = fields;
+    if (recordId < 0) {
+        result.id = SavePartyRecord(connection, kind, recordId, fields);
+        return result;
+    }
+    RequireChangeRights(connection);
+    Transaction transaction(connection);
+    if (!HoldPartyRecord(connection, kind, recordId))
+        throw PctError(PartyMessages::noLongerExists(kind));
+    const std::optional<PartyFields> stored = LoadPartyRecord(connection, kind, recordId);
+    VersionCompare compare =
+        CompareVersions(partyHistoryValues(kind, loaded), partyHistoryValues(kind, *stored),
+                        partyHistoryValues(kind, fields));
+    if (!compare.conflicts.isEmpty() && onConflict == OnConflict::Refuse) {
+        AttributeConflicts(connection, recordTableOf(kind), recordId, compare.conflicts);
+        result.id = recordId;
+        result.conflict =
+            RecordConflict{recordTableOf(kind), recordId, compare.conflicts, compare.takeTheirs};
+        return result;
+    }
+    for (const QString &field : std::as_const(compare.takeTheirs))
+        takeStoredField(result.fields, *stored, field);
+    result.merged = compare.takeTheirs;
+    result.id = SavePartyRecord(connection, kind, recordId, result.fields);
+    transaction.commit();
+    return result;
+}
+
 int PartyLinkCount(Connection &connection, int partyId)
 {
     Query query(connection);
