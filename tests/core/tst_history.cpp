@@ -3,12 +3,14 @@
 // the revision, and the trim.
 #include "RegisterFixture.h"
 
+#include "core/access/AccessControl.h"
 #include "core/access/AccessList.h"
 #include "core/access/Rights.h"
 #include "core/contracts/ContractDelete.h"
 #include "core/contracts/ContractRecord.h"
 #include "core/contracts/Messages.h"
 #include "core/db/Query.h"
+#include "core/email/EmailTemplates.h"
 #include "core/history/History.h"
 #include "core/parties/PartyStore.h"
 
@@ -423,6 +425,91 @@ private slots:
                                          .arg(kind == RecordKind::Party ? "tblPartys" : "tblAdministrators")
                                          .arg(id)});
         QVERIFY_THROWS_EXCEPTION(PctError, SavePartyRecordChecked(conn(), kind, id, after, mine));
+    }
+
+    // Deleting a party takes it out of every contract's links: each contract
+    // records the list it had and has now.
+    void partyDeleteRecordsTheLinksItRemoves()
+    {
+        ContractRecord r = savedContract();
+        r.localParties = {{"Acme", 10}, {"Bolt", 11}};
+        r.otherParties = {{"Bolt", 11}};
+        SaveContractAtOnce(conn(), r, today);
+        DeletePartyRows(conn(), 11, 2);
+        const QStringList h = changesOf(contractHistory(r.id)).mid(0, 2);
+        QVERIFY2(h.contains("update LocalParties:Acme (10); Bolt (11)->Acme (10)"), qPrintable(h.join('\n')));
+        QVERIFY(h.contains("update OtherParties:Bolt (11)->"));
+    }
+
+    // Settings, templates and access entries: each save records its changed
+    // fields, and a save over another user's change of the same field is
+    // refused with both values while their other changes merge.
+    void settingsTemplatesAndAccessEntriesKeepHistoryAndCheck()
+    {
+        // Settings: the data module's copy is what the user edited from.
+        TPCTSettings theirs = fx->dm->Settings();
+        theirs.DefAdminName = "Theirs";
+        theirs.DefContractLifeDays = 400;
+        TfrmDataModule other(fx->prompter, fx->identity, fx->clock, RegisterFixture::appDir());
+        QVERIFY(other.OpenDatabase(file));
+        QVERIFY(!other.SaveSettings(theirs));
+        TPCTSettings yours = fx->dm->Settings();
+        yours.DefAdminName = "Yours";
+        yours.DefAdminEmail = "y@x.org";
+        const std::optional<RecordConflict> settingsConflict = fx->dm->SaveSettings(yours);
+        QVERIFY(settingsConflict);
+        QCOMPARE(settingsConflict->fields.size(), 1);
+        QCOMPARE(settingsConflict->fields.first().theirs, QString("Theirs"));
+        QCOMPARE(settingsConflict->merged, QStringList{"DefContractLifeDays"});
+        QVERIFY(!fx->dm->SaveSettings(yours, OnConflict::Overwrite));
+        QCOMPARE(fx->dm->Settings().DefContractLifeDays, 400);
+        QCOMPARE(RegisterFixture::scalar(file, "SELECT DefAdminName FROM tblSettings").toString(),
+                 QString("Yours"));
+        QCOMPARE(changesOf(LoadHistory(conn(), HistoryTable::settings, 0)).mid(0, 2),
+                 (QStringList{"update DefAdminEmail:->y@x.org", "update DefAdminName:Theirs->Yours"}));
+
+        // Templates.
+        const int id = SaveTemplate(conn(), -1, "Renewal", MailToAdministrator, "Body", "Subject");
+        const StoredTemplate loaded = *ReadTemplate(conn(), id);
+        SaveTemplate(conn(), id, "Renewal", MailToLocalParty, "Their body", "Subject");
+        StoredTemplate mine = loaded;
+        mine.Body = "My body";
+        mine.Subject = "My subject";
+        TemplateSave save = SaveTemplateChecked(conn(), loaded, mine);
+        QVERIFY(save.conflict);
+        QCOMPARE(save.conflict->fields.first().field, QString("Body"));
+        QCOMPARE(save.conflict->merged, QStringList{"MailToParty"});
+        QCOMPARE(ReadTemplate(conn(), id)->Subject, QString("Subject"));
+        save = SaveTemplateChecked(conn(), loaded, mine, OnConflict::Overwrite);
+        QCOMPARE(save.id, id);
+        QCOMPARE(ReadTemplate(conn(), id)->MailToParty, int(MailToLocalParty));
+        QCOMPARE(ReadTemplate(conn(), id)->Body, QString("My body"));
+        DeleteTemplate(conn(), "Renewal");
+        QStringList h = changesOf(LoadHistory(conn(), HistoryTable::templates, id));
+        QVERIFY2(h.contains("insert Name:->Renewal") && h.contains("update MailToParty:0->1") &&
+                     h.contains("update Body:Their body->My body") && h.contains("delete Name:Renewal->"),
+                 qPrintable(h.join('\n')));
+
+        // Access entries: one record whose fields are the SIDs.
+        const QString own = "S-1-22-1-1000";
+        const QString bob = "S-1-22-1-1001";
+        AddAccessEntry(conn(), own, SuperUser);
+        AddAccessEntry(conn(), bob, Change);
+        SetAccessEntryRights(conn(), bob, ReadOnly); // someone else, meanwhile
+        QVERIFY(AccessControl::setUserRights(conn(), own, bob, SuperUser, int(Change)));
+        QCOMPARE(RegisterFixture::scalar(file, "SELECT AccessRights FROM tblAccessControl WHERE SID = '" +
+                                                   bob + "'")
+                     .toInt(),
+                 int(ReadOnly));
+        QVERIFY(!AccessControl::setUserRights(conn(), own, bob, ReadOnly, int(Change))); // the same change
+        QVERIFY(
+            !AccessControl::setUserRights(conn(), own, bob, SuperUser, int(Change), OnConflict::Overwrite));
+        RemoveAccessEntry(conn(), bob);
+        h = changesOf(LoadHistory(conn(), HistoryTable::access, 0));
+        QCOMPARE(h,
+                 (QStringList{"update " + bob + ":Super-User->", "update " + bob + ":Read-Only->Super-User",
+                              "update " + bob + ":Change->Read-Only", "update " + bob + ":->Change",
+                              "insert " + own + ":->Super-User"}));
     }
 
     void sinceKeepsTheLaterChanges()

@@ -289,6 +289,16 @@ void saveLinkedFiles(Connection &connection, const ContractRecord &record, bool 
 
 } // namespace
 
+QString PartyLinksHistoryField(PartyLinkType type)
+{
+    return partyLinksField(type);
+}
+
+QString PartyLinksHistoryText(const QList<LinkedParty> &parties)
+{
+    return partyListText(parties).second;
+}
+
 QString linkedFileName(const QString &path)
 {
     const int cut = std::max({path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')),

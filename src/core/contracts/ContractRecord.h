@@ -118,6 +118,9 @@ struct PartyDetails
 std::optional<PartyDetails> LoadPartyDetails(Connection &connection, int partyId);
 
 QList<LinkedParty> LoadPartyLinks(Connection &connection, int contractId, PartyLinkType type);
+// A link list as the history names and shows it: "LocalParties", "Acme (10); Bolt (11)".
+QString PartyLinksHistoryField(PartyLinkType type);
+QString PartyLinksHistoryText(const QList<LinkedParty> &parties);
 QList<LinkedFile> LoadLinkedFiles(Connection &connection, int contractId);
 
 // Adds the party to the list unless it is there; an entry already listed only

@@ -4,6 +4,7 @@
 #include "core/access/Rights.h"
 #include "core/contracts/Collation.h"
 #include "core/contracts/ContractList.h"
+#include "core/contracts/ContractRecord.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
 #include "core/db/Transaction.h"
@@ -462,6 +463,27 @@ void DeletePartyRows(Connection &connection, int partyId, int linksAgreed)
     if (links > linksAgreed)
         throw PctError(PartyMessages::linkedMeanwhile(links));
     const std::optional<PartyFields> fields = LoadPartyRecord(connection, RecordKind::Party, partyId);
+    // Each contract that loses the party records the link list it had and has now.
+    query.setSql(PartySql::links());
+    query.setParam(QStringLiteral("PartyID"), partyId);
+    query.open();
+    QList<std::pair<int, PartyLinkType>> linked;
+    for (query.first(); !query.eof(); query.next()) {
+        const std::pair<int, PartyLinkType> link{
+            query.field(QStringLiteral("ContractID")).asInteger(),
+            PartyLinkType(query.field(QStringLiteral("LinkPartyType")).asInteger())};
+        if (!linked.contains(link))
+            linked.append(link);
+    }
+    query.close();
+    for (const auto &[contractId, type] : std::as_const(linked)) {
+        QList<LinkedParty> before = LoadPartyLinks(connection, contractId, type);
+        QList<LinkedParty> after = before;
+        after.removeIf([partyId](const LinkedParty &p) { return p.id == partyId; });
+        RecordHistory(
+            connection, HistoryTable::contracts, contractId, HistoryAction::update,
+            {{PartyLinksHistoryField(type), PartyLinksHistoryText(before), PartyLinksHistoryText(after)}});
+    }
     for (const QString &sql : {PartySql::deleteLinks(), PartySql::deleteParty()}) {
         query.setSql(sql);
         query.setParam(QStringLiteral("PartyID"), partyId);
