@@ -39,7 +39,7 @@ QStringList rowsOf(const QWidget *dialog)
 
 // Once a conflict dialog is up: records what it shows, runs `look`, clicks the button.
 void answerConflict(QObject *owner, const QString &button, QStringList *rows, QString *merged,
-                    std::function<void(QWidget *)> look = {})
+                    const std::function<void(QWidget *)> &look = {})
 {
     auto *timer = new QTimer(owner);
     timer->setInterval(5);
