@@ -101,14 +101,14 @@ QJsonArray partiesJson(const QList<LinkedParty> &parties)
     return out;
 }
 
-void show(Connection &connection, const ContractLoad &load, bool json)
+void show(Connection &connection, const ContractLoad &load, qint64 revision, bool json)
 {
     const ContractRecord &r = load.record;
     const auto admin = LoadAdministratorDetails(connection, r.administratorId);
     if (json) {
         QJsonObject o;
         o.insert(QStringLiteral("id"), r.id);
-        o.insert(QStringLiteral("revision"), RecordRevision(connection, HistoryTable::contracts, r.id));
+        o.insert(QStringLiteral("revision"), revision);
         o.insert(QStringLiteral("name"), r.name);
         o.insert(QStringLiteral("serial"), r.serial);
         o.insert(QStringLiteral("qty"), r.qty);
@@ -145,8 +145,7 @@ void show(Connection &connection, const ContractLoad &load, bool json)
         out(caption.leftJustified(20, QLatin1Char(' ')) + QStringLiteral(": ") + value);
     };
     line(QStringLiteral("ID Number"), QString::number(r.id));
-    line(QStringLiteral("Revision"),
-         QString::number(RecordRevision(connection, HistoryTable::contracts, r.id)));
+    line(QStringLiteral("Revision"), QString::number(revision));
     line(QStringLiteral("Contract Name"), r.name);
     line(QStringLiteral("Status"), statusText(load.status));
     line(QStringLiteral("Serial Number"), r.serial);
@@ -213,7 +212,10 @@ int showContract(const ParsedArgs &args)
 {
     return withContract(args, [&](Session &s, int id) {
         SystemClock clock;
-        show(s.dm.ADOConnection(), LoadContract(s.dm.ADOConnection(), id, s.dm.Settings(), clock),
+        // The revision before the record: a change saved between the two
+        // reads makes a later --if-revision refuse, never pass over it.
+        const qint64 revision = RecordRevision(s.dm.ADOConnection(), HistoryTable::contracts, id);
+        show(s.dm.ADOConnection(), LoadContract(s.dm.ADOConnection(), id, s.dm.Settings(), clock), revision,
              args.isSet(QStringLiteral("json")));
         return int(Success);
     });

@@ -146,6 +146,9 @@ int cmdShow(const Kind &k, const ParsedArgs &args)
     const QString file = args.value(QStringLiteral("FILE"));
     const int id = int(args.whole(QStringLiteral("ID")));
     return onRegister(file, CliPrompter::Mode::AskTerminal, [&](TfrmDataModule &dm) {
+        // The revision before the record: a change saved between the two
+        // reads makes a later --if-revision refuse, never pass over it.
+        const qint64 revision = RecordRevision(dm.ADOConnection(), k.historyTable(), id);
         const std::optional<PartyFields> f = LoadPartyRecord(dm.ADOConnection(), k.kind, id);
         if (!f) {
             err(PartyMessages::unknownId(k.kind, id));
@@ -159,7 +162,6 @@ int cmdShow(const Kind &k, const ParsedArgs &args)
                << qMakePair(QStringLiteral("mobile"), f->mobile) << qMakePair(QStringLiteral("fax"), f->fax)
                << qMakePair(QStringLiteral("email"), f->email)
                << qMakePair(QStringLiteral("notes"), f->notes);
-        const qint64 revision = RecordRevision(dm.ADOConnection(), k.historyTable(), id);
         if (args.isSet(QStringLiteral("json"))) {
             QJsonObject o{{QStringLiteral("id"), id}, {QStringLiteral("revision"), revision}};
             for (const auto &field : fields)

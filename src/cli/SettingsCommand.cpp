@@ -120,7 +120,9 @@ int settings(const ParsedArgs &args)
             settings.DefReminderTimeDays = int(args.whole(reminderDays, settings.DefReminderTimeDays));
             if (args.isSet(reminder))
                 settings.DefReminderState = args.choice(reminder) == 0;
-            s.dm.SaveSettings(settings);
+            // Only the fields given change; others' changes to the rest merge.
+            s.dm.SaveSettings(settings, OnConflict::Overwrite);
+            settings = s.dm.Settings();
         }
         print(settings, reminders, args.isSet(QStringLiteral("json")));
         return int(Success);

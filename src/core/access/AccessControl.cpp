@@ -3,6 +3,8 @@
 #include "core/Error.h"
 #include "core/access/Messages.h"
 #include "core/access/Rights.h"
+#include "core/db/Query.h"
+#include "core/db/Transaction.h"
 #include "core/platform/Prompter.h"
 
 #include <algorithm>
@@ -58,11 +60,35 @@ bool addUser(Connection &connection, AccessList &list, const QString &sid, int c
     return true;
 }
 
-void setUserRights(Connection &connection, const QString &ownSid, const QString &sid, int code)
+std::optional<RecordConflict> setUserRights(Connection &connection, const QString &ownSid, const QString &sid,
+                                            int code, std::optional<int> loadedCode, OnConflict onConflict)
 {
     RequireSuperUserRights(connection);
     refuseOwnEntry(ownSid, sid);
+    Transaction transaction(connection);
+    if (loadedCode) {
+        // Holds the entry until the transaction ends.
+        Query hold(connection);
+        hold.setSql(
+            QStringLiteral("UPDATE tblAccessControl SET AccessRights = AccessRights WHERE SID = :SID;"));
+        hold.setParam(QStringLiteral("SID"), sid);
+        hold.execSql();
+        const AccessList stored = load(connection);
+        for (const AccessEntry &entry : stored) {
+            if (entry.SID != sid)
+                continue;
+            VersionCompare compare = CompareVersions({{sid, AccessRightsName(*loadedCode)}},
+                                                     {{sid, AccessRightsName(entry.AccessRights)}},
+                                                     {{sid, AccessRightsName(code)}});
+            if (!compare.conflicts.isEmpty() && onConflict == OnConflict::Refuse) {
+                AttributeConflicts(connection, HistoryTable::access, 0, compare.conflicts);
+                return RecordConflict{HistoryTable::access, 0, compare.conflicts, {}};
+            }
+        }
+    }
     SetAccessEntryRights(connection, sid, code);
+    transaction.commit();
+    return std::nullopt;
 }
 
 void removeUser(Connection &connection, const QString &ownSid, const QString &sid)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/access/AccessList.h"
+#include "core/history/Conflict.h"
+
+#include <optional>
 
 class Prompter;
 
@@ -29,7 +32,12 @@ bool isListed(const AccessList &list, const QString &sid);
 bool addUser(Connection &connection, AccessList &list, const QString &sid, int code);
 
 // Both refuse the user's own entry (ownSid).
-void setUserRights(Connection &connection, const QString &ownSid, const QString &sid, int code);
+// With `loadedCode` (the rights the caller showed), the entry is checked
+// inside the write transaction: another user set it to something else
+// meanwhile is a conflict, and with Refuse nothing is written.
+std::optional<RecordConflict> setUserRights(Connection &connection, const QString &ownSid, const QString &sid,
+                                            int code, std::optional<int> loadedCode = std::nullopt,
+                                            OnConflict onConflict = OnConflict::Refuse);
 void removeUser(Connection &connection, const QString &ownSid, const QString &sid);
 
 } // namespace AccessControl

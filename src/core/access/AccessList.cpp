@@ -2,6 +2,8 @@
 
 #include "core/access/Rights.h"
 #include "core/db/Query.h"
+#include "core/db/Transaction.h"
+#include "core/history/History.h"
 
 QString AccessRightsName(int code)
 {
@@ -35,16 +37,37 @@ bool SameSID(const QString &a, const QString &b)
     return true;
 }
 
+FieldValues AccessListValues(const AccessList &list)
+{
+    FieldValues values;
+    for (const AccessEntry &entry : list)
+        values.append({entry.SID, AccessRightsName(entry.AccessRights)});
+    return values;
+}
+
 namespace {
 // Only list writes come through here; only a Super-User changes the list.
 void runStatement(Connection &connection, const QString &sql, const QList<QPair<QString, QVariant>> &params)
 {
     RequireSuperUserRights(connection);
+    // The change and its history rows together or not at all.
+    Transaction transaction(connection);
+    AccessList before;
+    LoadAccessList(connection, before);
     Query query(connection);
     query.setSql(sql);
     for (const auto &p : params)
         query.setParam(p.first, p.second);
     query.execSql();
+    AccessList after;
+    LoadAccessList(connection, after);
+    const FieldValues old = AccessListValues(before);
+    const FieldValues now = AccessListValues(after);
+    const QString action = old.isEmpty()   ? HistoryAction::insert
+                           : now.isEmpty() ? HistoryAction::remove
+                                           : HistoryAction::update;
+    RecordHistory(connection, HistoryTable::access, 0, action, ChangedFields(old, now));
+    transaction.commit();
 }
 } // namespace
 

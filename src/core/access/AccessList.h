@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/history/History.h"
+
 #include <QList>
 #include <QString>
 
@@ -36,6 +38,8 @@ bool SameSID(const QString &a, const QString &b);
 // The list statements on the register's connection. Every write needs
 // Super-User rights on the connection.
 void LoadAccessList(Connection &connection, AccessList &list);
+// The list as the history keeps it: one field per SID, its rights by name.
+FieldValues AccessListValues(const AccessList &list);
 void AddAccessEntry(Connection &connection, const QString &sid, int code);
 void SetAccessEntryRights(Connection &connection, const QString &sid, int code);
 void RemoveAccessEntry(Connection &connection, const QString &sid);

@@ -216,11 +216,21 @@ QString linkAction(bool isNew)
     return isNew ? HistoryAction::insert : HistoryAction::update;
 }
 
-void savePartyLinks(Connection &connection, const ContractRecord &record, PartyLinkType type, bool isNew)
+// A link group another writer changed since `expected` was read (when given) is refused.
+void refuseChangedLinks(bool changed)
+{
+    if (changed)
+        throw ContractLinkError(PctError(ContractMessages::linksChangedMeanwhile()), QString());
+}
+
+void savePartyLinks(Connection &connection, const ContractRecord &record, PartyLinkType type, bool isNew,
+                    const ContractRecord *expected = nullptr)
 {
     Query query(connection);
     Transaction transaction(connection);
     const auto before = partyListText(LoadPartyLinks(connection, record.id, type));
+    if (expected)
+        refuseChangedLinks(before.first != partyListText(expected->parties(type)).first);
     linkStep(query, [&] {
         query.setSql(holdParty);
         holdParties(connection, record, type);
@@ -248,11 +258,14 @@ void savePartyLinks(Connection &connection, const ContractRecord &record, PartyL
     linkStep(query, [&] { transaction.commit(); });
 }
 
-void saveLinkedFiles(Connection &connection, const ContractRecord &record, bool isNew)
+void saveLinkedFiles(Connection &connection, const ContractRecord &record, bool isNew,
+                     const ContractRecord *expected = nullptr)
 {
     Query query(connection);
     Transaction transaction(connection);
     const QString before = fileListText(LoadLinkedFiles(connection, record.id));
+    if (expected)
+        refuseChangedLinks(before != fileListText(expected->files));
     linkStep(query, [&] {
         query.setSql(deleteLinkedFiles);
         query.setParam(QStringLiteral("ContractID"), record.id);
@@ -275,6 +288,16 @@ void saveLinkedFiles(Connection &connection, const ContractRecord &record, bool 
 }
 
 } // namespace
+
+QString PartyLinksHistoryField(PartyLinkType type)
+{
+    return partyLinksField(type);
+}
+
+QString PartyLinksHistoryText(const QList<LinkedParty> &parties)
+{
+    return partyListText(parties).second;
+}
 
 QString linkedFileName(const QString &path)
 {
@@ -335,6 +358,37 @@ bool HoldContract(Connection &connection, int contractId)
     return found;
 }
 
+namespace {
+
+// The row's fields as the editor holds them; an absent row reads as empty fields.
+void fillContractFields(Query &query, ContractRecord &record)
+{
+    record.name = query.field(QStringLiteral("Name")).asString();
+    record.category = query.field(QStringLiteral("Category")).asString();
+    record.serial = query.field(QStringLiteral("Serial")).asString();
+    record.qty = query.field(QStringLiteral("QTY")).asInteger();
+    record.notes = notesWithCrLf(query.field(QStringLiteral("Notes")).asString());
+    record.commencementDate = fieldDate(query.field(QStringLiteral("CommencementDate")));
+    record.terminationDate = fieldDate(query.field(QStringLiteral("TerminationDate")));
+    record.reviewReminder = query.field(QStringLiteral("ReviewReminder")).asBoolean();
+    record.reminderDays = query.field(QStringLiteral("ReminderDaysBefore")).asInteger();
+    const Field admin = query.field(QStringLiteral("AdministratorID"));
+    record.administratorId = admin.isNull() ? NoAdministrator : admin.asInteger();
+}
+
+// The administrator (none when no longer in the register), the party links and the files.
+void fillContractLinks(Connection &connection, ContractRecord &record)
+{
+    record.localParties = LoadPartyLinks(connection, record.id, PartyLinkType::Local);
+    record.otherParties = LoadPartyLinks(connection, record.id, PartyLinkType::Other);
+    if (record.administratorId != NoAdministrator &&
+        !LoadAdministratorDetails(connection, record.administratorId))
+        record.administratorId = NoAdministrator;
+    record.files = LoadLinkedFiles(connection, record.id);
+}
+
+} // namespace
+
 ContractLoad LoadContract(Connection &connection, int contractId, const TPCTSettings &settings,
                           const Clock &clock)
 {
@@ -351,31 +405,15 @@ ContractLoad LoadContract(Connection &connection, int contractId, const TPCTSett
         query.setSql(selectContract + QString::number(contractId) + QLatin1Char(';'));
         query.open();
         load.found = query.recordCount() > 0;
-        // An absent row reads as empty fields, as the editor shows it.
         const Field termination = query.field(QStringLiteral("TerminationDate"));
         const QDateTime terminationValue = termination.asDateTime();
         if (termination.isNull() || terminationValue.isValid())
             load.status = GetContractStatus(query.field(QStringLiteral("ReviewReminder")).asBoolean(),
                                             query.field(QStringLiteral("ReminderDaysBefore")).asInteger(),
                                             terminationValue, clock);
-        record.name = query.field(QStringLiteral("Name")).asString();
-        record.category = query.field(QStringLiteral("Category")).asString();
-        record.serial = query.field(QStringLiteral("Serial")).asString();
-        record.qty = query.field(QStringLiteral("QTY")).asInteger();
-        record.notes = notesWithCrLf(query.field(QStringLiteral("Notes")).asString());
-        record.commencementDate = fieldDate(query.field(QStringLiteral("CommencementDate")));
-        record.terminationDate = fieldDate(termination);
-        record.reviewReminder = query.field(QStringLiteral("ReviewReminder")).asBoolean();
-        record.reminderDays = query.field(QStringLiteral("ReminderDaysBefore")).asInteger();
-        const Field admin = query.field(QStringLiteral("AdministratorID"));
-        record.administratorId = admin.isNull() ? NoAdministrator : admin.asInteger();
+        fillContractFields(query, record);
     }
-    record.localParties = LoadPartyLinks(connection, contractId, PartyLinkType::Local);
-    record.otherParties = LoadPartyLinks(connection, contractId, PartyLinkType::Other);
-    if (record.administratorId != NoAdministrator &&
-        !LoadAdministratorDetails(connection, record.administratorId))
-        record.administratorId = NoAdministrator;
-    record.files = LoadLinkedFiles(connection, contractId);
+    fillContractLinks(connection, record);
     return load;
 }
 
@@ -570,6 +608,127 @@ void SaveContractAtOnce(Connection &connection, ContractRecord &record, QDate to
         record.id = idBefore;
         throw;
     }
+}
+
+namespace {
+
+QString partyIds(const QList<LinkedParty> &parties)
+{
+    QStringList ids;
+    for (const int id : partyListText(parties).first)
+        ids << QString::number(id);
+    return ids.join(QLatin1Char(','));
+}
+
+QString partyNames(const QList<LinkedParty> &parties)
+{
+    QStringList names;
+    for (const LinkedParty &party : parties)
+        names << party.name;
+    return names.join(QStringLiteral("; "));
+}
+
+// What the conflict check compares: the row's fields as the history names
+// them, the party links by ID and the linked files.
+FieldValues conflictValues(const ContractRecord &record, QDate today)
+{
+    FieldValues values = contractRowValues(record, today);
+    for (auto &entry : values)
+        if (entry.first == QLatin1String("Notes"))
+            entry.second = notesWithCrLf(entry.second);
+    for (const PartyLinkType type : {PartyLinkType::Local, PartyLinkType::Other})
+        values.append({partyLinksField(type), partyIds(record.parties(type))});
+    values.append({QStringLiteral("LinkedFiles"), fileListText(record.files)});
+    return values;
+}
+
+// The party links as a person reads them.
+FieldValues conflictShown(const ContractRecord &record)
+{
+    FieldValues shown;
+    for (const PartyLinkType type : {PartyLinkType::Local, PartyLinkType::Other})
+        shown.append({partyLinksField(type), partyNames(record.parties(type))});
+    return shown;
+}
+
+// Takes one field (named as conflictValues names it) from the stored record.
+void takeStoredField(ContractRecord &record, const ContractRecord &stored, const QString &field)
+{
+    using Take = void (*)(ContractRecord &, const ContractRecord &);
+    static const std::pair<const char *, Take> takes[] = {
+        {"Name", [](ContractRecord &r, const ContractRecord &s) { r.name = s.name; }},
+        {"Serial", [](ContractRecord &r, const ContractRecord &s) { r.serial = s.serial; }},
+        {"QTY", [](ContractRecord &r, const ContractRecord &s) { r.qty = s.qty; }},
+        {"Notes", [](ContractRecord &r, const ContractRecord &s) { r.notes = s.notes; }},
+        {"CommencementDate",
+         [](ContractRecord &r, const ContractRecord &s) { r.commencementDate = s.commencementDate; }},
+        {"TerminationDate",
+         [](ContractRecord &r, const ContractRecord &s) { r.terminationDate = s.terminationDate; }},
+        {"ReviewReminder",
+         [](ContractRecord &r, const ContractRecord &s) { r.reviewReminder = s.reviewReminder; }},
+        {"ReminderDaysBefore",
+         [](ContractRecord &r, const ContractRecord &s) { r.reminderDays = s.reminderDays; }},
+        {"AdministratorID",
+         [](ContractRecord &r, const ContractRecord &s) { r.administratorId = s.administratorId; }},
+        {"Category", [](ContractRecord &r, const ContractRecord &s) { r.category = s.category; }},
+        {"LocalParties", [](ContractRecord &r, const ContractRecord &s) { r.localParties = s.localParties; }},
+        {"OtherParties", [](ContractRecord &r, const ContractRecord &s) { r.otherParties = s.otherParties; }},
+        {"LinkedFiles", [](ContractRecord &r, const ContractRecord &s) { r.files = s.files; }},
+    };
+    for (const auto &[name, take] : takes)
+        if (field == QLatin1String(name))
+            take(record, stored);
+}
+
+} // namespace
+
+CheckedSave SaveContractChecked(Connection &connection, ContractRecord &record, const ContractRecord &loaded,
+                                QDate today, OnConflict onConflict)
+{
+    CheckedSave result;
+    if (record.id == -1) {
+        SaveContract(connection, record, today);
+        return result;
+    }
+    RequireChangeRights(connection);
+    ValidateContract(connection, record);
+    ContractRecord stored;
+    stored.id = record.id;
+    {
+        // The check and the row's write in one transaction that holds the row.
+        Transaction transaction(connection);
+        if (!HoldContract(connection, record.id))
+            throw PctError(ContractMessages::contractGone(record.id));
+        {
+            Query query(connection);
+            query.setSql(selectContract + QString::number(record.id) + QLatin1Char(';'));
+            query.open();
+            fillContractFields(query, stored);
+        }
+        fillContractLinks(connection, stored);
+        VersionCompare compare =
+            CompareVersions(conflictValues(loaded, today), conflictValues(stored, today),
+                            conflictValues(record, today), conflictShown(stored), conflictShown(record));
+        if (!compare.conflicts.isEmpty() && onConflict == OnConflict::Refuse) {
+            AttributeConflicts(connection, HistoryTable::contracts, record.id, compare.conflicts);
+            result.conflict =
+                RecordConflict{HistoryTable::contracts, record.id, compare.conflicts, compare.takeTheirs};
+            return result;
+        }
+        for (const QString &field : std::as_const(compare.takeTheirs))
+            takeStoredField(record, stored, field);
+        result.merged = compare.takeTheirs;
+        writeContractRow(connection, record, today);
+        transaction.commit();
+    }
+    // Groups equal to the stored ones are left as they are; the others are
+    // written only while nobody changed them since the check.
+    for (const PartyLinkType type : {PartyLinkType::Local, PartyLinkType::Other})
+        if (partyIds(record.parties(type)) != partyIds(stored.parties(type)))
+            savePartyLinks(connection, record, type, false, &stored);
+    if (fileListText(record.files) != fileListText(stored.files))
+        saveLinkedFiles(connection, record, false, &stored);
+    return result;
 }
 
 ContractStatus SavedContractStatus(const ContractRecord &record, const Clock &clock)

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "core/Error.h"
+#include "core/history/Conflict.h"
 
 class Clock;
 class Connection;
@@ -117,6 +118,9 @@ struct PartyDetails
 std::optional<PartyDetails> LoadPartyDetails(Connection &connection, int partyId);
 
 QList<LinkedParty> LoadPartyLinks(Connection &connection, int contractId, PartyLinkType type);
+// A link list as the history names and shows it: "LocalParties", "Acme (10); Bolt (11)".
+QString PartyLinksHistoryField(PartyLinkType type);
+QString PartyLinksHistoryText(const QList<LinkedParty> &parties);
 QList<LinkedFile> LoadLinkedFiles(Connection &connection, int contractId);
 
 // Adds the party to the list unless it is there; an entry already listed only
@@ -173,6 +177,23 @@ void SaveContract(Connection &connection, ContractRecord &record, QDate today);
 // are written together or not at all (record.id stays -1 for a new
 // contract that was not stored).
 void SaveContractAtOnce(Connection &connection, ContractRecord &record, QDate today);
+
+// The editor's save with the check for conflicting edits: `loaded` is the
+// record as the editor loaded it (or last saved it). Inside the transaction
+// that writes the row, the stored row and its link lists are compared with
+// it; fields only someone else changed are taken into `record` (listed in
+// `merged`), fields both changed are a conflict: with OnConflict::Refuse
+// nothing is written and the conflict comes back. Then as SaveContract, the
+// link groups that differ from the stored ones each in a transaction of
+// their own. A new contract (ID -1) saves as SaveContract does. A contract
+// deleted meanwhile raises as SaveContract does.
+struct CheckedSave
+{
+    std::optional<RecordConflict> conflict; // set: nothing was written
+    QStringList merged;                     // fields taken from the stored record
+};
+CheckedSave SaveContractChecked(Connection &connection, ContractRecord &record, const ContractRecord &loaded,
+                                QDate today, OnConflict onConflict = OnConflict::Refuse);
 
 // The status shown after a save: from the reminder and the termination
 // field; a field that does not read as a date gives None.

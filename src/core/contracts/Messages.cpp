@@ -36,6 +36,11 @@ QString contractGone(int id)
                "Nothing was saved.")
         .arg(id);
 }
+QString linksChangedMeanwhile()
+{
+    return QCoreApplication::translate("ContractMessages",
+                                       "Another user changed these links meanwhile; they were not saved.");
+}
 QString partyGone(int id)
 {
     return QCoreApplication::translate("ContractMessages",

@@ -15,6 +15,8 @@ QString reminderDaysCaption();
 QString contractGone(int id);
 // A linked party or the administrator was deleted since the contract was read.
 QString partyGone(int id);
+// A link list another user changed between the row's save and its own.
+QString linksChangedMeanwhile();
 QString administratorGone(int id);
 QString contractNotFound(int id);
 QString saveBeforeClosing();

@@ -55,6 +55,43 @@ void TPCTSettings::SaveVersion(Connection &connection, double version)
     query.execSql();
 }
 
+FieldValues TPCTSettings::historyValues() const
+{
+    return {{QStringLiteral("DefContractLifeDays"), QString::number(DefContractLifeDays)},
+            {QStringLiteral("DefReminderState"),
+             DefReminderState ? QStringLiteral("true") : QStringLiteral("false")},
+            {QStringLiteral("DefReminderTimeDays"), QString::number(DefReminderTimeDays)},
+            {QStringLiteral("DefAdminName"), DefAdminName},
+            {QStringLiteral("DefAdminEmail"), DefAdminEmail},
+            {QStringLiteral("DefAdminPhone"), DefAdminPhone},
+            {QStringLiteral("DefAdminFAX"), DefAdminFAX},
+            {QStringLiteral("DefAdminAddress"), DefAdminAddress},
+            {QStringLiteral("EmailReminderSubject"), EmailReminderSubject},
+            {QStringLiteral("EmailReminderTemplate"), EmailReminderTemplate}};
+}
+
+void TPCTSettings::takeField(const TPCTSettings &other, const QString &field)
+{
+    using Text = QString TPCTSettings::*;
+    static const std::pair<const char *, Text> texts[] = {
+        {"DefAdminName", &TPCTSettings::DefAdminName},
+        {"DefAdminEmail", &TPCTSettings::DefAdminEmail},
+        {"DefAdminPhone", &TPCTSettings::DefAdminPhone},
+        {"DefAdminFAX", &TPCTSettings::DefAdminFAX},
+        {"DefAdminAddress", &TPCTSettings::DefAdminAddress},
+        {"EmailReminderSubject", &TPCTSettings::EmailReminderSubject},
+        {"EmailReminderTemplate", &TPCTSettings::EmailReminderTemplate}};
+    for (const auto &[name, member] : texts)
+        if (field == QLatin1String(name))
+            this->*member = other.*member;
+    if (field == QLatin1String("DefContractLifeDays"))
+        DefContractLifeDays = other.DefContractLifeDays;
+    else if (field == QLatin1String("DefReminderState"))
+        DefReminderState = other.DefReminderState;
+    else if (field == QLatin1String("DefReminderTimeDays"))
+        DefReminderTimeDays = other.DefReminderTimeDays;
+}
+
 void TPCTSettings::Save(Connection &connection)
 {
     Query query(connection);

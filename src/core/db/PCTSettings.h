@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/history/History.h"
+
 #include <QString>
 
 class Connection;
@@ -28,4 +30,9 @@ public:
     void Load(Connection &connection);
     void SaveVersion(Connection &connection, double version);
     void Save(Connection &connection);
+
+    // The fields a person edits (not the version), as the history names them.
+    FieldValues historyValues() const;
+    // Takes one of those fields from `other`.
+    void takeField(const TPCTSettings &other, const QString &field);
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/history/Conflict.h"
+
 #include <QList>
 #include <QString>
 #include <optional>
@@ -44,6 +46,21 @@ std::optional<StoredTemplate> ReadTemplate(Connection &connection, int id);
 // be 0, 1 or 2. Needs Change rights.
 int SaveTemplate(Connection &connection, int id, const QString &name, int mailToParty, const QString &body,
                  const QString &subject);
+
+// The template page's save of a template it showed: inside the write
+// transaction the stored row is compared with `loaded`; fields only another
+// user changed merge into the saved template, fields both changed are a
+// conflict (with Refuse nothing is written). A new template (ID -1) saves as
+// SaveTemplate. `id` is -1 when the row no longer exists.
+struct TemplateSave
+{
+    int id = -1;
+    StoredTemplate saved;
+    std::optional<RecordConflict> conflict;
+    QStringList merged;
+};
+TemplateSave SaveTemplateChecked(Connection &connection, const StoredTemplate &loaded,
+                                 const StoredTemplate &yours, OnConflict onConflict = OnConflict::Refuse);
 
 // Deletes every template of exactly that name (untrimmed); the number deleted.
 // Needs Change rights.

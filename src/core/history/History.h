@@ -18,6 +18,10 @@ inline const QString contracts = QStringLiteral("tblContracts");
 inline const QString parties = QStringLiteral("tblPartys");
 inline const QString administrators = QStringLiteral("tblAdministrators");
 inline const QString history = QStringLiteral("tblHistory");
+inline const QString settings = QStringLiteral("tblSettings");
+inline const QString templates = QStringLiteral("tblEmailTemplates");
+// One record, ID 0, whose fields are the listed SIDs with their rights.
+inline const QString access = QStringLiteral("tblAccessControl");
 } // namespace HistoryTable
 
 namespace HistoryAction {

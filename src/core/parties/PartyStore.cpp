@@ -4,6 +4,7 @@
 #include "core/access/Rights.h"
 #include "core/contracts/Collation.h"
 #include "core/contracts/ContractList.h"
+#include "core/contracts/ContractRecord.h"
 #include "core/db/Connection.h"
 #include "core/db/Query.h"
 #include "core/db/Transaction.h"
@@ -382,6 +383,57 @@ bool HoldPartyRecord(Connection &connection, RecordKind kind, int id)
     return query.recordCount() > 0;
 }
 
+namespace {
+
+void takeStoredField(PartyFields &fields, const PartyFields &stored, const QString &field)
+{
+    using Member = QString PartyFields::*;
+    static const std::pair<const char *, Member> texts[] = {
+        {"Name", &PartyFields::name},       {"Contact", &PartyFields::contact},
+        {"Address", &PartyFields::address}, {"Phone", &PartyFields::phone},
+        {"Mobile", &PartyFields::mobile},   {"Fax", &PartyFields::fax},
+        {"Email", &PartyFields::email},     {"Notes", &PartyFields::notes}};
+    for (const auto &[name, member] : texts)
+        if (field == QLatin1String(name))
+            fields.*member = stored.*member;
+    if (field == QLatin1String("PartyDisplay"))
+        fields.display = stored.display;
+}
+
+} // namespace
+
+PartySave SavePartyRecordChecked(Connection &connection, RecordKind kind, int recordId,
+                                 const PartyFields &loaded, const PartyFields &fields, OnConflict onConflict)
+{
+    PartySave result;
+    result.fields = fields;
+    if (recordId < 0) {
+        result.id = SavePartyRecord(connection, kind, recordId, fields);
+        return result;
+    }
+    RequireChangeRights(connection);
+    Transaction transaction(connection);
+    if (!HoldPartyRecord(connection, kind, recordId))
+        throw PctError(PartyMessages::noLongerExists(kind));
+    const std::optional<PartyFields> stored = LoadPartyRecord(connection, kind, recordId);
+    VersionCompare compare =
+        CompareVersions(partyHistoryValues(kind, loaded), partyHistoryValues(kind, *stored),
+                        partyHistoryValues(kind, fields));
+    if (!compare.conflicts.isEmpty() && onConflict == OnConflict::Refuse) {
+        AttributeConflicts(connection, recordTableOf(kind), recordId, compare.conflicts);
+        result.id = recordId;
+        result.conflict =
+            RecordConflict{recordTableOf(kind), recordId, compare.conflicts, compare.takeTheirs};
+        return result;
+    }
+    for (const QString &field : std::as_const(compare.takeTheirs))
+        takeStoredField(result.fields, *stored, field);
+    result.merged = compare.takeTheirs;
+    result.id = SavePartyRecord(connection, kind, recordId, result.fields);
+    transaction.commit();
+    return result;
+}
+
 int PartyLinkCount(Connection &connection, int partyId)
 {
     Query query(connection);
@@ -411,6 +463,27 @@ void DeletePartyRows(Connection &connection, int partyId, int linksAgreed)
     if (links > linksAgreed)
         throw PctError(PartyMessages::linkedMeanwhile(links));
     const std::optional<PartyFields> fields = LoadPartyRecord(connection, RecordKind::Party, partyId);
+    // Each contract that loses the party records the link list it had and has now.
+    query.setSql(PartySql::links());
+    query.setParam(QStringLiteral("PartyID"), partyId);
+    query.open();
+    QList<std::pair<int, PartyLinkType>> linked;
+    for (query.first(); !query.eof(); query.next()) {
+        const std::pair<int, PartyLinkType> link{
+            query.field(QStringLiteral("ContractID")).asInteger(),
+            PartyLinkType(query.field(QStringLiteral("LinkPartyType")).asInteger())};
+        if (!linked.contains(link))
+            linked.append(link);
+    }
+    query.close();
+    for (const auto &[contractId, type] : std::as_const(linked)) {
+        QList<LinkedParty> before = LoadPartyLinks(connection, contractId, type);
+        QList<LinkedParty> after = before;
+        after.removeIf([partyId](const LinkedParty &p) { return p.id == partyId; });
+        RecordHistory(
+            connection, HistoryTable::contracts, contractId, HistoryAction::update,
+            {{PartyLinksHistoryField(type), PartyLinksHistoryText(before), PartyLinksHistoryText(after)}});
+    }
     for (const QString &sql : {PartySql::deleteLinks(), PartySql::deleteParty()}) {
         query.setSql(sql);
         query.setParam(QStringLiteral("PartyID"), partyId);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/history/Conflict.h"
 #include "core/parties/PartyTypes.h"
 
 #include <QString>
@@ -57,6 +58,22 @@ void ValidatePartyRecord(Connection &connection, RecordKind kind, int recordId, 
 // register gave it. Raises when the rights do not allow changes, when
 // validation fails, and when the row to update no longer exists.
 int SavePartyRecord(Connection &connection, RecordKind kind, int recordId, const PartyFields &fields);
+
+// The editor's save of a record it loaded: inside the write transaction the
+// stored row is compared with `loaded`. Fields only someone else changed are
+// taken into the saved fields; fields both changed are a conflict, and with
+// OnConflict::Refuse nothing is written. A new record (ID -1) saves as
+// SavePartyRecord; a record deleted meanwhile raises as SavePartyRecord does.
+struct PartySave
+{
+    int id = -1;                            // the row's ID; a new row's new ID
+    PartyFields fields;                     // as written, merged fields included
+    std::optional<RecordConflict> conflict; // set: nothing was written
+    QStringList merged;
+};
+PartySave SavePartyRecordChecked(Connection &connection, RecordKind kind, int recordId,
+                                 const PartyFields &loaded, const PartyFields &fields,
+                                 OnConflict onConflict = OnConflict::Refuse);
 
 // Inside the caller's write transaction: locks the party's or the
 // administrator's row until the transaction ends. False when no row has the ID.

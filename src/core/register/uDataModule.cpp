@@ -6,10 +6,12 @@
 #include "core/db/BackupCopy.h"
 #include "core/db/Messages.h"
 #include "core/db/Migrations.h"
+#include "core/db/Query.h"
 #include "core/db/RegisterAddress.h"
 #include "core/db/RegisterCopy.h"
 #include "core/db/RegisterFile.h"
 #include "core/db/RegisterUpgrade.h"
+#include "core/db/Transaction.h"
 #include "core/platform/Clock.h"
 #include "core/platform/Identity.h"
 #include "core/platform/Prompter.h"
@@ -51,13 +53,41 @@ TfrmDataModule::TfrmDataModule(Prompter &prompter, Identity &identity, Clock &cl
 {
 }
 
-void TfrmDataModule::SaveSettings(const TPCTSettings &settings)
+void TfrmDataModule::ReloadSettings()
+{
+    m_settings.Load(m_connection);
+}
+
+std::optional<RecordConflict> TfrmDataModule::SaveSettings(const TPCTSettings &settings,
+                                                           OnConflict onConflict)
 {
     // The defaults and reminder texts are the register's: a reader cannot change them.
     RequireChangeRights(m_connection);
+    Transaction transaction(m_connection);
+    {
+        // Holds the one row until the transaction ends.
+        Query hold(m_connection);
+        hold.setSql(QStringLiteral("UPDATE tblSettings SET DBVersion = DBVersion;"));
+        hold.execSql();
+    }
+    TPCTSettings stored;
+    stored.Load(m_connection);
+    VersionCompare compare =
+        CompareVersions(m_settings.historyValues(), stored.historyValues(), settings.historyValues());
+    if (!compare.conflicts.isEmpty() && onConflict == OnConflict::Refuse) {
+        AttributeConflicts(m_connection, HistoryTable::settings, 0, compare.conflicts);
+        return RecordConflict{HistoryTable::settings, 0, compare.conflicts, compare.takeTheirs};
+    }
     TPCTSettings saved = settings;
+    for (const QString &field : std::as_const(compare.takeTheirs))
+        saved.takeField(stored, field);
+    saved.DBVersion = stored.DBVersion;
     saved.Save(m_connection);
+    RecordHistory(m_connection, HistoryTable::settings, 0, HistoryAction::update,
+                  ChangedFields(stored.historyValues(), saved.historyValues()));
+    transaction.commit();
     m_settings = saved;
+    return std::nullopt;
 }
 
 bool TfrmDataModule::OpenDatabase(const RegisterAddress &address)

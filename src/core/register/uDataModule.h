@@ -1,5 +1,9 @@
 #pragma once
 
+#include "core/history/Conflict.h"
+
+#include <optional>
+
 #include "core/access/AccessList.h"
 #include "core/db/Connection.h"
 #include "core/db/PCTSettings.h"
@@ -34,8 +38,15 @@ public:
     const QString &DatabasePath() const { return m_databasePath; }
     // The settings record as last loaded or saved.
     const TPCTSettings &Settings() const { return m_settings; }
+    // Reads the settings again, as another user may have saved them.
+    void ReloadSettings();
     // Writes `settings` to the register (Change rights needed) and keeps them.
-    void SaveSettings(const TPCTSettings &settings);
+    // Saves the settings edited from Settings() as it was when the edit
+    // began: inside the write transaction, fields only another user changed
+    // since are merged, fields both changed are a conflict (with Refuse
+    // nothing is written). The change's history rows land with it.
+    std::optional<RecordConflict> SaveSettings(const TPCTSettings &settings,
+                                               OnConflict onConflict = OnConflict::Refuse);
     // Where a backup of a server register goes (a register file); empty: the documents folder.
     const QString &BackupFolder() const { return m_backupFolder; }
     void SetBackupFolder(const QString &folder) { m_backupFolder = folder; }

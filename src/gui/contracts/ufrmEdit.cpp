@@ -15,6 +15,7 @@
 #include "gui/contracts/editor/EditGeneralPage.h"
 #include "gui/contracts/editor/EditHistoryPage.h"
 #include "gui/contracts/editor/EditPartiesPage.h"
+#include "gui/history/ConflictDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -293,6 +294,7 @@ void TfrmEdit::LoadContract()
         m_general->clearStatus();
     for (EditPage *page : std::as_const(m_allPages))
         page->load(load.record);
+    m_loaded = load.record;
     setDirty(false);
     NavButtonClick(0);
 }
@@ -404,19 +406,57 @@ bool TfrmEdit::SaveContract()
         focusField(ContractField::TerminationDate);
         return false;
     }
+    CheckedSave save;
     try {
-        ::SaveContract(m_ctx.dm.ADOConnection(), record, m_ctx.today());
+        save = SaveContractChecked(m_ctx.dm.ADOConnection(), record, m_loaded, m_ctx.today());
+        if (save.conflict && !resolveConflict(*save.conflict, record))
+            return false;
     } catch (const ContractLinkError &error) {
         // The row is stored; the links of the failing group are not.
         showSavedRecord(record);
+        m_loaded =
+            ::LoadContract(m_ctx.dm.ADOConnection(), record.id, m_ctx.dm.Settings(), m_ctx.clock).record;
         m_ctx.dialogs.message(this, Prompter::Kind::Error, error.messageWithSql(), Prompter::Buttons::Ok);
         throw;
     }
+    if (!save.merged.isEmpty())
+        showMerged(record);
+    m_loaded = record;
     showSavedRecord(record);
     setDirty(false);
     m_dataChanged = true;
     emit contractSaved(record.id);
     return true;
+}
+
+bool TfrmEdit::resolveConflict(const RecordConflict &conflict, ContractRecord &record)
+{
+    switch (ConflictDialog::ask(this, conflict, tr("the contract \u201c%1\u201d").arg(m_loaded.name))) {
+    case ConflictChoice::KeepTheirs:
+        LoadContract();
+        m_dataChanged = true;
+        return false;
+    case ConflictChoice::Overwrite: {
+        const CheckedSave save = SaveContractChecked(m_ctx.dm.ADOConnection(), record, m_loaded,
+                                                     m_ctx.today(), OnConflict::Overwrite);
+        if (!save.merged.isEmpty())
+            showMerged(record);
+        return true;
+    }
+    case ConflictChoice::Cancel:
+        break;
+    }
+    return false;
+}
+
+// The fields as saved, their changes merged in; the page shown stays.
+void TfrmEdit::showMerged(const ContractRecord &record)
+{
+    const QScopedValueRollback loading(m_loading, true);
+    const int page = currentPage();
+    for (EditPage *p : std::as_const(m_allPages))
+        p->load(record);
+    NavButtonClick(page);
 }
 
 bool TfrmEdit::FormClose()

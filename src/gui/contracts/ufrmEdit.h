@@ -110,6 +110,9 @@ private:
     void showBorrowedEntries(bool shown);
     bool FormClose(); // true when the window may close
     void showSavedRecord(const ContractRecord &record);
+    // A save another user's changes stopped: the user decides; true when saved.
+    bool resolveConflict(const RecordConflict &conflict, ContractRecord &record);
+    void showMerged(const ContractRecord &record);
     void validateRecord(const ContractRecord &record);
     void focusField(ContractField field);
 
@@ -120,6 +123,9 @@ private:
     QPointer<QMenu> m_gridMenu;
 
     int m_contractId = -1;
+    // The record as loaded or last saved: what the save's conflict check
+    // compares the stored record with.
+    ContractRecord m_loaded;
     bool m_dirty = false;
     bool m_dataChanged = false;
     bool m_closing = false;

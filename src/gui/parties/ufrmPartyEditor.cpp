@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "core/access/AccessList.h"
+#include "core/history/History.h"
 #include "core/parties/Messages.h"
 #include "core/parties/PartyStore.h"
 #include "core/prefs/TdmSettings.h"
@@ -10,6 +11,8 @@
 #include "gui/app/Dialogs.h"
 #include "gui/app/ErrorReporter.h"
 #include "gui/app/HeadingBar.h"
+#include "gui/history/ConflictDialog.h"
+#include "gui/history/HistoryList.h"
 #include "gui/parties/PartyIcons.h"
 
 #include <QGridLayout>
@@ -20,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -60,7 +64,10 @@ TfrmPartyEdit::TfrmPartyEdit(QWidget *owner, TfrmDataModule &dataModule, const T
     m_heading = new HeadingBar(PartyIcons::details(), PartyMessages::recordTitle(RecordKind::Party), this);
     m_heading->setObjectName(QStringLiteral("pnlHeading"));
 
-    auto *body = new QWidget(this);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("pcPartyPages"));
+    m_tabs->setDocumentMode(true);
+    auto *body = new QWidget(m_tabs);
     m_edtName = lineEdit(QStringLiteral("edtName"), body);
     m_edtContact = lineEdit(QStringLiteral("edtContact"), body);
     m_memAddress = memo(QStringLiteral("memAddress"), body);
@@ -142,7 +149,14 @@ TfrmPartyEdit::TfrmPartyEdit(QWidget *owner, TfrmDataModule &dataModule, const T
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_heading);
-    layout->addWidget(body, 1);
+    m_tabs->addTab(body, tr("Details"));
+    m_history = new HistoryList(m_tabs);
+    m_tabs->addTab(m_history, tr("History"));
+    connect(m_tabs, &QTabWidget::currentChanged, this, m_errors.guarded([this] {
+        if (m_tabs->currentWidget() == m_history)
+            showHistory();
+    }));
+    layout->addWidget(m_tabs, 1);
     layout->addLayout(buttons);
 
     for (QLineEdit *e : {m_edtName, m_edtContact, m_edtPhone, m_edtMob, m_edtFAX, m_edtEmail})
@@ -212,13 +226,24 @@ void TfrmPartyEdit::fill(const PartyFields &f)
     m_memNotes->setPlainText(f.notes);
 }
 
+void TfrmPartyEdit::showHistory()
+{
+    m_history->showRecord(m_dm.ADOConnection(),
+                          m_kind == RecordKind::Party ? HistoryTable::parties : HistoryTable::administrators,
+                          m_recordId);
+}
+
 void TfrmPartyEdit::LoadRecord()
 {
     // Whatever happens, the fields never show another record's data.
     ClearFields();
+    m_loaded = PartyFields();
+    m_tabs->setCurrentIndex(0);
+    m_history->clear();
     if (m_recordId >= 0) {
         const std::optional<PartyFields> row = LoadPartyRecord(m_dm.ADOConnection(), m_kind, m_recordId);
         if (row) {
+            m_loaded = *row;
             fill(*row);
             if (m_kind == RecordKind::Party) {
                 if (row->display)
@@ -253,10 +278,29 @@ QString TfrmPartyEdit::nameText() const
     return m_edtName->text();
 }
 
-void TfrmPartyEdit::SaveRecord()
+bool TfrmPartyEdit::SaveRecord()
 {
-    m_recordId = SavePartyRecord(m_dm.ADOConnection(), m_kind, m_recordId, fields());
+    PartySave save = SavePartyRecordChecked(m_dm.ADOConnection(), m_kind, m_recordId, m_loaded, fields());
+    if (save.conflict) {
+        const QString what = (m_kind == RecordKind::Party ? tr("the party \u201c%1\u201d")
+                                                          : tr("the administrator \u201c%1\u201d"))
+                                 .arg(m_loaded.name);
+        switch (ConflictDialog::ask(this, *save.conflict, what)) {
+        case ConflictChoice::KeepTheirs:
+            LoadRecord();
+            return false;
+        case ConflictChoice::Overwrite:
+            save = SavePartyRecordChecked(m_dm.ADOConnection(), m_kind, m_recordId, m_loaded, fields(),
+                                          OnConflict::Overwrite);
+            break;
+        case ConflictChoice::Cancel:
+            return false;
+        }
+    }
+    m_recordId = save.id;
+    m_loaded = save.fields;
     m_modified = false;
+    return true;
 }
 
 void TfrmPartyEdit::SaveButtonClick()
@@ -274,7 +318,8 @@ void TfrmPartyEdit::SaveButtonClick()
             return;
         }
         try {
-            SaveRecord();
+            if (!SaveRecord())
+                return;
         } catch (const PctError &e) {
             // The dialog stays open with what was typed, still modified, so
             // a further OK tries again.

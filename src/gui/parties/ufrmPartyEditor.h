@@ -8,12 +8,14 @@
 class Dialogs;
 class ErrorReporter;
 class HeadingBar;
+class HistoryList;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QTabWidget;
 class TdmSettings;
 class TfrmDataModule;
 
@@ -39,7 +41,9 @@ public:
     void SetDisplayChoice(int value);
     void LoadRecord();
     void ClearFields();
-    void SaveRecord();
+    // False when another user's changes stopped the save and the user chose
+    // to keep editing or to take theirs (then the fields show them).
+    bool SaveRecord();
 
     RecordKind recordKind() const { return m_kind; }
     int RecordID() const { return m_recordId; }
@@ -58,6 +62,7 @@ private:
     void PartyDisplayClick();
     void SaveButtonClick();
     void fill(const PartyFields &fields);
+    void showHistory();
 
     TfrmDataModule &m_dm;
     const TdmSettings &m_settings;
@@ -68,8 +73,12 @@ private:
     int m_recordId = -1;
     std::optional<int> m_display = PartyListMode::All;
     bool m_modified = false;
+    // The record as loaded: what the save's conflict check compares with.
+    PartyFields m_loaded;
 
     HeadingBar *m_heading;
+    QTabWidget *m_tabs;
+    HistoryList *m_history;
     QLineEdit *m_edtName;
     QLabel *m_lblContact;
     QLineEdit *m_edtContact;

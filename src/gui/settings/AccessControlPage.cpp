@@ -8,6 +8,7 @@
 #include "gui/access/ufrmAddUser.h"
 #include "gui/app/Dialogs.h"
 #include "gui/app/ErrorReporter.h"
+#include "gui/history/ConflictDialog.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -326,7 +327,26 @@ void AccessControlPage::rightsClicked()
                      : m_rbRead->isChecked()    ? ReadOnly
                                                 : NoAccess;
     const QString sid = row->text(SidColumn);
-    AccessControl::setUserRights(m_dm.ADOConnection(), m_dm.CurrentUserSID(), sid, code);
+    std::optional<int> loaded;
+    for (const AccessEntry &entry : std::as_const(m_list))
+        if (entry.SID == sid)
+            loaded = entry.AccessRights;
+    if (const auto conflict =
+            AccessControl::setUserRights(m_dm.ADOConnection(), m_dm.CurrentUserSID(), sid, code, loaded)) {
+        const QString who = row->text(DomainColumn) + QLatin1Char('\\') + row->text(UserNameColumn);
+        switch (ConflictDialog::ask(this, *conflict, tr("the access entry of %1").arg(who))) {
+        case ConflictChoice::KeepTheirs:
+            ShowAccessPage();
+            return;
+        case ConflictChoice::Overwrite:
+            AccessControl::setUserRights(m_dm.ADOConnection(), m_dm.CurrentUserSID(), sid, code, loaded,
+                                         OnConflict::Overwrite);
+            break;
+        case ConflictChoice::Cancel:
+            rowSelected(); // the buttons show the rights as they were
+            return;
+        }
+    }
     showRights(row, code);
     for (AccessEntry &entry : m_list) {
         if (entry.SID == sid)

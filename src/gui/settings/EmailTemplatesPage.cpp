@@ -4,6 +4,7 @@
 #include "core/email/Messages.h"
 #include "gui/app/Dialogs.h"
 #include "gui/app/ErrorReporter.h"
+#include "gui/history/ConflictDialog.h"
 #include "gui/settings/SettingsIcons.h"
 
 #include <QAction>
@@ -215,6 +216,10 @@ void EmailTemplatesPage::ShowTemplate(int id)
         ClearTemplateEditor(); // deleted by another user
         return;
     }
+    m_shown = *shown;
+    m_shown.Body = storedText(shown->Body);
+    if (m_mailTo->findData(shown->MailToParty) < 0)
+        m_shown.MailToParty = MailToAdministrator;
     m_name->setCurrentIndex(m_name->findData(id));
     m_subject->setText(shown->Subject);
     m_body->setPlainText(editorText(shown->Body));
@@ -223,6 +228,7 @@ void EmailTemplatesPage::ShowTemplate(int id)
 
 void EmailTemplatesPage::ClearTemplateEditor()
 {
+    m_shown = StoredTemplate();
     m_name->setCurrentIndex(-1);
     m_name->setEditText(QString());
     m_subject->clear();
@@ -258,7 +264,28 @@ bool EmailTemplatesPage::SaveTemplate(int id, const QString &name, int mailToPar
                           Prompter::Buttons::YesNo) != Prompter::Answer::Yes)
         return false;
     setNamePickOnly(true);
-    const int saved = ::SaveTemplate(m_connection, id, trimmed, mailToParty, body, subject);
+    int saved = -1;
+    if (id == -1 || m_shown.ID != id) {
+        saved = ::SaveTemplate(m_connection, id, trimmed, mailToParty, body, subject);
+    } else {
+        const StoredTemplate yours{id, trimmed, subject, body, mailToParty};
+        TemplateSave save = SaveTemplateChecked(m_connection, m_shown, yours);
+        if (save.conflict) {
+            switch (
+                ConflictDialog::ask(this, *save.conflict, tr("the template \u201c%1\u201d").arg(trimmed))) {
+            case ConflictChoice::KeepTheirs:
+                LoadTemplateList();
+                ShowTemplate(id);
+                return false;
+            case ConflictChoice::Overwrite:
+                save = SaveTemplateChecked(m_connection, m_shown, yours, OnConflict::Overwrite);
+                break;
+            case ConflictChoice::Cancel:
+                return false;
+            }
+        }
+        saved = save.id;
+    }
     LoadTemplateList();
     ShowTemplate(saved); // a row deleted meanwhile by another user leaves the page empty
     return true;

@@ -69,6 +69,8 @@ private:
     Dialogs &m_dialogs;
     ErrorReporter &m_errors;
     QList<TemplateListEntry> m_list;
+    // The template as shown: what the save's conflict check compares with.
+    StoredTemplate m_shown;
 
     QToolButton *m_btnNew;
     QToolButton *m_btnDelete;

@@ -2,6 +2,7 @@
 
 #include "core/register/uDataModule.h"
 #include "gui/app/ErrorReporter.h"
+#include "gui/history/ConflictDialog.h"
 #include "gui/settings/AccessControlPage.h"
 #include "gui/settings/CalendarPage.h"
 #include "gui/settings/ContractSettingsPage.h"
@@ -172,7 +173,19 @@ void TfrmSettings::btnSaveClick()
     settings.EmailReminderSubject = m_emailPage->subjectText();
     settings.EmailReminderTemplate = m_emailPage->bodyText();
     m_remindersPage->saveSettings(); // first: a value it refuses keeps the dialog open
-    m_dm.SaveSettings(settings);
+    if (const std::optional<RecordConflict> conflict = m_dm.SaveSettings(settings)) {
+        switch (ConflictDialog::ask(this, *conflict, tr("the register's settings"))) {
+        case ConflictChoice::KeepTheirs:
+            m_dm.ReloadSettings();
+            FormShow();
+            return;
+        case ConflictChoice::Overwrite:
+            m_dm.SaveSettings(settings, OnConflict::Overwrite);
+            break;
+        case ConflictChoice::Cancel:
+            return;
+        }
+    }
     accept();
 }
 

@@ -5,12 +5,10 @@
 #include "core/register/uDataModule.h"
 #include "gui/app/ErrorReporter.h"
 #include "gui/contracts/EditorIcons.h"
+#include "gui/history/HistoryList.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLocale>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 EditHistoryPage::EditHistoryPage(EditContext &context, QWidget *parent) : EditPage(context, parent)
@@ -23,14 +21,7 @@ EditHistoryPage::EditHistoryPage(EditContext &context, QWidget *parent) : EditPa
     auto *content = new QGroupBox(tr("Changes, newest first"));
     content->setObjectName(QStringLiteral("grpHistory"));
     auto *row = new QHBoxLayout(content);
-    m_entries = new QTreeWidget(content);
-    m_entries->setObjectName(QStringLiteral("lvHistory"));
-    m_entries->setHeaderLabels({tr("Field"), tr("Old"), tr("New"), tr("Who"), tr("When")});
-    m_entries->setRootIsDecorated(false);
-    m_entries->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_entries->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_entries->setWordWrap(false);
-    m_entries->header()->setStretchLastSection(true);
+    m_entries = new HistoryList(content);
     row->addWidget(m_entries, 1);
     outer->addWidget(body(content), 1);
 }
@@ -60,22 +51,5 @@ void EditHistoryPage::showEvent(QShowEvent *event)
 
 void EditHistoryPage::refresh()
 {
-    m_entries->clear();
-    if (m_contractId < 0 || !m_ctx.dm.ADOConnection().isOpen())
-        return;
-    const auto oneLine = [](QString text) {
-        return text.replace(QStringLiteral("\r\n"), QStringLiteral(" ")).replace(u'\n', u' ');
-    };
-    const QLocale locale;
-    for (const HistoryEntry &e :
-         LoadHistory(m_ctx.dm.ADOConnection(), HistoryTable::contracts, m_contractId)) {
-        auto *item = new QTreeWidgetItem(m_entries, {e.field, oneLine(e.oldValue), oneLine(e.newValue),
-                                                     e.userName.isEmpty() ? e.userSid : e.userName,
-                                                     locale.toString(e.changedAt, QLocale::ShortFormat)});
-        item->setToolTip(1, e.oldValue);
-        item->setToolTip(2, e.newValue);
-        item->setToolTip(3, e.userSid);
-    }
-    for (int column = 0; column < 4; ++column)
-        m_entries->resizeColumnToContents(column);
+    m_entries->showRecord(m_ctx.dm.ADOConnection(), HistoryTable::contracts, m_contractId);
 }

@@ -2,7 +2,7 @@
 
 #include "gui/contracts/editor/EditPage.h"
 
-class QTreeWidget;
+class HistoryList;
 
 // History: who changed which field of the contract, from what to what,
 // newest first. Read only; read again each time the page is shown.
@@ -23,6 +23,6 @@ protected:
 private:
     void refresh();
 
-    QTreeWidget *m_entries = nullptr;
+    HistoryList *m_entries = nullptr;
     int m_contractId = -1;
 };
