@@ -9,6 +9,7 @@
 #include "cli/DemoCommand.h"
 #include "cli/ExportCommand.h"
 #include "cli/HistoryCommand.h"
+#include "cli/ImportCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/MailtoCommand.h"
 #include "cli/MarkCommand.h"
@@ -41,7 +42,7 @@ QList<Command> commands()
                                     settingsCommand(), templateCommand(), mailtoCommand(), demoCommand(),
                                     copyCommand(),     contractCommand(), partyCommand(),  adminCommand(),
                                     usersCommand(),    accessCommand(),   remindCommand(), markCommand(),
-                                    historyCommand(),
+                                    historyCommand(),  importCommand(),
                                 };
 }
 
