@@ -112,7 +112,8 @@ Encoding detectEncoding(const QByteArray &bytes)
     if (startsWithBom(bytes))
         return Encoding::Utf8;
     QStringDecoder utf8(QStringDecoder::Utf8);
-    (void)utf8.decode(bytes);
+    // The decoder works when its result becomes a string.
+    const QString text = utf8.decode(bytes);
     return utf8.hasError() ? Encoding::Windows1252 : Encoding::Utf8;
 }
 

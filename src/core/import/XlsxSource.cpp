@@ -468,7 +468,7 @@ SourceTable readFile(const QString &fileName, const QString &sheetName)
                 SourceCell cell;
                 if (type == QLatin1String("inlineStr")) {
                     cell = SourceCell::ofText(inlineText);
-                } else if (hasFormula && !hasValue) {
+                } else if (hasFormula && (!hasValue || value.isEmpty())) {
                     cell.kind = SourceCell::Kind::Broken;
                     cell.text = tr("the formula in %1 has no saved value (open and save the workbook in a "
                                    "spreadsheet program)")
