@@ -70,10 +70,10 @@ const QHash<QString, ImportField> &spellings()
         add(ImportField::Category, {"category", "type", "contracttype", "group", "kind"});
         add(ImportField::Notes, {"notes", "note", "comments", "comment", "remarks"});
         add(ImportField::Commencement, {"commencementdate", "commencement", "startdate", "start", "begin",
-                                        "begins", "from", "validfrom", "effectivedate", "signed"});
+                                        "begins", "starts", "from", "validfrom", "effectivedate", "signed"});
         add(ImportField::Termination,
             {"terminationdate", "termination", "enddate", "end", "expiry", "expirydate", "expires",
-             "expiration", "expirationdate", "until", "validuntil", "to", "renewaldate"});
+             "expiration", "expirationdate", "until", "validuntil", "to", "renewaldate", "ends", "ending"});
         add(ImportField::Reminder, {"reminder", "reminderenabled", "remind", "review", "reviewreminder"});
         add(ImportField::ReminderDays, {"reminderdays", "reminderdaysbefore", "daysbefore", "noticedays",
                                         "noticeperiod", "notice", "remindbefore"});

@@ -9,9 +9,7 @@
 #include <QMap>
 #include <QXmlStreamReader>
 
-#include <quazip.h>
-#include <quazipfile.h>
-#include <quazipfileinfo.h>
+#include <unzip.h>
 
 #include <cmath>
 #include <optional>
@@ -29,19 +27,30 @@ QString tr(const char *text)
 class Package
 {
 public:
-    explicit Package(const QString &fileName) : m_zip(fileName)
+    explicit Package(const QString &fileName)
     {
-        if (!m_zip.open(QuaZip::mdUnzip))
+        m_zip = unzOpen64(QFile::encodeName(fileName).constData());
+        if (!m_zip)
             throw PctError(tr("The file is not an Excel workbook (.xlsx): it is not a zip package."));
-        const int entries = m_zip.getEntriesCount();
-        if (entries > ImportLimits::maxZipEntries)
+        unz_global_info64 global{};
+        if (unzGetGlobalInfo64(m_zip, &global) != UNZ_OK)
+            throw damaged();
+        if (global.number_entry > quint64(ImportLimits::maxZipEntries))
             throw PctError(tr("The workbook holds %1 parts; more than %2 are refused as a damaged or "
                               "hostile file.")
-                               .arg(entries)
+                               .arg(global.number_entry)
                                .arg(ImportLimits::maxZipEntries));
-        for (const QuaZipFileInfo64 &info : m_zip.getFileInfoList64())
-            m_sizes.insert(info.name, info.uncompressedSize);
+        for (int r = unzGoToFirstFile(m_zip); r == UNZ_OK; r = unzGoToNextFile(m_zip)) {
+            unz_file_info64 info{};
+            char name[1024];
+            if (unzGetCurrentFileInfo64(m_zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+                throw damaged();
+            m_sizes.insert(QString::fromUtf8(name), info.uncompressed_size);
+        }
     }
+    ~Package() { unzClose(m_zip); }
+    Package(const Package &) = delete;
+    Package &operator=(const Package &) = delete;
 
     bool has(const QString &part) const { return m_sizes.contains(part); }
 
@@ -50,33 +59,35 @@ public:
         const auto size = m_sizes.value(part, 0);
         if (size > quint64(ImportLimits::maxUnpackedBytes - m_unpacked))
             throw tooLarge();
-        if (!m_zip.setCurrentFile(part, QuaZip::csSensitive))
-            throw PctError(tr("The workbook part %1 cannot be read.").arg(part));
-        QuaZipFile file(&m_zip);
-        if (!file.open(QIODevice::ReadOnly))
+        if (unzLocateFile(m_zip, part.toUtf8().constData(), 1) != UNZ_OK ||
+            unzOpenCurrentFile(m_zip) != UNZ_OK)
             throw PctError(tr("The workbook part %1 cannot be read.").arg(part));
         QByteArray out;
         out.reserve(qsizetype(size));
         char buffer[65536];
         for (;;) {
-            const qint64 got = file.read(buffer, sizeof buffer);
-            if (got < 0)
+            const int got = unzReadCurrentFile(m_zip, buffer, sizeof buffer);
+            if (got < 0) {
+                unzCloseCurrentFile(m_zip);
                 throw PctError(tr("The workbook part %1 is damaged.").arg(part));
+            }
             if (got == 0)
                 break;
             // The sizes in the package's directory may lie: count what comes out.
             m_unpacked += got;
-            if (m_unpacked > ImportLimits::maxUnpackedBytes)
+            if (m_unpacked > ImportLimits::maxUnpackedBytes) {
+                unzCloseCurrentFile(m_zip);
                 throw tooLarge();
+            }
             out.append(buffer, got);
         }
-        file.close();
-        if (file.getZipError() != UNZ_OK)
+        if (unzCloseCurrentFile(m_zip) != UNZ_OK)
             throw PctError(tr("The workbook part %1 is damaged.").arg(part));
         return out;
     }
 
 private:
+    static PctError damaged() { return PctError(tr("The workbook's zip package is damaged.")); }
     static PctError tooLarge()
     {
         return PctError(tr("The workbook unpacks to more than %1 MB; it is refused as a damaged or hostile "
@@ -84,7 +95,7 @@ private:
                             .arg(ImportLimits::maxUnpackedBytes >> 20));
     }
 
-    QuaZip m_zip;
+    unzFile m_zip = nullptr;
     QHash<QString, quint64> m_sizes;
     qint64 m_unpacked = 0;
 };

@@ -6,7 +6,7 @@
 #include <QString>
 
 // Reading one sheet of an Excel workbook (.xlsx) for the import: the package
-// through QuaZip, its parts through QXmlStreamReader, within ImportLimits.
+// through minizip, its parts through QXmlStreamReader, within ImportLimits.
 namespace XlsxSource {
 
 // The sheet named (letter case ignored), else the first. Raises PctError
