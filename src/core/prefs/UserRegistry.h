@@ -77,6 +77,11 @@ public:
     int ReadWindowInt(const QString &name, int fallback) const;
     void WriteWindowInt(const QString &name, int value);
 
+    // The last import's choices ("header=field" pairs and "option=value"
+    // entries), offered again at the next import. Writes ignore failures.
+    QStringList ReadImportChoices() const;
+    void WriteImportChoices(const QStringList &choices);
+
 private:
     std::unique_ptr<QSettings> m_settings;
 };
