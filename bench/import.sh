@@ -32,7 +32,7 @@ columns=ContractName,CommencementDate,TerminationDate,AdministratorName,AdminEma
 # Prints "seconds peak-MB" of one run of the command.
 measure() {
   /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null 2>&1 || true
-  awk '{ printf "%.2f %d", $1, $2 / 1024 }' "$work/time"
+  awk '{ printf "%.2f %d\n", $1, $2 / 1024 }' "$work/time"
 }
 
 median() { sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }

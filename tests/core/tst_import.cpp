@@ -412,6 +412,33 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM tblContracts"), 1);
     }
 
+    // Another writer's lock is waited for as a save waits: the wait is told,
+    // and the import goes on once the other writer is done.
+    void waitsForAnotherWriter()
+    {
+        if (TestServer::serverRun())
+            QSKIP("a file register's lock");
+        QProcess holder;
+        holder.start(QStringLiteral("sqlite3"), {m_register});
+        QVERIFY(holder.waitForStarted());
+        holder.write("BEGIN EXCLUSIVE; UPDATE tblSettings SET DefContractLifeDays = 1;\n.print locked\n");
+        QVERIFY(holder.waitForReadyRead(10000));
+        int told = 0;
+        conn().setLockWaitHook([&](int) {
+            if (told++ == 0) {
+                holder.write("COMMIT;\n.quit\n");
+                holder.waitForBytesWritten(5000);
+            }
+            return true;
+        });
+        const SourceTable t = CsvSource::parse("Contract Name\nWaited\n", ',');
+        const ImportResult result = RunImport(conn(), t, optionsFor(t), fx->dm->Settings(), today);
+        QVERIFY(told > 0);
+        QCOMPARE(result.newContractIds.size(), 1);
+        QVERIFY(holder.waitForFinished(10000));
+        QCOMPARE(count("SELECT COUNT(*) FROM tblContracts WHERE Name = 'Waited'"), 1);
+    }
+
     void serials()
     {
         QCOMPARE(XlsxSource::serialToDate(1), QDate(1900, 1, 1));

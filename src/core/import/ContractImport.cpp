@@ -41,7 +41,8 @@ const QString insertContract = QStringLiteral(
     "INSERT INTO tblContracts (Name,Serial,QTY,Notes,CommencementDate,TerminationDate,ReviewReminder,"
     "ReminderDaysBefore,AdministratorID,Category) VALUES(:Name,:Serial,:QTY,:Notes,:CommencementDate,"
     ":TerminationDate,:ReviewReminder,:ReminderDaysBefore,:AdministratorID,:Category);");
-const QString selectNewId = QStringLiteral("Select @@IDENTITY as NewID From tblContracts;");
+// Without a FROM: one row, however many contracts there are.
+const QString selectNewId = QStringLiteral("SELECT @@IDENTITY AS NewID;");
 const QString insertPartyLink = QStringLiteral("INSERT INTO tblPartyLinks (ContractID,PartyID,LinkPartyType) "
                                                "VALUES(:ContractID,:PartyID,:LinkPartyType);");
 const QString insertLinkedFile =
