@@ -116,15 +116,25 @@ int importContracts(const ParsedArgs &args)
         const SourceTable table = ReadImportSource(sourceFile, sourceOptions);
         options.mapping = ImportMapping::guess(table.header);
         ImportMapping::apply(options.mapping, table.header, args.values(QStringLiteral("map")));
-        ImportPlan plan = PlanImport(connection, table, options, s.dm.Settings());
+        ImportPlan plan;
         QList<int> newIds;
         bool imported = false;
-        if (plan.ok() && !dryRun) {
-            SystemClock clock;
-            ImportResult result = RunImport(connection, table, options, s.dm.Settings(), clock.now().date());
-            plan = result.plan;
-            newIds = result.newContractIds;
-            imported = true;
+        if (dryRun) {
+            plan = PlanImport(connection, table, options, s.dm.Settings());
+        } else {
+            // The import plans inside its transaction; only a refusal needs the plan again for its problems.
+            try {
+                SystemClock clock;
+                ImportResult result =
+                    RunImport(connection, table, options, s.dm.Settings(), clock.now().date());
+                plan = result.plan;
+                newIds = result.newContractIds;
+                imported = true;
+            } catch (const PctError &) {
+                plan = PlanImport(connection, table, options, s.dm.Settings());
+                if (plan.ok())
+                    throw;
+            }
         }
         if (json)
             printJson(plan, sourceFile, imported, newIds);
