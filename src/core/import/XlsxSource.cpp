@@ -477,14 +477,13 @@ SourceTable readFile(const QString &fileName, const QString &sheetName)
                     }
                 }
                 SourceCell cell;
-                if (type == QLatin1String("inlineStr")) {
-                    cell = SourceCell::ofText(inlineText);
-                } else if (hasFormula && (!hasValue || value.isEmpty())) {
+                const bool isInline = type == QLatin1String("inlineStr");
+                if (!isInline && hasFormula && (!hasValue || value.isEmpty())) {
                     cell.kind = SourceCell::Kind::Broken;
                     cell.text = tr("the formula in %1 has no saved value (open and save the workbook in a "
                                    "spreadsheet program)")
                                     .arg(referenceText(column, rowNumber));
-                } else if (!hasValue) {
+                } else if (isInline || !hasValue) {
                     cell = SourceCell::ofText(inlineText);
                 } else if (type == QLatin1String("s")) {
                     bool ok = false;
