@@ -88,11 +88,13 @@ private slots:
         Window win;
         win.fx.dialogs.openAnswers << win.csv;
         QStringList preview, counts;
+        QString sourceInfo;
         bool problemsHeldBack = false;
         whenWizardShown(win.w, [&](ImportWizard *wizard) {
             child<QPushButton>(wizard, "btnBrowse")->click();
             wizard->next();
             QCOMPARE(wizard->currentId(), int(ImportWizard::MappingPage));
+            sourceInfo = child<QLabel>(wizard, "lblSourceInfo")->text();
             auto *preview_ = child<QTableWidget>(wizard, "tblPreview");
             for (int c = 0; c < 3; ++c)
                 preview << preview_->item(1, c)->text();
@@ -116,6 +118,7 @@ private slots:
         });
         win.fx.trigger("menImportContracts");
 
+        QCOMPARE(sourceInfo, QString("3 row(s); read as utf-8, separated by ;"));
         QCOMPARE(preview, QStringList({"3", "new", "Lease"}));
         QVERIFY(problemsHeldBack);
         QVERIFY2(counts.value(0).contains("2 row(s) have problems; nothing was imported."),

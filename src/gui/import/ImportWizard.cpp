@@ -6,6 +6,7 @@
 #include "core/prefs/UserRegistry.h"
 #include "gui/app/Dialogs.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -180,6 +182,13 @@ bool ImportWizard::readSource()
         m_cmbSheet->addItems(m_table.sheetNames);
         m_cmbSheet->setCurrentText(m_table.sheet);
     }
+    const QString separatorName =
+        m_table.separator == QLatin1Char('\t') ? tr("tab") : QString(m_table.separator);
+    m_lblSourceInfo->setText(
+        m_table.sheetNames.isEmpty()
+            ? tr("%n row(s); read as %1, separated by %2", nullptr, int(m_table.rows.size()))
+                  .arg(m_table.encoding, separatorName)
+            : tr("%n row(s) on the sheet \"%1\"", nullptr, int(m_table.rows.size())).arg(m_table.sheet));
     m_readKey = QStringList{file, m_table.sheet, m_cmbEncoding->currentData().toString(), separator}.join(
         QChar(0x1F));
     fillMapping();
@@ -195,6 +204,8 @@ QWizardPage *ImportWizard::buildMappingPage()
         tr("What each column of the file becomes. Beside it: the first %1 rows as they would be "
            "stored.")
             .arg(previewRows));
+    m_lblSourceInfo = new QLabel;
+    m_lblSourceInfo->setObjectName(QStringLiteral("lblSourceInfo"));
     m_tblMapping = table(QStringLiteral("tblMapping"), {tr("Column"), tr("Becomes")});
     m_cmbDateOrder = new QComboBox;
     m_cmbDateOrder->setObjectName(QStringLiteral("cmbDateOrder"));
@@ -224,6 +235,7 @@ QWizardPage *ImportWizard::buildMappingPage()
     auto *left = new QWidget;
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
+    leftLayout->addWidget(m_lblSourceInfo);
     leftLayout->addWidget(m_tblMapping, 1);
     auto *form = new QFormLayout;
     form->addRow(tr("Dates:"), m_cmbDateOrder);
@@ -307,6 +319,9 @@ ImportOptions ImportWizard::options() const
 
 void ImportWizard::replan()
 {
+    // Every row is checked again: a second or two on a sheet of 100,000 rows.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     try {
         m_plan = PlanImport(m_connection, m_table, options(), m_settings);
     } catch (const PctError &e) {

@@ -75,6 +75,7 @@ private:
     QComboBox *m_cmbEncoding = nullptr;
     QComboBox *m_cmbSeparator = nullptr;
     QLabel *m_lblSourceError = nullptr;
+    QLabel *m_lblSourceInfo = nullptr;
     QTableWidget *m_tblMapping = nullptr;
     QTableWidget *m_tblPreview = nullptr;
     QComboBox *m_cmbDateOrder = nullptr;
