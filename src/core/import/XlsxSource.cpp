@@ -139,6 +139,8 @@ public:
     bool is(const char *name) const { return m_reader.name() == QLatin1String(name); }
     bool startOf(const char *name) const { return isStart() && is(name); }
     bool endOf(const char *name) const { return isEnd() && is(name); }
+    // The current element's attributes, to read several at once.
+    QXmlStreamAttributes attributes() const { return m_reader.attributes(); }
     QString attr(const char *name) const
     {
         return m_reader.attributes().value(QLatin1String(name)).toString();
@@ -450,12 +452,13 @@ SourceTable readFile(const QString &fileName, const QString &sheetName)
             } else if (xml.startOf("mergeCell")) {
                 merges << rangeOf(xml.attr("ref"));
             } else if (xml.startOf("c") && row) {
-                const QString ref = xml.attr("r");
+                const QXmlStreamAttributes attributes = xml.attributes();
+                const QStringView ref = attributes.value(QLatin1String("r"));
                 int column = ref.isEmpty() ? int(row->size()) : columnOfReference(ref);
                 if (column < 0)
                     throw PctError(tr("The sheet's cell reference %1 is not valid.").arg(ref));
-                const QString type = xml.attr("t");
-                const int style = xml.attr("s").toInt();
+                const QStringView type = attributes.value(QLatin1String("t"));
+                const int style = attributes.value(QLatin1String("s")).toInt();
                 QString value;
                 QString inlineText;
                 bool hasValue = false, hasFormula = false, hasInline = false;
