@@ -10,7 +10,7 @@ PACKAGES=(
   xvfb xauth ccache
   libxlsxwriter-dev libboost-stacktrace-dev
   clang clang-format clang-tidy libclang-rt-14-dev libbenchmark-dev
-  python3-openpyxl libxml2-utils poppler-utils
+  python3-openpyxl libxml2-utils poppler-utils libminizip-dev
   postgresql libqt6sql6-psql libpq-dev
   slapd ldap-utils libldap2-dev
   libcurl4-openssl-dev python3-aiosmtpd openssl systemd

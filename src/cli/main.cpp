@@ -11,6 +11,7 @@
 #include "cli/DemoCommand.h"
 #include "cli/ExportCommand.h"
 #include "cli/HistoryCommand.h"
+#include "cli/ImportCommand.h"
 #include "cli/ListCommand.h"
 #include "cli/MailtoCommand.h"
 #include "cli/MarkCommand.h"
@@ -45,7 +46,7 @@ QList<Command> commands()
                                     settingsCommand(), templateCommand(), mailtoCommand(), demoCommand(),
                                     copyCommand(),     contractCommand(), partyCommand(),  adminCommand(),
                                     usersCommand(),    accessCommand(),   remindCommand(), markCommand(),
-                                    historyCommand(),  calendarCommand(),
+                                    historyCommand(),  calendarCommand(), importCommand(),
                                 };
 }
 

@@ -66,6 +66,12 @@ void ContractView::setDateFilter(MainColumn column, std::optional<DateRange> ran
     filterRows();
 }
 
+void ContractView::setOnlyContracts(std::optional<QSet<int>> ids)
+{
+    m_onlyIds = std::move(ids);
+    filterRows();
+}
+
 std::optional<DateRange> ContractView::dateFilter(MainColumn column) const
 {
     if (column == MainColumn::CommencementDate)
@@ -93,6 +99,8 @@ void ContractView::filterRows()
         if (m_terminationFilter &&
             (r.isNull(ListField::TerminationDate) || !m_terminationFilter->contains(r.termination)))
             continue;
+        if (m_onlyIds && !m_onlyIds->contains(r.id))
+            continue;
         m_filtered.push_back(i);
     }
     search();
@@ -110,6 +118,8 @@ bool ContractView::passesConditions(const ContractRow &r) const
         return false;
     if (m_terminationFilter &&
         (r.isNull(ListField::TerminationDate) || !m_terminationFilter->contains(r.termination)))
+        return false;
+    if (m_onlyIds && !m_onlyIds->contains(r.id))
         return false;
     return true;
 }

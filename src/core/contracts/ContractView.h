@@ -6,6 +6,7 @@
 #include "core/dates/DatePeriod.h"
 
 #include <QCollator>
+#include <QSet>
 #include <QString>
 #include <QStringMatcher>
 
@@ -45,6 +46,10 @@ public:
     // range removes the column's filter. Loading and sorting keep them.
     void setDateFilter(MainColumn column, std::optional<DateRange> range);
     std::optional<DateRange> dateFilter(MainColumn column) const;
+    // Only the contracts with these IDs (those an import just added), on top
+    // of the other conditions; none: no such condition.
+    void setOnlyContracts(std::optional<QSet<int>> ids);
+    bool onlyContracts() const { return m_onlyIds.has_value(); }
     // The search condition alone.
     bool FilterRecord(int row) const;
     // Trims the text, searches again and tells how the box should look.
@@ -100,6 +105,7 @@ private:
     QString m_categoryFilter;
     std::optional<DateRange> m_commencementFilter;
     std::optional<DateRange> m_terminationFilter;
+    std::optional<QSet<int>> m_onlyIds;
     QString m_searchText;
     QStringMatcher m_matcher;
     MainColumnFlags m_columns;

@@ -227,6 +227,18 @@ void UserRegistry::WriteLanguage(const QString &language)
     m_settings->sync();
 }
 
+QStringList UserRegistry::ReadImportChoices() const
+{
+    m_settings->sync();
+    return m_settings->value(QStringLiteral("Import/Choices")).toStringList();
+}
+
+void UserRegistry::WriteImportChoices(const QStringList &choices)
+{
+    m_settings->setValue(QStringLiteral("Import/Choices"), choices);
+    m_settings->sync();
+}
+
 QByteArray UserRegistry::ReadWindowBytes(const QString &name) const
 {
     m_settings->sync();

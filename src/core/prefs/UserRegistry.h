@@ -96,6 +96,11 @@ public:
     QString ReadCalendarAlarmDays() const;
     void WriteCalendarAlarmDays(const QString &days);
 
+    // The last import's choices ("header=field" pairs and "option=value"
+    // entries), offered again at the next import. Writes ignore failures.
+    QStringList ReadImportChoices() const;
+    void WriteImportChoices(const QStringList &choices);
+
 private:
     std::unique_ptr<QSettings> m_settings;
 };

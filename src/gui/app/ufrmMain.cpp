@@ -1,5 +1,7 @@
 #include "gui/app/ufrmMain.h"
 
+#include "gui/import/ImportCommands.h"
+
 #include "core/access/Messages.h"
 #include "core/db/PCTSettings.h"
 #include "core/prefs/UserRegistry.h"
@@ -53,6 +55,7 @@ TfrmMain::TfrmMain(const MainWindowServices &services, TfrmDataModule &dataModul
     pages->addWidget(m_contracts);
     Placeholders::otherContractCommands(*this);
     m_registers = new RegisterCommands(*this);
+    addImportCommands(*this);
     m_skins = new SkinCommands(*this);
     connect(m_skins, &SkinCommands::headingColorChanged, m_contracts, &ContractsPage::setHeadingColor);
     m_errorReport = new ErrorReportCommands(*this);

@@ -63,6 +63,11 @@ void ContractGridModel::setDateFilter(MainColumn column, std::optional<DateRange
     resetWith([&] { m_list.setDateFilter(column, range); });
 }
 
+void ContractGridModel::setOnlyContracts(std::optional<QSet<int>> ids)
+{
+    resetWith([&] { m_list.setOnlyContracts(std::move(ids)); });
+}
+
 SearchState ContractGridModel::search(const QString &text)
 {
     SearchState state = SearchState::Normal;

@@ -38,6 +38,7 @@ public:
     // The status and category conditions, the date filters cleared.
     void applyListFilter(int statusChoice, const QString &category);
     void setDateFilter(MainColumn column, std::optional<DateRange> range);
+    void setOnlyContracts(std::optional<QSet<int>> ids);
     SearchState search(const QString &text);
     // The searched columns may change the rows found.
     void setColumns(const MainColumnFlags &columns);

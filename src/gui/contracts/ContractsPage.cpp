@@ -583,8 +583,17 @@ ContractList::Load ContractsPage::listLoad() const
     return m_actDetailCards->isChecked() ? ContractList::Load::WithDetails : ContractList::Load::ListOnly;
 }
 
+void ContractsPage::ShowImported(const QList<int> &contractIds)
+{
+    RefreshContracts();
+    m_grid->model()->setOnlyContracts(QSet<int>(contractIds.begin(), contractIds.end()));
+    m_shell.showStatusMessage(
+        tr("Imported just now: %n contract(s) shown; Refresh shows all.", nullptr, int(contractIds.size())));
+}
+
 void ContractsPage::OpenContractList()
 {
+    m_grid->model()->setOnlyContracts(std::nullopt);
     m_grid->model()->load(m_shell.dm().ADOConnection(), m_shell.services().clock, listLoad());
     m_grid->fitColumns();
 }
@@ -602,6 +611,7 @@ void ContractsPage::RefreshContracts()
 
 void ContractsPage::RefreshAll()
 {
+    m_grid->model()->setOnlyContracts(std::nullopt);
     RefreshContracts();
     BuildCategoryMenu();
 }

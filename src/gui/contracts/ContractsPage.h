@@ -37,6 +37,8 @@ public:
     void OpenContractList();
     void RefreshContracts();
     void RefreshAll();
+    // "Imported just now": the grid shows only these contracts until the next Refresh.
+    void ShowImported(const QList<int> &contractIds);
     void ApplyListFilter();
     void SearchContracts(const QString &text);
     void BuildCategoryMenu();
