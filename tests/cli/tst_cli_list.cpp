@@ -458,6 +458,13 @@ private slots:
                        "(l.LinkPartyType = 1 AND p.PartyDisplay = 2) OR (l.LinkPartyType = 2 AND "
                        "p.PartyDisplay = 1)"),
                  0);
+        // New records go on after the sample's, on a server as on a file.
+        for (const char *kind : {"contract", "party", "admin"}) {
+            const Result add = runCli({QString::fromLatin1(kind), QStringLiteral("add"), a,
+                                       QStringLiteral("--name"), QStringLiteral("Added after the sample")});
+            QVERIFY2(add.code == 0, qPrintable(describe(add)));
+        }
+        QCOMPARE(count("SELECT MAX(ID) FROM tblContracts"), 401);
         // Every status occurs on the day the dates centre on.
         m_file = a;
         for (const char *status : {"current", "review", "expired", "none"})

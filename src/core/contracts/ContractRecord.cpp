@@ -41,7 +41,9 @@ const QString updateContract = QStringLiteral(
     ":CommencementDate,TerminationDate = :TerminationDate,ReviewReminder = "
     ":ReviewReminder,ReminderDaysBefore = "
     ":ReminderDaysBefore,AdministratorID = :AdministratorID,Category = :Category WHERE ID = ");
-const QString selectNewId = QStringLiteral("Select @@IDENTITY as NewID From tblContracts;");
+// The new key, once: with "From tblContracts" the same value came back once
+// for every contract in the register, all of them read on each new save.
+const QString selectNewId = QStringLiteral("Select @@IDENTITY as NewID;");
 const QString deletePartyLinks = QStringLiteral(
     "DELETE FROM tblPartyLinks WHERE ContractID = :ContractID AND LinkPartyType = :LinkPartyType;");
 const QString insertPartyLink = QStringLiteral("INSERT INTO tblPartyLinks (ContractID,PartyID,LinkPartyType) "

@@ -393,6 +393,10 @@ DemoSummary FillDemoRegister(Connection &connection, const DemoOptions &options)
         summary.files += fileCount;
     }
     summary.contracts = n;
+    // The rows were written with their keys: on a server the key sequences go
+    // on above them, or the next record added would take a key already used.
+    for (const char *table : {"tblAdministrators", "tblPartys", "tblContracts"})
+        connection.afterKeysWritten(QLatin1String(table));
     transaction.commit();
     return summary;
 }
