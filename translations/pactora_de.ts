@@ -7,6 +7,10 @@
         <source>Changes on this page apply immediately; Cancel does not undo them.</source>
         <translation>Änderungen auf dieser Seite gelten sofort; Abbrechen macht sie nicht rückgängig.</translation>
     </message>
+    <message>
+        <source>the access entry of %1</source>
+        <translation>den Zugriffseintrag von %1</translation>
+    </message>
 </context>
 <context>
     <name>AccessMessages</name>
@@ -229,10 +233,173 @@ Möchten Sie die Zugriffskontrolle ausschalten?</translation>
     </message>
 </context>
 <context>
+    <name>Calendar</name>
+    <message>
+        <source>The calendar could not be written: %1</source>
+        <translation>Der Kalender konnte nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>Ends: %1</source>
+        <translation>Ende: %1</translation>
+    </message>
+    <message>
+        <source>Review: %1</source>
+        <translation>Wiedervorlage: %1</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Administrator</source>
+        <translation>Verwalter</translation>
+    </message>
+    <message>
+        <source>Other parties</source>
+        <translation>Gegenparteien</translation>
+    </message>
+    <message>
+        <source>Local parties</source>
+        <translation>Eigene Parteien</translation>
+    </message>
+    <message>
+        <source>Serial</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Contract %1 in the register %2</source>
+        <translation>Vertrag %1 im Register %2</translation>
+    </message>
+    <message>
+        <source>Contract %1</source>
+        <translation>Vertrag %1</translation>
+    </message>
+    <message>
+        <source>The register has no identity for its calendar; open it to upgrade it first.</source>
+        <translation>Das Register hat keine Kennung für seinen Kalender; öffnen Sie es zuerst, um es zu aktualisieren.</translation>
+    </message>
+    <message>
+        <source>The calendar could not be written.</source>
+        <translation>Der Kalender konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>The calendar could not be written to &quot;%1&quot;: %2</source>
+        <translation>Der Kalender konnte nicht nach „%1“ geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>CalendarPage</name>
+    <message>
+        <source>No calendar file is kept</source>
+        <translation>Es wird keine Kalenderdatei geführt</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Durchsuchen...</translation>
+    </message>
+    <message>
+        <source>Keep a calendar file up to date</source>
+        <translation>Eine Kalenderdatei aktuell halten</translation>
+    </message>
+    <message>
+        <source>Calendar file (.ics):</source>
+        <translation>Kalenderdatei (.ics):</translation>
+    </message>
+    <message>
+        <source>Alarms, days before:</source>
+        <translation>Alarme, Tage vorher:</translation>
+    </message>
+    <message>
+        <source>The contracts&apos; end and review dates of this register, written again after each contract you save and on each reminder run. Subscribe to the file in your calendar program. A setting of yours on this computer, not of the register.</source>
+        <translation>Die Laufzeitenden und Wiedervorlagen der Verträge dieses Registers, neu geschrieben nach jedem Vertrag, den Sie speichern, und bei jedem Erinnerungslauf. Abonnieren Sie die Datei in Ihrem Kalenderprogramm. Eine Einstellung von Ihnen auf diesem Computer, nicht des Registers.</translation>
+    </message>
+    <message>
+        <source>The alarm days must be whole numbers from 1 to 366, separated by commas.</source>
+        <translation>Die Alarmtage müssen ganze Zahlen von 1 bis 366 sein, durch Kommas getrennt.</translation>
+    </message>
+    <message>
+        <source>Calendar File</source>
+        <translation>Kalenderdatei</translation>
+    </message>
+    <message>
+        <source>iCalendar File (*.ics);;All Files (*)</source>
+        <translation>iCalendar-Datei (*.ics);;Alle Dateien (*)</translation>
+    </message>
+</context>
+<context>
     <name>CheckRegisterCommand</name>
     <message>
         <source>There is no register open to check.</source>
         <translation>Es ist kein Register zum Prüfen geöffnet.</translation>
+    </message>
+</context>
+<context>
+    <name>ConflictDialog</name>
+    <message>
+        <source>Changed by someone else</source>
+        <translation>Von jemand anderem geändert</translation>
+    </message>
+    <message>
+        <source>While you were editing %1, someone else saved changes to it. Nothing of yours has been saved yet.
+These fields were changed by both of you:</source>
+        <translation>Während Sie %1 bearbeitet haben, hat jemand anderes Änderungen daran gespeichert. Von Ihren Änderungen ist noch nichts gespeichert.
+Diese Felder wurden von Ihnen beiden geändert:</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Feld</translation>
+    </message>
+    <message>
+        <source>Theirs</source>
+        <translation>Deren Wert</translation>
+    </message>
+    <message>
+        <source>Yours</source>
+        <translation>Ihr Wert</translation>
+    </message>
+    <message>
+        <source>Changed by</source>
+        <translation>Geändert von</translation>
+    </message>
+    <message>
+        <source>When</source>
+        <translation>Wann</translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation>unbekannt</translation>
+    </message>
+    <message>
+        <source>Their other changes (%1) are kept with either choice.</source>
+        <translation>Die übrigen Änderungen der anderen Seite (%1) bleiben in beiden Fällen erhalten.</translation>
+    </message>
+    <message>
+        <source>Keep theirs and reload</source>
+        <translation>Deren Fassung behalten und neu laden</translation>
+    </message>
+    <message>
+        <source>Drop your edits and show the record as it is stored now</source>
+        <translation>Ihre Bearbeitung verwerfen und den Datensatz so zeigen, wie er jetzt gespeichert ist</translation>
+    </message>
+    <message>
+        <source>Overwrite with mine</source>
+        <translation>Mit meiner überschreiben</translation>
+    </message>
+    <message>
+        <source>Save your values over theirs in the fields above</source>
+        <translation>Ihre Werte in den obigen Feldern über deren Werte speichern</translation>
+    </message>
+    <message>
+        <source>Keep editing; nothing is saved</source>
+        <translation>Weiter bearbeiten; es wird nichts gespeichert</translation>
     </message>
 </context>
 <context>
@@ -320,6 +487,10 @@ Möchten Sie die Zugriffskontrolle ausschalten?</translation>
         <source>No Status</source>
         <translation>Kein Status</translation>
     </message>
+    <message>
+        <source>Another user changed these links meanwhile; they were not saved.</source>
+        <translation>Ein anderer Benutzer hat diese Verknüpfungen inzwischen geändert; sie wurden nicht gespeichert.</translation>
+    </message>
 </context>
 <context>
     <name>ContractsPage</name>
@@ -391,6 +562,13 @@ Möchten Sie die Zugriffskontrolle ausschalten?</translation>
         <source>Clear the search (Esc)</source>
         <translation>Suche leeren (Esc)</translation>
     </message>
+    <message numerus="yes">
+        <source>Imported just now: %n contract(s) shown; Refresh shows all.</source>
+        <translation>
+            <numerusform>Soeben importiert: %n Vertrag angezeigt; Aktualisieren zeigt alle.</numerusform>
+            <numerusform>Soeben importiert: %n Verträge angezeigt; Aktualisieren zeigt alle.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>CrashReportDialog</name>
@@ -433,6 +611,37 @@ Möchten Sie die Zugriffskontrolle ausschalten?</translation>
     <message>
         <source>Pactora - Error Report</source>
         <translation>Pactora - Fehlerbericht</translation>
+    </message>
+</context>
+<context>
+    <name>CsvSource</name>
+    <message>
+        <source>The file is empty.</source>
+        <translation>Die Datei ist leer.</translation>
+    </message>
+    <message>
+        <source>Line %1: a quoted value is never closed (a &quot; is missing).</source>
+        <translation>Zeile %1: Ein Wert in Anführungszeichen wird nie geschlossen (ein &quot; fehlt).</translation>
+    </message>
+    <message>
+        <source>The file has %1 columns; at most %2 are read.</source>
+        <translation>Die Datei hat %1 Spalten; höchstens %2 werden gelesen.</translation>
+    </message>
+    <message>
+        <source>the row has %1 values, the header has %2</source>
+        <translation>die Zeile hat %1 Werte, die Kopfzeile hat %2</translation>
+    </message>
+    <message>
+        <source>The file holds a header but no rows of contracts.</source>
+        <translation>Die Datei enthält eine Kopfzeile, aber keine Zeilen mit Verträgen.</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be read: %2</source>
+        <translation>Die Datei %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>The file is larger than %1 MB and is not read.</source>
+        <translation>Die Datei ist größer als %1 MB und wird nicht gelesen.</translation>
     </message>
 </context>
 <context>
@@ -982,26 +1191,6 @@ Das Register auf dem Server jetzt öffnen?</translation>
         <source>Changes, newest first</source>
         <translation>Änderungen, neueste zuerst</translation>
     </message>
-    <message>
-        <source>Field</source>
-        <translation>Feld</translation>
-    </message>
-    <message>
-        <source>Old</source>
-        <translation>Alt</translation>
-    </message>
-    <message>
-        <source>New</source>
-        <translation>Neu</translation>
-    </message>
-    <message>
-        <source>Who</source>
-        <translation>Wer</translation>
-    </message>
-    <message>
-        <source>When</source>
-        <translation>Wann</translation>
-    </message>
 </context>
 <context>
     <name>EmailCommands</name>
@@ -1062,6 +1251,13 @@ Das Register auf dem Server jetzt öffnen?</translation>
     </message>
 </context>
 <context>
+    <name>EmailTemplatesPage</name>
+    <message>
+        <source>the template “%1”</source>
+        <translation>die Vorlage „%1“</translation>
+    </message>
+</context>
+<context>
     <name>ErrorReportCommands</name>
     <message>
         <source>Error Reporting: on</source>
@@ -1101,6 +1297,29 @@ Das Register auf dem Server jetzt öffnen?</translation>
     <message>
         <source>Unknown error</source>
         <translation>Unbekannter Fehler</translation>
+    </message>
+</context>
+<context>
+    <name>ExportCommands</name>
+    <message>
+        <source>Calendar (iCalendar)...</source>
+        <translation>Kalender (iCalendar)...</translation>
+    </message>
+    <message>
+        <source>Export Calendar</source>
+        <translation>Kalender exportieren</translation>
+    </message>
+    <message>
+        <source>iCalendar File (*.ics);;All Files (*)</source>
+        <translation>iCalendar-Datei (*.ics);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>%1 end date(s) and %2 review date(s) of %3 contract(s) were written to %4.</source>
+        <translation>%1 Laufzeitende(n) und %2 Wiedervorlage(n) von %3 Vertrag/Verträgen wurden nach %4 geschrieben.</translation>
+    </message>
+    <message>
+        <source>%1 termination date(s) could not be read and were left out.</source>
+        <translation>%1 Laufzeitende(n) konnte(n) nicht gelesen werden und wurde(n) ausgelassen.</translation>
     </message>
 </context>
 <context>
@@ -1205,6 +1424,387 @@ Das Register auf dem Server jetzt öffnen?</translation>
     </message>
 </context>
 <context>
+    <name>HistoryList</name>
+    <message>
+        <source>Field</source>
+        <translation>Feld</translation>
+    </message>
+    <message>
+        <source>Old</source>
+        <translation>Alt</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Who</source>
+        <translation>Wer</translation>
+    </message>
+    <message>
+        <source>When</source>
+        <translation>Wann</translation>
+    </message>
+</context>
+<context>
+    <name>ImportMapping</name>
+    <message>
+        <source>The mapping &quot;%1&quot; is not COLUMN=FIELD.</source>
+        <translation>Die Zuordnung „%1“ hat nicht die Form SPALTE=FELD.</translation>
+    </message>
+    <message>
+        <source>The field &quot;%1&quot; is not known; the fields are: %2.</source>
+        <translation>Das Feld „%1“ ist unbekannt; die Felder sind: %2.</translation>
+    </message>
+    <message>
+        <source>The file has no column &quot;%1&quot;.</source>
+        <translation>Die Datei hat keine Spalte „%1“.</translation>
+    </message>
+</context>
+<context>
+    <name>ImportMessages</name>
+    <message>
+        <source>The import was cancelled; nothing was stored.</source>
+        <translation>Der Import wurde abgebrochen; es wurde nichts gespeichert.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n row(s) have problems; nothing was imported.</source>
+        <translation>
+            <numerusform>%n Zeile hat Probleme; es wurde nichts importiert.</numerusform>
+            <numerusform>%n Zeilen haben Probleme; es wurde nichts importiert.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>(ignore)</source>
+        <translation>(ignorieren)</translation>
+    </message>
+    <message>
+        <source>Contract Name</source>
+        <translation>Vertragsname</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message>
+        <source>QTY</source>
+        <translation>Anzahl</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Commencement Date</source>
+        <translation>Vertragsbeginn</translation>
+    </message>
+    <message>
+        <source>Termination Date</source>
+        <translation>Laufzeitende</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Wiedervorlage</translation>
+    </message>
+    <message>
+        <source>Reminder Days</source>
+        <translation>Wiedervorlage (Tage)</translation>
+    </message>
+    <message>
+        <source>Administrator</source>
+        <translation>Verwalter</translation>
+    </message>
+    <message>
+        <source>Administrator Email</source>
+        <translation>E-Mail des Verwalters</translation>
+    </message>
+    <message>
+        <source>Local Parties</source>
+        <translation>Eigene Parteien</translation>
+    </message>
+    <message>
+        <source>Other Parties</source>
+        <translation>Gegenparteien</translation>
+    </message>
+    <message>
+        <source>Linked Files</source>
+        <translation>Verknüpfte Dateien</translation>
+    </message>
+</context>
+<context>
+    <name>ImportWizard</name>
+    <message>
+        <source>Import Contracts</source>
+        <translation>Verträge importieren</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
+        <source>The file</source>
+        <translation>Die Datei</translation>
+    </message>
+    <message>
+        <source>A CSV file or an Excel workbook (.xlsx) with one contract per row and a header row.</source>
+        <translation>Eine CSV-Datei oder eine Excel-Arbeitsmappe (.xlsx) mit einem Vertrag pro Zeile und einer Kopfzeile.</translation>
+    </message>
+    <message>
+        <source>Browse…</source>
+        <translation>Durchsuchen…</translation>
+    </message>
+    <message>
+        <source>Detect</source>
+        <translation>Erkennen</translation>
+    </message>
+    <message>
+        <source>Comma ( , )</source>
+        <translation>Komma ( , )</translation>
+    </message>
+    <message>
+        <source>Semicolon ( ; )</source>
+        <translation>Semikolon ( ; )</translation>
+    </message>
+    <message>
+        <source>Tab</source>
+        <translation>Tabulator</translation>
+    </message>
+    <message>
+        <source>File:</source>
+        <translation>Datei:</translation>
+    </message>
+    <message>
+        <source>Sheet (.xlsx):</source>
+        <translation>Tabellenblatt (.xlsx):</translation>
+    </message>
+    <message>
+        <source>Encoding (CSV):</source>
+        <translation>Zeichenkodierung (CSV):</translation>
+    </message>
+    <message>
+        <source>Separator (CSV):</source>
+        <translation>Trennzeichen (CSV):</translation>
+    </message>
+    <message>
+        <source>Spreadsheets (*.xlsx *.csv *.txt);;All Files (*)</source>
+        <translation>Tabellen (*.xlsx *.csv *.txt);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>tab</source>
+        <translation>Tabulator</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n row(s); read as %1, separated by %2</source>
+        <translation>
+            <numerusform>%n Zeile; gelesen als %1, getrennt durch %2</numerusform>
+            <numerusform>%n Zeilen; gelesen als %1, getrennt durch %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n row(s) on the sheet &quot;%1&quot;</source>
+        <translation>
+            <numerusform>%n Zeile auf dem Tabellenblatt „%1“</numerusform>
+            <numerusform>%n Zeilen auf dem Tabellenblatt „%1“</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The columns</source>
+        <translation>Die Spalten</translation>
+    </message>
+    <message>
+        <source>What each column of the file becomes. Beside it: the first %1 rows as they would be stored.</source>
+        <translation>Wozu jede Spalte der Datei wird. Daneben: die ersten %1 Zeilen, wie sie gespeichert würden.</translation>
+    </message>
+    <message>
+        <source>Column</source>
+        <translation>Spalte</translation>
+    </message>
+    <message>
+        <source>Becomes</source>
+        <translation>Zuordnung</translation>
+    </message>
+    <message>
+        <source>Day/Month/Year</source>
+        <translation>Tag/Monat/Jahr</translation>
+    </message>
+    <message>
+        <source>Month/Day/Year</source>
+        <translation>Monat/Tag/Jahr</translation>
+    </message>
+    <message>
+        <source>Year/Month/Day</source>
+        <translation>Jahr/Monat/Tag</translation>
+    </message>
+    <message>
+        <source>Skip them</source>
+        <translation>Überspringen</translation>
+    </message>
+    <message>
+        <source>Update the contract</source>
+        <translation>Den Vertrag aktualisieren</translation>
+    </message>
+    <message>
+        <source>Add them again</source>
+        <translation>Erneut hinzufügen</translation>
+    </message>
+    <message>
+        <source>Create administrators and parties the register does not hold</source>
+        <translation>Verwalter und Vertragsparteien anlegen, die das Register nicht enthält</translation>
+    </message>
+    <message>
+        <source>Dates:</source>
+        <translation>Datumsangaben:</translation>
+    </message>
+    <message>
+        <source>Contracts already there:</source>
+        <translation>Bereits vorhandene Verträge:</translation>
+    </message>
+    <message>
+        <source>Between several parties:</source>
+        <translation>Zwischen mehreren Parteien:</translation>
+    </message>
+    <message>
+        <source>Row</source>
+        <translation>Zeile</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Aktion</translation>
+    </message>
+    <message>
+        <source>Contract Name</source>
+        <translation>Vertragsname</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message>
+        <source>QTY</source>
+        <translation>Anzahl</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Commencement Date</source>
+        <translation>Vertragsbeginn</translation>
+    </message>
+    <message>
+        <source>Termination Date</source>
+        <translation>Laufzeitende</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Wiedervorlage</translation>
+    </message>
+    <message>
+        <source>Reminder Days</source>
+        <translation>Wiedervorlage (Tage)</translation>
+    </message>
+    <message>
+        <source>Administrator</source>
+        <translation>Verwalter</translation>
+    </message>
+    <message>
+        <source>Local Parties</source>
+        <translation>Eigene Parteien</translation>
+    </message>
+    <message>
+        <source>Other Parties</source>
+        <translation>Gegenparteien</translation>
+    </message>
+    <message>
+        <source>Linked Files</source>
+        <translation>Verknüpfte Dateien</translation>
+    </message>
+    <message>
+        <source>Note</source>
+        <translation>Hinweis</translation>
+    </message>
+    <message>
+        <source>(column %1)</source>
+        <translation>(Spalte %1)</translation>
+    </message>
+    <message>
+        <source>new</source>
+        <translation>neu</translation>
+    </message>
+    <message>
+        <source>update</source>
+        <translation>aktualisieren</translation>
+    </message>
+    <message>
+        <source>skip</source>
+        <translation>überspringen</translation>
+    </message>
+    <message>
+        <source>(in the register)</source>
+        <translation>(im Register)</translation>
+    </message>
+    <message>
+        <source> (new)</source>
+        <translation> (neu)</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>ja</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>nein</translation>
+    </message>
+    <message>
+        <source>all</source>
+        <translation>alle</translation>
+    </message>
+    <message>
+        <source>%1 new contracts, %2 updated, %3 duplicates skipped, %4 new administrators, %5 new parties.</source>
+        <translation>%1 neue Verträge, %2 aktualisiert, %3 Duplikate übersprungen, %4 neue Verwalter, %5 neue Vertragsparteien.</translation>
+    </message>
+    <message>
+        <source>Go back to change the columns&apos; mapping, or mend the file and read it again.</source>
+        <translation>Gehen Sie zurück, um die Zuordnung der Spalten zu ändern, oder korrigieren Sie die Datei und lesen Sie sie erneut ein.</translation>
+    </message>
+    <message>
+        <source>The dry run</source>
+        <translation>Der Probelauf</translation>
+    </message>
+    <message>
+        <source>Every row checked; nothing has been stored yet.</source>
+        <translation>Jede Zeile geprüft; noch ist nichts gespeichert.</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>Problem</source>
+        <translation>Problem</translation>
+    </message>
+    <message>
+        <source>%1
+
+The rows are stored together: if anything fails, or you cancel, nothing is stored. Each new contract&apos;s history notes the file it came from.</source>
+        <translation>%1
+
+Die Zeilen werden gemeinsam gespeichert: Schlägt etwas fehl oder brechen Sie ab, wird nichts gespeichert. Der Verlauf jedes neuen Vertrags vermerkt die Datei, aus der er stammt.</translation>
+    </message>
+    <message>
+        <source>Importing contracts</source>
+        <translation>Verträge werden importiert</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
+</context>
+<context>
     <name>LanguageCommands</name>
     <message>
         <source>&amp;Language</source>
@@ -1217,6 +1817,17 @@ Das Register auf dem Server jetzt öffnen?</translation>
     <message>
         <source>The new language applies from the next start of Pactora.</source>
         <translation>Die neue Sprache gilt ab dem nächsten Start von Pactora.</translation>
+    </message>
+</context>
+<context>
+    <name>LiveUpdates</name>
+    <message>
+        <source>Updated: 1 contract changed by others</source>
+        <translation>Aktualisiert: 1 Vertrag von anderen geändert</translation>
+    </message>
+    <message>
+        <source>Updated: %1 contracts changed by others</source>
+        <translation>Aktualisiert: %1 Verträge von anderen geändert</translation>
     </message>
 </context>
 <context>
@@ -1393,6 +2004,10 @@ Möchten Sie die Partei „%2“ löschen?</numerusform>
     <message>
         <source>The login is read from ~/.netrc (or PACTORA_SMTP_USER and PACTORA_SMTP_PASSWORD), never stored in the register.</source>
         <translation>Die Anmeldung wird aus ~/.netrc gelesen (oder aus PACTORA_SMTP_USER und PACTORA_SMTP_PASSWORD), nie im Register gespeichert.</translation>
+    </message>
+    <message>
+        <source>Import Contracts…</source>
+        <translation>Verträge importieren…</translation>
     </message>
 </context>
 <context>
@@ -1735,6 +2350,30 @@ Möchten Sie die Partei „%2“ löschen?</numerusform>
         <source>New</source>
         <translation>Neu</translation>
     </message>
+    <message>
+        <source>Reload</source>
+        <translation>Neu laden</translation>
+    </message>
+    <message>
+        <source>at %1</source>
+        <translation>um %1</translation>
+    </message>
+    <message>
+        <source>on %1 at %2</source>
+        <translation>am %1 um %2</translation>
+    </message>
+    <message>
+        <source>Deleted by %1 %2</source>
+        <translation>Gelöscht von %1 %2</translation>
+    </message>
+    <message>
+        <source>Changed by %1 %2 —</source>
+        <translation>Geändert von %1 %2 —</translation>
+    </message>
+    <message>
+        <source>the contract “%1”</source>
+        <translation>den Vertrag „%1“</translation>
+    </message>
 </context>
 <context>
     <name>TfrmMain</name>
@@ -1956,6 +2595,22 @@ Nur Open startet Programme.</translation>
         <source>Administrator</source>
         <translation>Verwalter</translation>
     </message>
+    <message>
+        <source>Details</source>
+        <translation>Angaben</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>the party “%1”</source>
+        <translation>die Vertragspartei „%1“</translation>
+    </message>
+    <message>
+        <source>the administrator “%1”</source>
+        <translation>den Verwalter „%1“</translation>
+    </message>
 </context>
 <context>
     <name>TfrmPartySelector</name>
@@ -1989,6 +2644,14 @@ Nur Open startet Programme.</translation>
         <source>Close without saving the defaults, the template or the reminders</source>
         <translation>Schließen, ohne Vorgaben, Vorlage oder Erinnerungen zu speichern</translation>
     </message>
+    <message>
+        <source>Calendar</source>
+        <translation>Kalender</translation>
+    </message>
+    <message>
+        <source>the register&apos;s settings</source>
+        <translation>die Einstellungen des Registers</translation>
+    </message>
 </context>
 <context>
     <name>TfrmSplash</name>
@@ -1999,6 +2662,115 @@ Nur Open startet Programme.</translation>
     <message>
         <source>Copyright (c) 2026 Orvisk. Released under the MIT License.</source>
         <translation>Copyright (c) 2026 Orvisk. Veröffentlicht unter der MIT-Lizenz.</translation>
+    </message>
+</context>
+<context>
+    <name>XlsxSource</name>
+    <message>
+        <source>The file is not an Excel workbook (.xlsx): it holds no workbook.</source>
+        <translation>Die Datei ist keine Excel-Arbeitsmappe (.xlsx): Sie enthält keine Arbeitsmappe.</translation>
+    </message>
+    <message>
+        <source>The workbook holds no sheet.</source>
+        <translation>Die Arbeitsmappe enthält kein Tabellenblatt.</translation>
+    </message>
+    <message>
+        <source>The file %1 cannot be read: %2</source>
+        <translation>Die Datei %1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>The file is larger than %1 MB and is not read.</source>
+        <translation>Die Datei ist größer als %1 MB und wird nicht gelesen.</translation>
+    </message>
+    <message>
+        <source>The file is an old Excel workbook (.xls); save it as .xlsx or CSV and import that.</source>
+        <translation>Die Datei ist eine alte Excel-Arbeitsmappe (.xls); speichern Sie sie als .xlsx oder CSV und importieren Sie diese.</translation>
+    </message>
+    <message>
+        <source>The file is not an Excel workbook (.xlsx): it is not a zip package.</source>
+        <translation>Die Datei ist keine Excel-Arbeitsmappe (.xlsx): Sie ist kein ZIP-Paket.</translation>
+    </message>
+    <message>
+        <source>The workbook has no sheet &quot;%1&quot;; its sheets are: %2.</source>
+        <translation>Die Arbeitsmappe hat kein Tabellenblatt „%1“; ihre Tabellenblätter sind: %2.</translation>
+    </message>
+    <message>
+        <source>The workbook part %1 is missing.</source>
+        <translation>Der Teil %1 der Arbeitsmappe fehlt.</translation>
+    </message>
+    <message>
+        <source>The sheet&apos;s row number %1 is not valid.</source>
+        <translation>Die Zeilennummer %1 des Tabellenblatts ist ungültig.</translation>
+    </message>
+    <message>
+        <source>The sheet&apos;s cell reference %1 is not valid.</source>
+        <translation>Der Zellbezug %1 des Tabellenblatts ist ungültig.</translation>
+    </message>
+    <message>
+        <source>the formula in %1 has no saved value (open and save the workbook in a spreadsheet program)</source>
+        <translation>die Formel in %1 hat keinen gespeicherten Wert (öffnen und speichern Sie die Arbeitsmappe in einem Tabellenkalkulationsprogramm)</translation>
+    </message>
+    <message>
+        <source>The cell %1 names a shared text the workbook does not hold.</source>
+        <translation>Die Zelle %1 verweist auf einen gemeinsamen Text, den die Arbeitsmappe nicht enthält.</translation>
+    </message>
+    <message>
+        <source>the cell %1 holds the error %2</source>
+        <translation>die Zelle %1 enthält den Fehler %2</translation>
+    </message>
+    <message>
+        <source>%1 lies in the merged cells %2, whose value is in %3 only; unmerge them and fill in every row</source>
+        <translation>%1 liegt in den verbundenen Zellen %2, deren Wert nur in %3 steht; heben Sie die Verbindung auf und füllen Sie jede Zeile aus</translation>
+    </message>
+    <message>
+        <source>The sheet &quot;%1&quot; is empty.</source>
+        <translation>Das Tabellenblatt „%1“ ist leer.</translation>
+    </message>
+    <message>
+        <source>The sheet &quot;%1&quot; holds a header but no rows of contracts.</source>
+        <translation>Das Tabellenblatt „%1“ enthält eine Kopfzeile, aber keine Zeilen mit Verträgen.</translation>
+    </message>
+</context>
+<context>
+    <name>XlsxSource::Package</name>
+    <message>
+        <source>The file is not an Excel workbook (.xlsx): it is not a zip package.</source>
+        <translation>Die Datei ist keine Excel-Arbeitsmappe (.xlsx): Sie ist kein ZIP-Paket.</translation>
+    </message>
+    <message>
+        <source>The workbook holds %1 parts; more than %2 are refused as a damaged or hostile file.</source>
+        <translation>Die Arbeitsmappe enthält %1 Teile; mehr als %2 werden als beschädigte oder bösartige Datei abgelehnt.</translation>
+    </message>
+    <message>
+        <source>The workbook part %1 cannot be read.</source>
+        <translation>Der Teil %1 der Arbeitsmappe kann nicht gelesen werden.</translation>
+    </message>
+    <message>
+        <source>The workbook part %1 is damaged.</source>
+        <translation>Der Teil %1 der Arbeitsmappe ist beschädigt.</translation>
+    </message>
+    <message>
+        <source>The workbook&apos;s zip package is damaged.</source>
+        <translation>Das ZIP-Paket der Arbeitsmappe ist beschädigt.</translation>
+    </message>
+    <message>
+        <source>The workbook unpacks to more than %1 MB; it is refused as a damaged or hostile file.</source>
+        <translation>Die Arbeitsmappe entpackt sich auf mehr als %1 MB; sie wird als beschädigte oder bösartige Datei abgelehnt.</translation>
+    </message>
+</context>
+<context>
+    <name>XlsxSource::Xml</name>
+    <message>
+        <source>The workbook part %1 is nested more than %2 levels deep; it is refused as a damaged or hostile file.</source>
+        <translation>Der Teil %1 der Arbeitsmappe ist mehr als %2 Ebenen tief verschachtelt; er wird als beschädigte oder bösartige Datei abgelehnt.</translation>
+    </message>
+    <message>
+        <source>The workbook part %1 declares a document type; it is refused.</source>
+        <translation>Der Teil %1 der Arbeitsmappe deklariert einen Dokumenttyp; er wird abgelehnt.</translation>
+    </message>
+    <message>
+        <source>The workbook part %1 is not well-formed XML: %2</source>
+        <translation>Der Teil %1 der Arbeitsmappe ist kein wohlgeformtes XML: %2</translation>
     </message>
 </context>
 </TS>
