@@ -365,11 +365,12 @@ void ContractsPage::buildGroupByDropDown(RibbonGroup *view)
         {QStringLiteral("Status"), tr("Status"), GroupBy::Status},
         {QString(), QString(), GroupBy::None},
         {QStringLiteral("None"), tr("None"), GroupBy::None}};
-    for (const auto &[word, caption, by] : groupings) {
+    for (const auto &[word, caption, grouping] : groupings) {
         if (word.isEmpty()) {
             m_mnuGroupBy->addSeparator();
             continue;
         }
+        const GroupBy by = grouping;
         QAction *entry =
             shell.command(caption, QStringLiteral("menGroup") + word, [this, by] { ChooseGroupBy(by); });
         entry->setCheckable(true);

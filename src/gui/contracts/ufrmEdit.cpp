@@ -196,15 +196,16 @@ QWidget *TfrmEdit::buildNavigation()
         auto *button = new TovHeadingPanel(bar);
         button->setObjectName(QLatin1String(t.name));
         button->setCursor(Qt::PointingHandCursor);
-        button->setCaption(tr(t.caption));
+        const QString caption = tr(t.caption);
+        button->setCaption(caption);
         QFont font = button->captionFont();
         font.setBold(true);
         button->setCaptionFont(font);
         // 185 wide while they all fit in one row so; otherwise as wide as the caption needs.
         const int count = int(std::size(tabs));
         const bool evenFits = count * 185 + 6 * (count - 1) <= fullSize.width() - 16;
-        button->setFixedSize(
-            evenFits ? 185 : QFontMetrics(font).horizontalAdvance(QLatin1String(t.caption)) + 44, 25);
+        const int needed = QFontMetrics(font).horizontalAdvance(caption) + 44;
+        button->setFixedSize(evenFits ? std::max(185, needed) : needed, 25);
         button->setLeftPicture(t.icon.pixmap(16, 16));
         button->setProperty("Tag", tag);
         connect(button, &TovHeadingPanel::OnClick, this, [this, tag] { NavButtonClick(tag); });
