@@ -11,6 +11,62 @@
         <source>the access entry of %1</source>
         <translation>den Zugriffseintrag von %1</translation>
     </message>
+    <message>
+        <source>Turn on Access Control</source>
+        <translation>Zugriffskontrolle einschalten</translation>
+    </message>
+    <message>
+        <source>Turn off Access Control</source>
+        <translation>Zugriffskontrolle ausschalten</translation>
+    </message>
+    <message>
+        <source>Access Control List</source>
+        <translation>Zugriffsliste</translation>
+    </message>
+    <message>
+        <source>Domain</source>
+        <translation>Domäne</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Access</source>
+        <translation>Zugriff</translation>
+    </message>
+    <message>
+        <source>Security Identifier</source>
+        <translation>Sicherheitskennung</translation>
+    </message>
+    <message>
+        <source>Access Rights</source>
+        <translation>Zugriffsrechte</translation>
+    </message>
+    <message>
+        <source>Read-Only (The user can only view the contents of the database)</source>
+        <translation>Nur Lesen (Der Benutzer kann den Inhalt der Datenbank nur ansehen)</translation>
+    </message>
+    <message>
+        <source>Change (The user can view and update the contents of the database, but cannot change settings or access rights)</source>
+        <translation>Ändern (Der Benutzer kann den Inhalt der Datenbank ansehen und ändern, aber weder Einstellungen noch Zugriffsrechte)</translation>
+    </message>
+    <message>
+        <source>Super-User (The user has Change rights and can also change all settings and user rights)</source>
+        <translation>Super-User (Der Benutzer darf ändern und außerdem alle Einstellungen und Benutzerrechte ändern)</translation>
+    </message>
+    <message>
+        <source>Add User</source>
+        <translation>Benutzer hinzufügen</translation>
+    </message>
+    <message>
+        <source>Remove User</source>
+        <translation>Benutzer entfernen</translation>
+    </message>
+    <message>
+        <source>Access Rights for : %1</source>
+        <translation>Zugriffsrechte für: %1</translation>
+    </message>
 </context>
 <context>
     <name>AccessMessages</name>
@@ -493,6 +549,25 @@ Diese Felder wurden von Ihnen beiden geändert:</translation>
     </message>
 </context>
 <context>
+    <name>ContractSettingsPage</name>
+    <message>
+        <source>Default Reminder State</source>
+        <translation>Wiedervorlage-Erinnerung standardmäßig ein</translation>
+    </message>
+    <message>
+        <source>New Contracts</source>
+        <translation>Neue Verträge</translation>
+    </message>
+    <message>
+        <source>Default Contract Period (Days)</source>
+        <translation>Standard-Vertragslaufzeit (Tage)</translation>
+    </message>
+    <message>
+        <source>Default Reminder Time (Days)</source>
+        <translation>Standard-Vorlauf der Wiedervorlage (Tage)</translation>
+    </message>
+</context>
+<context>
     <name>ContractsPage</name>
     <message>
         <source>New Contract</source>
@@ -568,6 +643,106 @@ Diese Felder wurden von Ihnen beiden geändert:</translation>
             <numerusform>Soeben importiert: %n Vertrag angezeigt; Aktualisieren zeigt alle.</numerusform>
             <numerusform>Soeben importiert: %n Verträge angezeigt; Aktualisieren zeigt alle.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Contracts</source>
+        <translation>Verträge</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>Aktionen</translation>
+    </message>
+    <message>
+        <source>View / Edit</source>
+        <translation>Ansehen / Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Generate Email</source>
+        <translation>E-Mail erzeugen</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>Berichte</translation>
+    </message>
+    <message>
+        <source>Export Grid</source>
+        <translation>Tabelle exportieren</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Ansicht</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Columns</source>
+        <translation>Spalten</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Clear Filters</source>
+        <translation>Filter zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Detail Cards</source>
+        <translation>Detailkarten</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Administrator</source>
+        <translation>Verwalter</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Group by</source>
+        <translation>Gruppieren nach</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Go</source>
+        <translation>Los</translation>
+    </message>
+    <message>
+        <source>Clear Search</source>
+        <translation>Suche leeren</translation>
+    </message>
+    <message>
+        <source>Find</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Custom Menu</source>
+        <translation>Eigenes Menü</translation>
+    </message>
+    <message>
+        <source>View/Edit</source>
+        <translation>Ansehen/Bearbeiten</translation>
     </message>
 </context>
 <context>
@@ -1125,6 +1300,38 @@ Das Register auf dem Server jetzt öffnen?</translation>
         <source>Copy E-mail Address</source>
         <translation>E-Mail-Adresse kopieren</translation>
     </message>
+    <message>
+        <source>Phone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Mobile</source>
+        <translation>Mobil</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Administrator</source>
+        <translation>Verwalter</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Ansprechpartner</translation>
+    </message>
+    <message>
+        <source>Local Party</source>
+        <translation>Eigene Partei</translation>
+    </message>
+    <message>
+        <source>Other Party</source>
+        <translation>Gegenpartei</translation>
+    </message>
 </context>
 <context>
     <name>Dialogs</name>
@@ -1175,10 +1382,155 @@ Das Register auf dem Server jetzt öffnen?</translation>
     </message>
 </context>
 <context>
+    <name>EditAdministratorPage</name>
+    <message>
+        <source>Contract Administrator</source>
+        <translation>Vertragsverwalter</translation>
+    </message>
+    <message>
+        <source>Edit Administrator</source>
+        <translation>Verwalter bearbeiten</translation>
+    </message>
+    <message>
+        <source>New Administrator</source>
+        <translation>Neuer Verwalter</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Mobile</source>
+        <translation>Mobil</translation>
+    </message>
+    <message>
+        <source>FAX</source>
+        <translation>Fax</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-Mail</translation>
+    </message>
+</context>
+<context>
+    <name>EditDatesPage</name>
+    <message>
+        <source>Dates / Review Reminder</source>
+        <translation>Termine / Wiedervorlage</translation>
+    </message>
+    <message>
+        <source>Enable Review Reminder</source>
+        <translation>Wiedervorlage-Erinnerung einschalten</translation>
+    </message>
+    <message>
+        <source>Commencement Date (yyyy-mm-dd)</source>
+        <translation>Vertragsbeginn (JJJJ-MM-TT)</translation>
+    </message>
+    <message>
+        <source>Termination Date (yyyy-mm-dd)</source>
+        <translation>Laufzeitende (JJJJ-MM-TT)</translation>
+    </message>
+    <message>
+        <source>Review, days before termination date</source>
+        <translation>Wiedervorlage, Tage vor Laufzeitende</translation>
+    </message>
+    <message>
+        <source>Choose a date</source>
+        <translation>Datum wählen</translation>
+    </message>
+</context>
+<context>
     <name>EditFilesPage</name>
     <message>
         <source>Drop files here to link them</source>
         <translation>Dateien hier ablegen, um sie zu verknüpfen</translation>
+    </message>
+    <message>
+        <source>Linked Files</source>
+        <translation>Verknüpfte Dateien</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Angaben</translation>
+    </message>
+    <message>
+        <source>File Name</source>
+        <translation>Dateiname</translation>
+    </message>
+    <message>
+        <source>Full Path</source>
+        <translation>Vollständiger Pfad</translation>
+    </message>
+    <message>
+        <source>View</source>
+        <translation>Anzeigen</translation>
+    </message>
+    <message>
+        <source>Open Linked File</source>
+        <translation>Verknüpfte Datei öffnen</translation>
+    </message>
+    <message>
+        <source>Link</source>
+        <translation>Verknüpfen</translation>
+    </message>
+    <message>
+        <source>Add New File Link</source>
+        <translation>Neue Dateiverknüpfung hinzufügen</translation>
+    </message>
+    <message>
+        <source>Unlink</source>
+        <translation>Lösen</translation>
+    </message>
+    <message>
+        <source>Delete File Link</source>
+        <translation>Dateiverknüpfung löschen</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+</context>
+<context>
+    <name>EditGeneralPage</name>
+    <message>
+        <source>General Details</source>
+        <translation>Allgemeine Angaben</translation>
+    </message>
+    <message>
+        <source>Contract Name</source>
+        <translation>Vertragsname</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>QTY</source>
+        <translation>Anzahl</translation>
+    </message>
+    <message>
+        <source>ID Number</source>
+        <translation>ID-Nummer</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
     </message>
 </context>
 <context>
@@ -1190,6 +1542,80 @@ Das Register auf dem Server jetzt öffnen?</translation>
     <message>
         <source>Changes, newest first</source>
         <translation>Änderungen, neueste zuerst</translation>
+    </message>
+</context>
+<context>
+    <name>EditPage</name>
+    <message>
+        <source>Copy to Clipboard</source>
+        <translation>In die Zwischenablage kopieren</translation>
+    </message>
+    <message>
+        <source>Paste from Clipboard</source>
+        <translation>Aus der Zwischenablage einfügen</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+</context>
+<context>
+    <name>EditPartiesPage</name>
+    <message>
+        <source>Local Parties</source>
+        <translation>Eigene Parteien</translation>
+    </message>
+    <message>
+        <source>Other Parties</source>
+        <translation>Gegenparteien</translation>
+    </message>
+    <message>
+        <source>Party Names</source>
+        <translation>Parteinamen</translation>
+    </message>
+    <message>
+        <source>Link Party</source>
+        <translation>Partei verknüpfen</translation>
+    </message>
+    <message>
+        <source>Unlink Party</source>
+        <translation>Partei lösen</translation>
+    </message>
+    <message>
+        <source>Edit Party</source>
+        <translation>Partei bearbeiten</translation>
+    </message>
+    <message>
+        <source>Linked Party(s)</source>
+        <translation>Verknüpfte Partei(en)</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Ansprechpartner</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Mobile</source>
+        <translation>Mobil</translation>
+    </message>
+    <message>
+        <source>FAX</source>
+        <translation>Fax</translation>
     </message>
 </context>
 <context>
@@ -1256,6 +1682,38 @@ Das Register auf dem Server jetzt öffnen?</translation>
         <source>the template “%1”</source>
         <translation>die Vorlage „%1“</translation>
     </message>
+    <message>
+        <source>New Template</source>
+        <translation>Neue Vorlage</translation>
+    </message>
+    <message>
+        <source>Add New Template</source>
+        <translation>Neue Vorlage hinzufügen</translation>
+    </message>
+    <message>
+        <source>Delete Template</source>
+        <translation>Vorlage löschen</translation>
+    </message>
+    <message>
+        <source>Save Template</source>
+        <translation>Vorlage speichern</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>To</source>
+        <translation>An</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Betreff</translation>
+    </message>
+    <message>
+        <source>Body (Right click to add variables)</source>
+        <translation>Text (Rechtsklick fügt Variablen ein)</translation>
+    </message>
 </context>
 <context>
     <name>ErrorReportCommands</name>
@@ -1321,6 +1779,30 @@ Das Register auf dem Server jetzt öffnen?</translation>
         <source>%1 termination date(s) could not be read and were left out.</source>
         <translation>%1 Laufzeitende(n) konnte(n) nicht gelesen werden und wurde(n) ausgelassen.</translation>
     </message>
+    <message>
+        <source>Export Grid</source>
+        <translation>Tabelle exportieren</translation>
+    </message>
+    <message>
+        <source>Selected Contract</source>
+        <translation>Gewählter Vertrag</translation>
+    </message>
+    <message>
+        <source>Save as PDF...</source>
+        <translation>Als PDF speichern...</translation>
+    </message>
+    <message>
+        <source>Open Contract in Browser</source>
+        <translation>Vertrag im Browser öffnen</translation>
+    </message>
+    <message>
+        <source>Save Report as PDF</source>
+        <translation>Bericht als PDF speichern</translation>
+    </message>
+    <message>
+        <source>PDF File (*.pdf);;All Files (*)</source>
+        <translation>PDF-Datei (*.pdf);;Alle Dateien (*)</translation>
+    </message>
 </context>
 <context>
     <name>ExportMessages</name>
@@ -1359,6 +1841,13 @@ Das Register auf dem Server jetzt öffnen?</translation>
     <message>
         <source>The export was cancelled; no file was written.</source>
         <translation>Der Export wurde abgebrochen; es wurde keine Datei geschrieben.</translation>
+    </message>
+</context>
+<context>
+    <name>GridHeader</name>
+    <message>
+        <source>(All)</source>
+        <translation>(Alle)</translation>
     </message>
 </context>
 <context>
@@ -1858,6 +2347,21 @@ Die Zeilen werden gemeinsam gespeichert: Schlägt etwas fehl oder brechen Sie ab
     <message>
         <source>Copy mailto link</source>
         <translation>mailto-Link kopieren</translation>
+    </message>
+</context>
+<context>
+    <name>PartyListModel</name>
+    <message>
+        <source>Party Names</source>
+        <translation>Parteinamen</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Ansprechpartner</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-Mail</translation>
     </message>
 </context>
 <context>
@@ -2374,6 +2878,34 @@ Möchten Sie die Partei „%2“ löschen?</numerusform>
         <source>the contract “%1”</source>
         <translation>den Vertrag „%1“</translation>
     </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Contract Administrator</source>
+        <translation>Verwalter</translation>
+    </message>
+    <message>
+        <source>Local Party</source>
+        <translation>Eigene Partei</translation>
+    </message>
+    <message>
+        <source>Other Party(s)</source>
+        <translation>Gegenpartei(en)</translation>
+    </message>
+    <message>
+        <source>Linked Files</source>
+        <translation>Verknüpfte Dateien</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Verlauf</translation>
+    </message>
 </context>
 <context>
     <name>TfrmMain</name>
@@ -2611,12 +3143,116 @@ Nur Open startet Programme.</translation>
         <source>the administrator “%1”</source>
         <translation>den Verwalter „%1“</translation>
     </message>
+    <message>
+        <source>Contact</source>
+        <translation>Ansprechpartner</translation>
+    </message>
+    <message>
+        <source>Use Party for:</source>
+        <translation>Partei verwenden für:</translation>
+    </message>
+    <message>
+        <source>All Parties</source>
+        <translation>Alle Parteien</translation>
+    </message>
+    <message>
+        <source>Other Parties</source>
+        <translation>Gegenparteien</translation>
+    </message>
+    <message>
+        <source>Local Parties</source>
+        <translation>Eigene Parteien</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Address</source>
+        <translation>Adresse</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Mobile</source>
+        <translation>Mobil</translation>
+    </message>
+    <message>
+        <source>FAX</source>
+        <translation>Fax</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
 </context>
 <context>
     <name>TfrmPartySelector</name>
     <message>
         <source>Parties</source>
         <translation>Vertragsparteien</translation>
+    </message>
+    <message>
+        <source>Edit Party</source>
+        <translation>Partei bearbeiten</translation>
+    </message>
+    <message>
+        <source>New Party</source>
+        <translation>Neue Partei</translation>
+    </message>
+    <message>
+        <source>Delete Party</source>
+        <translation>Partei löschen</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Go</source>
+        <translation>Los</translation>
+    </message>
+    <message>
+        <source>Begin Search</source>
+        <translation>Suche starten</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>View Party</source>
+        <translation>Partei ansehen</translation>
     </message>
 </context>
 <context>
@@ -2651,6 +3287,50 @@ Nur Open startet Programme.</translation>
     <message>
         <source>the register&apos;s settings</source>
         <translation>die Einstellungen des Registers</translation>
+    </message>
+    <message>
+        <source>Contract Settings</source>
+        <translation>Vertragseinstellungen</translation>
+    </message>
+    <message>
+        <source>Email Templates</source>
+        <translation>E-Mail-Vorlagen</translation>
+    </message>
+    <message>
+        <source>Access Control</source>
+        <translation>Zugriffskontrolle</translation>
+    </message>
+    <message>
+        <source>DB Version</source>
+        <translation>DB-Version</translation>
+    </message>
+    <message>
+        <source>User SID</source>
+        <translation>Benutzer-SID</translation>
+    </message>
+    <message>
+        <source>Access Rights</source>
+        <translation>Zugriffsrechte</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
     </message>
 </context>
 <context>

@@ -245,7 +245,8 @@ private slots:
     void widgetTextsAreMarked_data()
     {
         QTest::addColumn<QString>("folder");
-        for (const char *folder : {"app", "access", "custommenu", "reminders", "email"})
+        for (const char *folder : {"app", "access", "custommenu", "reminders", "email", "contracts",
+                                   "parties", "settings", "export", "import", "history"})
             QTest::newRow(folder) << QString::fromLatin1(folder);
     }
 

@@ -116,7 +116,7 @@ QMenu *GridHeader::filterMenu(int section)
     m_menu->setObjectName(QStringLiteral("mnuDateFilter"));
     auto *group = new QActionGroup(m_menu);
     const std::optional<DatePeriod> current = period(section);
-    QAction *all = m_menu->addAction(QStringLiteral("(All)"));
+    QAction *all = m_menu->addAction(tr("(All)"));
     all->setCheckable(true);
     all->setChecked(!current);
     group->addAction(all);

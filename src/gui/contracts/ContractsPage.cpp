@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace {
 
 // The choosers offer the grid's columns in its order; the contract name is always shown.
@@ -196,7 +198,7 @@ void ContractsPage::buildHeading()
     m_heading->setObjectName(QStringLiteral("pnlContractsHeading"));
     m_heading->setFixedHeight(30);
     m_heading->setLeftPicture(Icons::contracts().pixmap(24, 24));
-    m_heading->setCaption(QStringLiteral("Contracts"));
+    m_heading->setCaption(tr("Contracts"));
     m_heading->captionPart()->setObjectName(QStringLiteral("lblContractsHeading"));
     QFont font = m_heading->captionFont();
     font.setBold(true);
@@ -232,8 +234,7 @@ void ContractsPage::buildActionsGroup()
 {
     TfrmMain &shell = m_shell;
     Ribbon *ribbon = shell.ribbon();
-    RibbonGroup *actions =
-        ribbon->group(TfrmMain::ContractsTab, QStringLiteral("Actions"), QStringLiteral("grpActions"));
+    RibbonGroup *actions = ribbon->group(TfrmMain::ContractsTab, tr("Actions"), QStringLiteral("grpActions"));
     m_actNew = shell.command(
         tr("New Contract"), QStringLiteral("actNewContract"), [this] { NewContract(); },
         GridIcons::newContract());
@@ -243,11 +244,11 @@ void ContractsPage::buildActionsGroup()
     m_actNew->setShortcutContext(Qt::WindowShortcut);
     shell.addAction(m_actNew);
     m_actViewEdit = shell.command(
-        QStringLiteral("View / Edit"), QStringLiteral("actViewEdit"),
-        [this] { EditContract(SelectedContractID()); }, GridIcons::editContract());
+        tr("View / Edit"), QStringLiteral("actViewEdit"), [this] { EditContract(SelectedContractID()); },
+        GridIcons::editContract());
     m_actViewEdit->setToolTip(tr("View or edit the selected contract (Enter)"));
     m_actDelete = shell.command(
-        QStringLiteral("Delete"), QStringLiteral("actDeleteContract"), [this] { DeleteContract(); },
+        tr("Delete"), QStringLiteral("actDeleteContract"), [this] { DeleteContract(); },
         GridIcons::deleteContract());
     m_actDelete->setToolTip(tr("Delete the selected contract (Delete)"));
     // The Delete key deletes while the grid has the focus, not in the search box.
@@ -259,22 +260,20 @@ void ContractsPage::buildActionsGroup()
     actions->addLargeButton(m_actDelete, QStringLiteral("btnDelete"));
     m_mnuGenerateEmail = new QMenu(this);
     m_mnuGenerateEmail->setObjectName(QStringLiteral("mnuGenerateEmail"));
-    m_btnGenerateEmail = actions->addLargeDropDown(QStringLiteral("Generate Email"), Icons::email(),
-                                                   m_mnuGenerateEmail, QStringLiteral("btnGenerateEmail"));
+    m_btnGenerateEmail = actions->addLargeDropDown(tr("Generate Email"), Icons::email(), m_mnuGenerateEmail,
+                                                   QStringLiteral("btnGenerateEmail"));
     m_btnGenerateEmail->setToolTip(tr("Generate Email from a template for the selected contract"));
     auto *reports = new QMenu(this);
     reports->setObjectName(QStringLiteral("mnuReports"));
     m_actSelectedContract = m_exportCommands->selectedContractAction();
     reports->addActions({m_actSelectedContract, m_exportCommands->saveReportPdfAction()});
-    actions
-        ->addLargeDropDown(QStringLiteral("Reports"), GridIcons::report(), reports,
-                           QStringLiteral("btnReports"))
+    actions->addLargeDropDown(tr("Reports"), GridIcons::report(), reports, QStringLiteral("btnReports"))
         ->setToolTip(tr("Reports on contracts"));
     auto *exportMenu = new QMenu(this);
     exportMenu->setObjectName(QStringLiteral("mnuExportGrid"));
     exportMenu->addActions(m_exportCommands->exportActions());
     actions
-        ->addLargeDropDown(QStringLiteral("Export Grid"), GridIcons::exportGrid(), exportMenu,
+        ->addLargeDropDown(tr("Export Grid"), GridIcons::exportGrid(), exportMenu,
                            QStringLiteral("btnExportGrid"))
         ->setToolTip(tr("Export the grid to a file"));
 }
@@ -284,35 +283,32 @@ void ContractsPage::buildActionsGroup()
 void ContractsPage::buildViewGroup()
 {
     TfrmMain &shell = m_shell;
-    RibbonGroup *view =
-        shell.ribbon()->group(TfrmMain::ContractsTab, QStringLiteral("View"), QStringLiteral("grpView"));
+    RibbonGroup *view = shell.ribbon()->group(TfrmMain::ContractsTab, tr("View"), QStringLiteral("grpView"));
     buildStatusDropDown(view);
     m_mnuCategory = new QMenu(this);
     m_mnuCategory->setObjectName(QStringLiteral("mnuCategory"));
     m_categoryGroup = new QActionGroup(this);
     m_categoryGroup->setExclusive(true);
-    m_btnCategory = view->addLargeDropDown(QStringLiteral("Category"), GridIcons::categoryNoFilter(),
-                                           m_mnuCategory, QStringLiteral("btnCategory"));
+    m_btnCategory = view->addLargeDropDown(tr("Category"), GridIcons::categoryNoFilter(), m_mnuCategory,
+                                           QStringLiteral("btnCategory"));
     m_btnCategory->setToolTip(tr("Show the contracts of one category"));
     buildGroupByDropDown(view);
     m_mnuColumns = new QMenu(this);
     m_mnuColumns->setObjectName(QStringLiteral("mnuColumns"));
     buildColumnChooser(m_mnuColumns, QStringLiteral("btnColumn"), false);
-    view->addLargeDropDown(QStringLiteral("Columns"), GridIcons::columns(), m_mnuColumns,
-                           QStringLiteral("btnColumns"))
+    view->addLargeDropDown(tr("Columns"), GridIcons::columns(), m_mnuColumns, QStringLiteral("btnColumns"))
         ->setToolTip(tr("Choose the columns shown"));
     m_actRefresh = shell.command(
-        QStringLiteral("Refresh"), QStringLiteral("actRefresh"), [this] { RefreshAll(); },
-        GridIcons::refresh());
+        tr("Refresh"), QStringLiteral("actRefresh"), [this] { RefreshAll(); }, GridIcons::refresh());
     m_actRefresh->setShortcut(QKeySequence::Refresh);
     m_actRefresh->setShortcutContext(Qt::WindowShortcut);
     m_actRefresh->setToolTip(tr("Read the contracts again (F5)"));
     shell.addAction(m_actRefresh);
     m_actClearFilters = shell.command(
-        QStringLiteral("Clear Filters"), QStringLiteral("actClearFilters"), [this] { ClearFilters(); },
+        tr("Clear Filters"), QStringLiteral("actClearFilters"), [this] { ClearFilters(); },
         GridIcons::clearFilters());
     m_actClearFilters->setToolTip(tr("Show every contract, ungrouped"));
-    m_actDetailCards = new QAction(GridIcons::detailCards(), QStringLiteral("Detail Cards"), this);
+    m_actDetailCards = new QAction(GridIcons::detailCards(), tr("Detail Cards"), this);
     m_actDetailCards->setObjectName(QStringLiteral("actDetailCards"));
     m_actDetailCards->setCheckable(true);
     m_actDetailCards->setToolTip(tr("Show the administrator and parties of the selected contract"));
@@ -338,11 +334,11 @@ void ContractsPage::buildStatusDropDown(RibbonGroup *view)
     m_statusGroup = new QActionGroup(this);
     m_statusGroup->setExclusive(true);
     for (int choice : statusChoices) {
-        const QString caption =
-            choice == StatusChoice::All ? QStringLiteral("All") : contractStatusWord(ContractStatus(choice));
+        const bool all = choice == StatusChoice::All;
+        const QString word = all ? QStringLiteral("All") : contractStatusWord(ContractStatus(choice));
         QAction *entry = shell.command(
-            caption, QStringLiteral("menStatus") + caption, [this, choice] { ChooseStatus(choice); },
-            statusChoiceIcon(choice));
+            all ? tr("All") : word, QStringLiteral("menStatus") + word,
+            [this, choice] { ChooseStatus(choice); }, statusChoiceIcon(choice));
         entry->setCheckable(true);
         entry->setData(choice);
         boldWhenChecked(entry);
@@ -350,7 +346,7 @@ void ContractsPage::buildStatusDropDown(RibbonGroup *view)
         m_mnuStatus->addAction(entry);
         shell.addConnectedCommand(entry);
     }
-    m_btnStatus = view->addLargeDropDown(QStringLiteral("Status"), GridIcons::allStatuses(), m_mnuStatus,
+    m_btnStatus = view->addLargeDropDown(tr("Status"), GridIcons::allStatuses(), m_mnuStatus,
                                          QStringLiteral("btnStatus"));
     m_btnStatus->setToolTip(tr("Show the contracts of one status"));
 }
@@ -362,20 +358,21 @@ void ContractsPage::buildGroupByDropDown(RibbonGroup *view)
     m_mnuGroupBy->setObjectName(QStringLiteral("mnuGroupBy"));
     m_groupByGroup = new QActionGroup(this);
     m_groupByGroup->setExclusive(true);
-    const QList<QPair<QString, GroupBy>> groupings = {
-        {QStringLiteral("Administrator"), GroupBy::Administrator},
-        {QStringLiteral("Category"), GroupBy::Category},
-        {QStringLiteral("Status"), GroupBy::Status},
-        {QString(), GroupBy::None},
-        {QStringLiteral("None"), GroupBy::None}};
-    for (const auto &g : groupings) {
-        if (g.first.isEmpty()) {
+    // The object name's word, then the caption.
+    const QList<std::tuple<QString, QString, GroupBy>> groupings = {
+        {QStringLiteral("Administrator"), tr("Administrator"), GroupBy::Administrator},
+        {QStringLiteral("Category"), tr("Category"), GroupBy::Category},
+        {QStringLiteral("Status"), tr("Status"), GroupBy::Status},
+        {QString(), QString(), GroupBy::None},
+        {QStringLiteral("None"), tr("None"), GroupBy::None}};
+    for (const auto &[word, caption, grouping] : groupings) {
+        if (word.isEmpty()) {
             m_mnuGroupBy->addSeparator();
             continue;
         }
-        const GroupBy by = g.second;
+        const GroupBy by = grouping;
         QAction *entry =
-            shell.command(g.first, QStringLiteral("menGroup") + g.first, [this, by] { ChooseGroupBy(by); });
+            shell.command(caption, QStringLiteral("menGroup") + word, [this, by] { ChooseGroupBy(by); });
         entry->setCheckable(true);
         entry->setChecked(by == GroupBy::None);
         entry->setData(int(by));
@@ -385,7 +382,7 @@ void ContractsPage::buildGroupByDropDown(RibbonGroup *view)
         if (by == GroupBy::None)
             m_groupNone = entry;
     }
-    m_btnGroupBy = view->addLargeDropDown(QStringLiteral("Group by"), GridIcons::ungrouped(), m_mnuGroupBy,
+    m_btnGroupBy = view->addLargeDropDown(tr("Group by"), GridIcons::ungrouped(), m_mnuGroupBy,
                                           QStringLiteral("btnGroupBy"));
     m_btnGroupBy->setToolTip(tr("Group the contracts"));
 }
@@ -395,13 +392,12 @@ void ContractsPage::buildSearchGroup()
 {
     TfrmMain &shell = m_shell;
     Ribbon *ribbon = shell.ribbon();
-    RibbonGroup *search =
-        ribbon->group(TfrmMain::ContractsTab, QStringLiteral("Search"), QStringLiteral("grpSearch"));
+    RibbonGroup *search = ribbon->group(TfrmMain::ContractsTab, tr("Search"), QStringLiteral("grpSearch"));
     auto *searchBox = new QWidget(search);
     auto *searchLayout = new QVBoxLayout(searchBox);
     searchLayout->setContentsMargins(0, 2, 0, 0);
     searchLayout->setSpacing(2);
-    auto *searchCaption = new QLabel(QStringLiteral("Search"), searchBox);
+    auto *searchCaption = new QLabel(tr("Search"), searchBox);
     m_edtSearch = new QLineEdit(searchBox);
     m_edtSearch->setObjectName(QStringLiteral("edtSearch"));
     m_edtSearch->setFixedWidth(106);
@@ -416,7 +412,7 @@ void ContractsPage::buildSearchGroup()
     search->addWidget(searchBox);
     showSearchState(SearchState::Normal);
     m_actGo = shell.command(
-        QStringLiteral("Go"), QStringLiteral("actGo"),
+        tr("Go"), QStringLiteral("actGo"),
         [this] {
             SearchContracts(m_edtSearch->text());
             m_edtSearch->setFocus();
@@ -424,7 +420,7 @@ void ContractsPage::buildSearchGroup()
         GridIcons::go());
     m_actGo->setToolTip(tr("Search (Enter)"));
     m_actClearSearch = shell.command(
-        QStringLiteral("Clear Search"), QStringLiteral("actClearSearch"),
+        tr("Clear Search"), QStringLiteral("actClearSearch"),
         [this] {
             m_edtSearch->clear();
             SearchContracts(QString());
@@ -433,7 +429,7 @@ void ContractsPage::buildSearchGroup()
     m_actClearSearch->setToolTip(tr("Clear the search (Esc)"));
     search->addSmallButton(m_actGo, QStringLiteral("btnGo"));
     search->addSmallButton(m_actClearSearch, QStringLiteral("btnClearSearch"));
-    QAction *findAction = shell.command(QStringLiteral("Find"), QStringLiteral("actFind"), [this] {
+    QAction *findAction = shell.command(tr("Find"), QStringLiteral("actFind"), [this] {
         if (m_edtSearch->isEnabled()) {
             m_edtSearch->setFocus();
             m_edtSearch->selectAll();
@@ -482,13 +478,12 @@ void ContractsPage::buildGridMenus()
         auto *menu = new QMenu(this);
         menu->setObjectName(name);
         QAction *newEntry = shell.command(
-            QStringLiteral("New"), prefix + QStringLiteral("New"), [this] { NewContract(); },
-            GridIcons::newContract());
+            tr("New"), prefix + QStringLiteral("New"), [this] { NewContract(); }, GridIcons::newContract());
         QAction *edit = shell.command(
             viewEditCaption, prefix + QStringLiteral("ViewEdit"),
             [this] { EditContract(SelectedContractID()); }, GridIcons::editContract());
         QAction *del = shell.command(
-            QStringLiteral("Delete"), prefix + QStringLiteral("Delete"), [this] { DeleteContract(); },
+            tr("Delete"), prefix + QStringLiteral("Delete"), [this] { DeleteContract(); },
             GridIcons::deleteContract());
         menu->addAction(newEntry);
         menu->addAction(edit);
@@ -496,7 +491,7 @@ void ContractsPage::buildGridMenus()
         return std::make_tuple(menu, newEntry, edit, del);
     };
     auto [grid, gridNew, gridEdit, gridDelete] =
-        build(QStringLiteral("mnuGrid"), QStringLiteral("menGrid"), QStringLiteral("View / Edit"));
+        build(QStringLiteral("mnuGrid"), QStringLiteral("menGrid"), tr("View / Edit"));
     m_gridMenu = grid;
     m_menGridNew = gridNew;
     m_menGridViewEdit = gridEdit;
@@ -505,18 +500,17 @@ void ContractsPage::buildGridMenus()
     m_menGridOpenInBrowser = m_exportCommands->openInBrowserAction();
     m_gridMenu->addAction(m_menGridOpenInBrowser);
     m_gridMenu->addSeparator();
-    m_menGridGenerateEmail = m_gridMenu->addMenu(Icons::email(), QStringLiteral("Generate Email"));
+    m_menGridGenerateEmail = m_gridMenu->addMenu(Icons::email(), tr("Generate Email"));
     m_menGridGenerateEmail->setObjectName(QStringLiteral("menGridGenerateEmail"));
     m_gridMenu->addSeparator();
-    m_gridMenu->addMenu(QStringLiteral("Custom Menu"))->setObjectName(QStringLiteral("menGridCustomMenu"));
+    m_gridMenu->addMenu(tr("Custom Menu"))->setObjectName(QStringLiteral("menGridCustomMenu"));
 
-    m_listMenu =
-        std::get<0>(build(QStringLiteral("mnuList"), QStringLiteral("menList"), QStringLiteral("View/Edit")));
+    m_listMenu = std::get<0>(build(QStringLiteral("mnuList"), QStringLiteral("menList"), tr("View/Edit")));
     m_listMenu->addSeparator();
-    m_menListGenerateEmail = m_listMenu->addMenu(Icons::email(), QStringLiteral("Generate Email"));
+    m_menListGenerateEmail = m_listMenu->addMenu(Icons::email(), tr("Generate Email"));
     m_menListGenerateEmail->setObjectName(QStringLiteral("menListGenerateEmail"));
     m_listMenu->addSeparator();
-    m_listMenu->addMenu(QStringLiteral("Custom Menu"))->setObjectName(QStringLiteral("menListCustomMenu"));
+    m_listMenu->addMenu(tr("Custom Menu"))->setObjectName(QStringLiteral("menListCustomMenu"));
 }
 
 // ---- Start-up and closing
@@ -661,7 +655,7 @@ void ContractsPage::BuildCategoryMenu()
             m_mnuCategory->addAction(entry);
         }
         QAction *all = m_shell.command(
-            QStringLiteral("All"), QStringLiteral("menCategoryAll"), [this] { ClearCategoryFilter(); },
+            tr("All"), QStringLiteral("menCategoryAll"), [this] { ClearCategoryFilter(); },
             GridIcons::categoryNoFilter());
         all->setCheckable(true);
         all->setChecked(menu.allChecked());

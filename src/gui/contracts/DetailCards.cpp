@@ -77,25 +77,25 @@ void DetailCards::showContract(const ContractList &list, int row)
     };
     if (const AdministratorRecord *a = list.administrator(row)) {
         QStringList lines{a->name};
-        line(QStringLiteral("Phone"), a->phone, lines);
-        line(QStringLiteral("Mobile"), a->mobilePhone, lines);
-        line(QStringLiteral("Email"), a->email, lines);
-        line(QStringLiteral("Address"), a->address, lines);
-        addCard(QStringLiteral("Administrator"), lines);
+        line(tr("Phone"), a->phone, lines);
+        line(tr("Mobile"), a->mobilePhone, lines);
+        line(tr("Email"), a->email, lines);
+        line(tr("Address"), a->address, lines);
+        addCard(tr("Administrator"), lines);
     }
     auto parties = [&](const std::vector<const PartyRecord *> &found, const QString &title) {
         for (const PartyRecord *p : found) {
             QStringList lines{p->name};
-            line(QStringLiteral("Contact"), p->contactName, lines);
-            line(QStringLiteral("Phone"), p->phone, lines);
-            line(QStringLiteral("Email"), p->email, lines);
-            line(QStringLiteral("Address"), p->address, lines);
+            line(tr("Contact"), p->contactName, lines);
+            line(tr("Phone"), p->phone, lines);
+            line(tr("Email"), p->email, lines);
+            line(tr("Address"), p->address, lines);
             addCard(title, lines);
         }
     };
     const int id = list.row(row).id;
-    parties(list.localParties(id), QStringLiteral("Local Party"));
-    parties(list.otherParties(id), QStringLiteral("Other Party"));
+    parties(list.localParties(id), tr("Local Party"));
+    parties(list.otherParties(id), tr("Other Party"));
 }
 
 void DetailCards::showCopyMenu(QLabel *body, const QString &title, const QPoint &globalPos)
@@ -110,7 +110,7 @@ void DetailCards::showCopyMenu(QLabel *body, const QString &title, const QPoint 
     QAction *copy = m_copyMenu->addAction(tr("Copy"));
     copy->setObjectName(QStringLiteral("actCardCopy"));
     connect(copy, &QAction::triggered, this, [text] { QGuiApplication::clipboard()->setText(text); });
-    const QString prefix = QStringLiteral("Email : ");
+    const QString prefix = tr("Email") + QStringLiteral(" : ");
     for (const QString &line : body->text().split(QLatin1Char('\n'))) {
         if (!line.startsWith(prefix))
             continue;

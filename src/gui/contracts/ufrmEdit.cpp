@@ -114,10 +114,10 @@ TfrmEdit::TfrmEdit(QWidget *mainWindow, TfrmDataModule &dataModule, const Contra
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(buildChangedByBar());
     bottom->addStretch(1);
-    m_save = new QPushButton(QStringLiteral("Save"), this);
+    m_save = new QPushButton(tr("Save"), this);
     m_save->setObjectName(QStringLiteral("btnSave"));
     m_save->setAutoDefault(false);
-    m_close = new QPushButton(QStringLiteral("Close"), this);
+    m_close = new QPushButton(tr("Close"), this);
     m_close->setObjectName(QStringLiteral("btnClose"));
     m_close->setAutoDefault(false);
     bottom->addWidget(m_save);
@@ -179,11 +179,11 @@ QWidget *TfrmEdit::buildNavigation()
         QIcon icon;
         EditPage *page;
     } tabs[] = {
-        {"AdminNavButton", "Contract Administrator", EditorIcons::administrator(), m_admin},
-        {"Party1NavButton", "Local Party", EditorIcons::localParty(), m_localParties},
-        {"Party2NavButton", "Other Party(s)", EditorIcons::otherParty(), m_otherParties},
-        {"LinkedFilesNavButton", "Linked Files", EditorIcons::linkedFiles(), m_files},
-        {"HistoryNavButton", "History", EditorIcons::generalDetails(), m_allPages.last()},
+        {"AdminNavButton", QT_TR_NOOP("Contract Administrator"), EditorIcons::administrator(), m_admin},
+        {"Party1NavButton", QT_TR_NOOP("Local Party"), EditorIcons::localParty(), m_localParties},
+        {"Party2NavButton", QT_TR_NOOP("Other Party(s)"), EditorIcons::otherParty(), m_otherParties},
+        {"LinkedFilesNavButton", QT_TR_NOOP("Linked Files"), EditorIcons::linkedFiles(), m_files},
+        {"HistoryNavButton", QT_TR_NOOP("History"), EditorIcons::generalDetails(), m_allPages.last()},
     };
     auto *bar = new QWidget(this);
     auto *row = new QHBoxLayout(bar);
@@ -196,15 +196,16 @@ QWidget *TfrmEdit::buildNavigation()
         auto *button = new TovHeadingPanel(bar);
         button->setObjectName(QLatin1String(t.name));
         button->setCursor(Qt::PointingHandCursor);
-        button->setCaption(QLatin1String(t.caption));
+        const QString caption = tr(t.caption);
+        button->setCaption(caption);
         QFont font = button->captionFont();
         font.setBold(true);
         button->setCaptionFont(font);
         // 185 wide while they all fit in one row so; otherwise as wide as the caption needs.
         const int count = int(std::size(tabs));
         const bool evenFits = count * 185 + 6 * (count - 1) <= fullSize.width() - 16;
-        button->setFixedSize(
-            evenFits ? 185 : QFontMetrics(font).horizontalAdvance(QLatin1String(t.caption)) + 44, 25);
+        const int needed = QFontMetrics(font).horizontalAdvance(caption) + 44;
+        button->setFixedSize(evenFits ? std::max(185, needed) : needed, 25);
         button->setLeftPicture(t.icon.pixmap(16, 16));
         button->setProperty("Tag", tag);
         connect(button, &TovHeadingPanel::OnClick, this, [this, tag] { NavButtonClick(tag); });

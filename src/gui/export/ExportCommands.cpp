@@ -44,7 +44,7 @@ ExportCommands::ExportCommands(const Services &services)
     : QObject(&services.main), m_s(services),
       m_frmExport(services.dataModule, services.clock, services.shell, services.appDir)
 {
-    m_menuBarMenu = new QMenu(QStringLiteral("Export Grid"), &m_s.main);
+    m_menuBarMenu = new QMenu(tr("Export Grid"), &m_s.main);
     m_menuBarMenu->setObjectName(QStringLiteral("menExportGrid"));
     m_menuBarMenu->setIcon(GridIcons::exportGrid());
     for (const ExportFormat format : allExportFormats) {
@@ -61,17 +61,15 @@ ExportCommands::ExportCommands(const Services &services)
     m_exportActions << m_actCalendar;
     m_menuBarMenu->addAction(m_actCalendar);
     m_s.main.addConnectedCommand(m_actCalendar);
-    m_actSelectedContract =
-        command(QStringLiteral("Selected Contract"), QStringLiteral("btnSelectedContract"),
-                [this] { ReportSelectedContract(); });
+    m_actSelectedContract = command(tr("Selected Contract"), QStringLiteral("btnSelectedContract"),
+                                    [this] { ReportSelectedContract(); });
     m_actSelectedContract->setIcon(GridIcons::report());
-    m_actSavePdf = command(QStringLiteral("Save as PDF..."), QStringLiteral("btnSaveReportPdf"),
+    m_actSavePdf = command(tr("Save as PDF..."), QStringLiteral("btnSaveReportPdf"),
                            [this] { SaveSelectedContractAsPdf(); });
     m_actSavePdf->setIcon(GridIcons::report());
     m_s.main.addConnectedCommand(m_actSavePdf);
-    m_actOpenInBrowser =
-        command(QStringLiteral("Open Contract in Browser"), QStringLiteral("menGridOpenInBrowser"),
-                [this] { ReportSelectedContract(); });
+    m_actOpenInBrowser = command(tr("Open Contract in Browser"), QStringLiteral("menGridOpenInBrowser"),
+                                 [this] { ReportSelectedContract(); });
     m_actOpenInBrowser->setIcon(GridIcons::report());
 }
 
@@ -88,7 +86,7 @@ void ExportCommands::ExportGrid(ExportFormat format)
 {
     // One dialog for every format: it offers the name and folder last chosen.
     FileRequest request;
-    request.caption = QStringLiteral("Export Grid");
+    request.caption = tr("Export Grid");
     request.folder = m_lastFolder;
     request.fileName = m_lastFileName;
     request.filter = exportDialogFilter(format);
@@ -149,10 +147,10 @@ void ExportCommands::SaveSelectedContractAsPdf()
     if (!id || *id < 0)
         return;
     FileRequest request;
-    request.caption = QStringLiteral("Save Report as PDF");
+    request.caption = tr("Save Report as PDF");
     request.folder = m_lastFolder;
     request.fileName = reportFileName(m_s.main.contracts().grid()->selectedContractName(), *id);
-    request.filter = QStringLiteral("PDF File (*.pdf);;All Files (*)");
+    request.filter = tr("PDF File (*.pdf);;All Files (*)");
     request.defaultSuffix = QStringLiteral("pdf");
     const QString chosen = m_s.dialogs.saveFile(&m_s.main, request);
     if (chosen.isEmpty())

@@ -8,10 +8,12 @@
 #include "gui/parties/ufrmPartySelector.h"
 
 #include <QAction>
+#include <QCoreApplication>
 
 void AddPartiesCommand(TfrmMain &main, TfrmPartySelector &selector, ErrorReporter &errors)
 {
-    auto *action = new QAction(PartyIcons::parties(), QStringLiteral("Parties"), &main);
+    auto *action = new QAction(PartyIcons::parties(),
+                               QCoreApplication::translate("TfrmPartySelector", "Parties"), &main);
     action->setObjectName(QStringLiteral("actParties"));
     QObject::connect(action, &QAction::triggered, &main, errors.guarded([&main, &selector] {
         selector.ShowPartyRegister(PartyListMode::All, &main);
@@ -19,7 +21,8 @@ void AddPartiesCommand(TfrmMain &main, TfrmPartySelector &selector, ErrorReporte
     // The Other group may exist already (the custom menu's button lives there too).
     auto *group = main.ribbon()->findChild<RibbonGroup *>(QStringLiteral("grpOther"));
     if (!group)
-        group = main.ribbon()->addGroup(TfrmMain::ContractsTab, QStringLiteral("Other"),
+        group = main.ribbon()->addGroup(TfrmMain::ContractsTab,
+                                        QCoreApplication::translate("Placeholders", "Other"),
                                         QStringLiteral("grpOther"));
     group->addLargeButton(action, QStringLiteral("btnParties"));
     // Made before the first register opens; opening enables it.

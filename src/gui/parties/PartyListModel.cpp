@@ -57,11 +57,11 @@ QVariant PartyListModel::headerData(int section, Qt::Orientation orientation, in
         return {};
     switch (section) {
     case NameColumn:
-        return QStringLiteral("Party Names");
+        return tr("Party Names");
     case ContactColumn:
-        return QStringLiteral("Contact");
+        return tr("Contact");
     case EmailColumn:
-        return QStringLiteral("Email");
+        return tr("Email");
     }
     return {};
 }

@@ -76,16 +76,16 @@ TfrmPartyEdit::TfrmPartyEdit(QWidget *owner, TfrmDataModule &dataModule, const T
     m_edtMob = lineEdit(QStringLiteral("edtMob"), body);
     m_edtFAX = lineEdit(QStringLiteral("edtFAX"), body);
     m_edtEmail = lineEdit(QStringLiteral("edtEmail"), body);
-    m_lblContact = caption(QStringLiteral("Contact"), m_edtContact, body);
+    m_lblContact = caption(tr("Contact"), m_edtContact, body);
     m_lblContact->setObjectName(QStringLiteral("lblContact"));
 
-    m_grpDisplay = new QGroupBox(QStringLiteral("Use Party for:"), body);
+    m_grpDisplay = new QGroupBox(tr("Use Party for:"), body);
     m_grpDisplay->setObjectName(QStringLiteral("grpPartyDisplay"));
-    m_partyAllrb = new QRadioButton(QStringLiteral("All Parties"), m_grpDisplay);
+    m_partyAllrb = new QRadioButton(tr("All Parties"), m_grpDisplay);
     m_partyAllrb->setObjectName(QStringLiteral("PartyAllrb"));
-    m_party2rb = new QRadioButton(QStringLiteral("Other Parties"), m_grpDisplay);
+    m_party2rb = new QRadioButton(tr("Other Parties"), m_grpDisplay);
     m_party2rb->setObjectName(QStringLiteral("Party2rb"));
-    m_party1rb = new QRadioButton(QStringLiteral("Local Parties"), m_grpDisplay);
+    m_party1rb = new QRadioButton(tr("Local Parties"), m_grpDisplay);
     m_party1rb->setObjectName(QStringLiteral("Party1rb"));
     auto *radios = new QVBoxLayout(m_grpDisplay);
     for (QRadioButton *rb : {m_partyAllrb, m_party2rb, m_party1rb}) {
@@ -99,7 +99,7 @@ TfrmPartyEdit::TfrmPartyEdit(QWidget *owner, TfrmDataModule &dataModule, const T
     grid->setContentsMargins(10, 10, 10, 6);
     grid->setHorizontalSpacing(12);
     grid->setVerticalSpacing(3);
-    grid->addWidget(caption(QStringLiteral("Name"), m_edtName, body), 0, 0, 1, 2);
+    grid->addWidget(caption(tr("Name"), m_edtName, body), 0, 0, 1, 2);
     grid->addWidget(m_edtName, 1, 0, 1, 2);
 
     auto *left = new QVBoxLayout;
@@ -107,18 +107,20 @@ TfrmPartyEdit::TfrmPartyEdit(QWidget *owner, TfrmDataModule &dataModule, const T
     left->addWidget(m_lblContact);
     left->addWidget(m_edtContact);
     left->addSpacing(4);
-    left->addWidget(caption(QStringLiteral("Address"), m_memAddress, body));
+    left->addWidget(caption(tr("Address"), m_memAddress, body));
     left->addWidget(m_memAddress, 1);
     left->addSpacing(4);
-    left->addWidget(caption(QStringLiteral("Notes"), m_memNotes, body));
+    left->addWidget(caption(tr("Notes"), m_memNotes, body));
     left->addWidget(m_memNotes, 1);
 
     auto *right = new QVBoxLayout;
     right->setSpacing(3);
-    const std::pair<const char *, QLineEdit *> rightFields[] = {
-        {"Phone", m_edtPhone}, {"Mobile", m_edtMob}, {"FAX", m_edtFAX}, {"Email", m_edtEmail}};
+    const std::pair<const char *, QLineEdit *> rightFields[] = {{QT_TR_NOOP("Phone"), m_edtPhone},
+                                                                {QT_TR_NOOP("Mobile"), m_edtMob},
+                                                                {QT_TR_NOOP("FAX"), m_edtFAX},
+                                                                {QT_TR_NOOP("Email"), m_edtEmail}};
     for (const auto &f : rightFields) {
-        right->addWidget(caption(QLatin1String(f.first), f.second, body));
+        right->addWidget(caption(tr(f.first), f.second, body));
         right->addWidget(f.second);
         right->addSpacing(4);
     }
@@ -131,10 +133,10 @@ TfrmPartyEdit::TfrmPartyEdit(QWidget *owner, TfrmDataModule &dataModule, const T
     grid->setColumnStretch(1, 2);
     grid->setRowStretch(2, 1);
 
-    m_saveButton = new QPushButton(QStringLiteral("OK"), this);
+    m_saveButton = new QPushButton(tr("OK"), this);
     m_saveButton->setObjectName(QStringLiteral("SaveButton"));
     m_saveButton->setDefault(true);
-    m_btnClose = new QPushButton(QStringLiteral("Cancel"), this);
+    m_btnClose = new QPushButton(tr("Cancel"), this);
     m_btnClose->setObjectName(QStringLiteral("btnClose"));
     m_btnClose->setAutoDefault(false);
     connect(m_saveButton, &QPushButton::clicked, this, m_errors.guarded([this] { SaveButtonClick(); }));
@@ -360,7 +362,7 @@ void TfrmPartyEdit::ApplyAccessRights(quint8 code)
     for (QRadioButton *rb : {m_partyAllrb, m_party2rb, m_party1rb})
         rb->setEnabled(canChange);
     m_saveButton->setEnabled(canChange);
-    m_btnClose->setText(canChange ? QStringLiteral("Cancel") : QStringLiteral("Close"));
+    m_btnClose->setText(canChange ? tr("Cancel") : tr("Close"));
 }
 
 void TfrmPartyEdit::showEvent(QShowEvent *event)
@@ -373,9 +375,9 @@ void TfrmPartyEdit::FormShow()
 {
     setWindowTitle(m_kind == RecordKind::Party ? tr("Party") : tr("Administrator"));
     m_heading->setColor(QColor::fromRgb(m_settings.HeadingColor()));
-    m_partyAllrb->setText(QStringLiteral("All Parties"));
-    m_party2rb->setText(QStringLiteral("Other Parties"));
-    m_party1rb->setText(QStringLiteral("Local Parties"));
+    m_partyAllrb->setText(tr("All Parties"));
+    m_party2rb->setText(tr("Other Parties"));
+    m_party1rb->setText(tr("Local Parties"));
     m_modified = false;
     m_edtName->setFocus();
 }

@@ -61,23 +61,23 @@ TfrmPartySelector::TfrmPartySelector(QWidget *owner, TfrmDataModule &dataModule,
     setWindowTitle(tr("Parties"));
     setModal(true);
 
-    m_actEdit = command(QStringLiteral("Edit Party"), QStringLiteral("dxBarButtonEditParty"),
-                        PartyIcons::editParty(), &TfrmPartySelector::EditParty);
-    m_actNew = command(QStringLiteral("New Party"), QStringLiteral("dxBarButtonNewParty"),
-                       PartyIcons::newParty(), &TfrmPartySelector::NewParty);
-    m_actDelete = command(QStringLiteral("Delete Party"), QStringLiteral("dxBarButtonDeleteParty"),
+    m_actEdit = command(tr("Edit Party"), QStringLiteral("dxBarButtonEditParty"), PartyIcons::editParty(),
+                        &TfrmPartySelector::EditParty);
+    m_actNew = command(tr("New Party"), QStringLiteral("dxBarButtonNewParty"), PartyIcons::newParty(),
+                       &TfrmPartySelector::NewParty);
+    m_actDelete = command(tr("Delete Party"), QStringLiteral("dxBarButtonDeleteParty"),
                           PartyIcons::deleteParty(), nullptr);
     connect(m_actDelete, &QAction::triggered, this, m_errors.guarded([this] {
         if (const auto entry = selectedEntry())
             DeleteParty(entry->id);
     }));
-    QAction *refresh = command(QStringLiteral("Refresh"), QStringLiteral("dxBarButton6"),
-                               GridIcons::refresh(), &TfrmPartySelector::ClearSearch);
-    QAction *go = command(QStringLiteral("Go"), QStringLiteral("dxBarButton3"), GridIcons::go(), nullptr);
-    go->setToolTip(QStringLiteral("Begin Search"));
+    QAction *refresh = command(tr("Refresh"), QStringLiteral("dxBarButton6"), GridIcons::refresh(),
+                               &TfrmPartySelector::ClearSearch);
+    QAction *go = command(tr("Go"), QStringLiteral("dxBarButton3"), GridIcons::go(), nullptr);
+    go->setToolTip(tr("Begin Search"));
     connect(go, &QAction::triggered, this, m_errors.guarded([this] { SearchParties(m_searchEdit->text()); }));
-    QAction *clear = command(QStringLiteral("Clear"), QStringLiteral("dxBarButton4"),
-                             GridIcons::clearSearch(), &TfrmPartySelector::ClearSearch);
+    QAction *clear = command(tr("Clear"), QStringLiteral("dxBarButton4"), GridIcons::clearSearch(),
+                             &TfrmPartySelector::ClearSearch);
 
     m_toolBar = new QToolBar(this);
     m_toolBar->setObjectName(QStringLiteral("tbParties"));
@@ -104,7 +104,7 @@ TfrmPartySelector::TfrmPartySelector(QWidget *owner, TfrmDataModule &dataModule,
     auto *searchLayout = new QHBoxLayout(searchBox);
     searchLayout->setContentsMargins(0, 0, 0, 0);
     searchLayout->setSpacing(2);
-    auto *searchCaption = new QLabel(QStringLiteral("Search"), searchBox);
+    auto *searchCaption = new QLabel(tr("Search"), searchBox);
     m_searchEdit = new QLineEdit(searchBox);
     m_searchEdit->setObjectName(QStringLiteral("SearchEdit"));
     m_searchEdit->setFixedWidth(132);
@@ -155,12 +155,12 @@ TfrmPartySelector::TfrmPartySelector(QWidget *owner, TfrmDataModule &dataModule,
     m_list->viewport()->installEventFilter(this);
     connect(m_list, &QTableView::doubleClicked, this, m_errors.guarded([this] { PartysLVDblClick(); }));
 
-    m_menEdit = command(QStringLiteral("Edit Party"), QStringLiteral("menEditParty"), PartyIcons::editParty(),
+    m_menEdit = command(tr("Edit Party"), QStringLiteral("menEditParty"), PartyIcons::editParty(),
                         &TfrmPartySelector::EditParty);
-    m_menNew = command(QStringLiteral("New Party"), QStringLiteral("menNewParty"), PartyIcons::newParty(),
+    m_menNew = command(tr("New Party"), QStringLiteral("menNewParty"), PartyIcons::newParty(),
                        &TfrmPartySelector::NewParty);
-    m_menDelete = command(QStringLiteral("Delete Party"), QStringLiteral("menDeleteParty"),
-                          PartyIcons::deleteParty(), nullptr);
+    m_menDelete =
+        command(tr("Delete Party"), QStringLiteral("menDeleteParty"), PartyIcons::deleteParty(), nullptr);
     connect(m_menDelete, &QAction::triggered, this, m_errors.guarded([this] {
         if (const auto entry = selectedEntry())
             DeleteParty(entry->id);
@@ -168,10 +168,10 @@ TfrmPartySelector::TfrmPartySelector(QWidget *owner, TfrmDataModule &dataModule,
     m_list->addActions({m_menEdit, m_menNew, m_menDelete});
     m_list->setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    m_btnOK = new QPushButton(QStringLiteral("OK"), this);
+    m_btnOK = new QPushButton(tr("OK"), this);
     m_btnOK->setObjectName(QStringLiteral("btnOK"));
     m_btnOK->setDefault(true);
-    m_btnCancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_btnCancel = new QPushButton(tr("Cancel"), this);
     m_btnCancel->setObjectName(QStringLiteral("btnCancel"));
     m_btnCancel->setAutoDefault(false);
     connect(m_btnOK, &QPushButton::clicked, this, &QDialog::accept);
@@ -393,7 +393,7 @@ void TfrmPartySelector::ApplyAccessRights(quint8 code)
     const bool canChange = code != ReadOnly;
     for (QAction *a : {m_actNew, m_actDelete, m_menNew, m_menDelete})
         a->setEnabled(canChange);
-    const QString editCaption = canChange ? QStringLiteral("Edit Party") : QStringLiteral("View Party");
+    const QString editCaption = canChange ? tr("Edit Party") : tr("View Party");
     m_actEdit->setText(editCaption);
     m_menEdit->setText(editCaption);
 }

@@ -123,9 +123,8 @@ AccessControlPage::AccessControlPage(TfrmDataModule &dataModule, Dialogs &dialog
     m_imgOff = picture(AccessIcons::accessOff(), QStringLiteral("imgAccessOff"), m_topPanel);
     m_lblOn = stateLabel(AccessMessages::enabledState(), QStringLiteral("lblAccessOn"), m_topPanel);
     m_lblOff = stateLabel(AccessMessages::disabledState(), QStringLiteral("lblAccessOff"), m_topPanel);
-    m_btnTurnOn = button(QStringLiteral("Turn on Access Control"), QStringLiteral("btnTurnOn"), m_topPanel);
-    m_btnTurnOff =
-        button(QStringLiteral("Turn off Access Control"), QStringLiteral("btnTurnOff"), m_topPanel);
+    m_btnTurnOn = button(tr("Turn on Access Control"), QStringLiteral("btnTurnOn"), m_topPanel);
+    m_btnTurnOff = button(tr("Turn off Access Control"), QStringLiteral("btnTurnOff"), m_topPanel);
     auto *top = new QHBoxLayout(m_topPanel);
     top->setContentsMargins(0, 0, 0, 0);
     top->addWidget(m_imgOn, 0, Qt::AlignTop);
@@ -141,7 +140,7 @@ AccessControlPage::AccessControlPage(TfrmDataModule &dataModule, Dialogs &dialog
     texts->addLayout(switches);
     top->addLayout(texts, 1);
 
-    auto *heading = new QLabel(QStringLiteral("Access Control List"), this);
+    auto *heading = new QLabel(tr("Access Control List"), this);
     heading->setObjectName(QStringLiteral("lblAccessList"));
     QFont bold = heading->font();
     bold.setBold(true);
@@ -150,8 +149,7 @@ AccessControlPage::AccessControlPage(TfrmDataModule &dataModule, Dialogs &dialog
     m_view = new QTreeWidget(this);
     m_view->setObjectName(QStringLiteral("lvAccess"));
     m_view->setColumnCount(4);
-    m_view->setHeaderLabels({QStringLiteral("Domain"), QStringLiteral("User Name"), QStringLiteral("Access"),
-                             QStringLiteral("Security Identifier")});
+    m_view->setHeaderLabels({tr("Domain"), tr("User Name"), tr("Access"), tr("Security Identifier")});
     m_view->setRootIsDecorated(false);
     m_view->setUniformRowHeights(true);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -164,19 +162,17 @@ AccessControlPage::AccessControlPage(TfrmDataModule &dataModule, Dialogs &dialog
     m_view->setColumnWidth(UserNameColumn, 150);
     m_view->setColumnWidth(AccessColumn, 120);
 
-    m_rights = new QGroupBox(QStringLiteral("Access Rights"), this);
+    m_rights = new QGroupBox(tr("Access Rights"), this);
     m_rights->setObjectName(QStringLiteral("grpRights"));
-    m_rbRead = new WrappingRadioButton(
-        QStringLiteral("Read-Only (The user can only view the contents of the database)"), m_rights);
+    m_rbRead = new WrappingRadioButton(tr("Read-Only (The user can only view the contents of the database)"),
+                                       m_rights);
     m_rbRead->setObjectName(QStringLiteral("rbRead"));
-    m_rbChange =
-        new WrappingRadioButton(QStringLiteral("Change (The user can view and update the contents of the "
-                                               "database, but cannot change settings or access rights)"),
-                                m_rights);
+    m_rbChange = new WrappingRadioButton(tr("Change (The user can view and update the contents of the "
+                                            "database, but cannot change settings or access rights)"),
+                                         m_rights);
     m_rbChange->setObjectName(QStringLiteral("rbChange"));
     m_rbSuperUser = new WrappingRadioButton(
-        QStringLiteral(
-            "Super-User (The user has Change rights and can also change all settings and user rights)"),
+        tr("Super-User (The user has Change rights and can also change all settings and user rights)"),
         m_rights);
     m_rbSuperUser->setObjectName(QStringLiteral("rbSuperUser"));
     auto *radios = new QVBoxLayout(m_rights);
@@ -187,8 +183,8 @@ AccessControlPage::AccessControlPage(TfrmDataModule &dataModule, Dialogs &dialog
 
     m_bottomPanel = new QWidget(this);
     m_bottomPanel->setObjectName(QStringLiteral("pnlAccessButtons"));
-    m_btnAddUser = button(QStringLiteral("Add User"), QStringLiteral("btnAddUser"), m_bottomPanel);
-    m_btnRemoveUser = button(QStringLiteral("Remove User"), QStringLiteral("btnRemoveUser"), m_bottomPanel);
+    m_btnAddUser = button(tr("Add User"), QStringLiteral("btnAddUser"), m_bottomPanel);
+    m_btnRemoveUser = button(tr("Remove User"), QStringLiteral("btnRemoveUser"), m_bottomPanel);
     auto *bottom = new QHBoxLayout(m_bottomPanel);
     bottom->setContentsMargins(0, 0, 0, 0);
     bottom->addStretch(1);
@@ -227,7 +223,7 @@ void AccessControlPage::ShowAccessPage()
     m_selecting = true; // emptying the view selects nothing worth writing
     m_view->clear();
     m_selecting = false;
-    m_rights->setTitle(QStringLiteral("Access Rights"));
+    m_rights->setTitle(tr("Access Rights"));
     for (const AccessEntry &entry : std::as_const(m_list)) {
         const AccountName account = m_dm.DescribeSID(entry.SID);
         addRow(account.domain, account.name, entry.AccessRights, entry.SID);
@@ -295,8 +291,8 @@ void AccessControlPage::rowSelected()
     // Checking the row's button below must not write its rights back.
     m_selecting = true;
     const auto reattach = qScopeGuard([this] { m_selecting = false; });
-    m_rights->setTitle(QStringLiteral("Access Rights for : ") + row->text(DomainColumn) + QLatin1Char('\\') +
-                       row->text(UserNameColumn));
+    m_rights->setTitle(tr("Access Rights for : %1")
+                           .arg(row->text(DomainColumn) + QLatin1Char('\\') + row->text(UserNameColumn)));
     switch (row->data(AccessColumn, Qt::UserRole).toInt() & 0xFF) {
     case ReadOnly:
         m_rbRead->setChecked(true);

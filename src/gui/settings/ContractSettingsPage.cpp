@@ -51,17 +51,17 @@ ContractSettingsPage::ContractSettingsPage(QWidget *parent) : QWidget(parent)
     m_contractPeriod->setObjectName(QStringLiteral("seContractPeriod"));
     m_reminderTime = new WholeNumberSpin(this);
     m_reminderTime->setObjectName(QStringLiteral("seReminderTime"));
-    m_reminderState = new QCheckBox(QStringLiteral("Default Reminder State"), this);
+    m_reminderState = new QCheckBox(tr("Default Reminder State"), this);
     m_reminderState->setObjectName(QStringLiteral("cbReminderState"));
     for (QSpinBox *spin :
          {static_cast<QSpinBox *>(m_contractPeriod), static_cast<QSpinBox *>(m_reminderTime)})
         spin->setFixedWidth(110);
 
-    auto *group = new QGroupBox(QStringLiteral("New Contracts"), this);
+    auto *group = new QGroupBox(tr("New Contracts"), this);
     auto *form = new QFormLayout(group);
     form->setLabelAlignment(Qt::AlignLeft);
-    form->addRow(QStringLiteral("Default Contract Period (Days)"), m_contractPeriod);
-    form->addRow(QStringLiteral("Default Reminder Time (Days)"), m_reminderTime);
+    form->addRow(tr("Default Contract Period (Days)"), m_contractPeriod);
+    form->addRow(tr("Default Reminder Time (Days)"), m_reminderTime);
     form->addRow(QString(), m_reminderState);
 
     auto *layout = new QVBoxLayout(this);

@@ -58,12 +58,12 @@ EmailTemplatesPage::EmailTemplatesPage(Connection &connection, Dialogs &dialogs,
         button->setAutoRaise(true);
         return button;
     };
-    m_btnNew = toolButton(QStringLiteral("New Template"), QStringLiteral("Add New Template"),
-                          QStringLiteral("btnNewTemplate"), SettingsIcons::newTemplate());
-    m_btnDelete = toolButton(QStringLiteral("Delete Template"), QStringLiteral("Delete Template"),
+    m_btnNew = toolButton(tr("New Template"), tr("Add New Template"), QStringLiteral("btnNewTemplate"),
+                          SettingsIcons::newTemplate());
+    m_btnDelete = toolButton(tr("Delete Template"), tr("Delete Template"),
                              QStringLiteral("btnDeleteTemplate"), SettingsIcons::deleteTemplate());
-    m_btnSave = toolButton(QStringLiteral("Save Template"), QStringLiteral("Save Template"),
-                           QStringLiteral("btnSaveTemplate"), SettingsIcons::saveTemplate());
+    m_btnSave = toolButton(tr("Save Template"), tr("Save Template"), QStringLiteral("btnSaveTemplate"),
+                           SettingsIcons::saveTemplate());
     connect(m_btnNew, &QToolButton::clicked, this, m_errors.guarded([this] { NewTemplateClick(); }));
     connect(m_btnDelete, &QToolButton::clicked, this,
             m_errors.guarded([this] { DeleteTemplate(m_name->currentText()); }));
@@ -117,14 +117,14 @@ EmailTemplatesPage::EmailTemplatesPage(Connection &connection, Dialogs &dialogs,
     toolbar->addStretch(1);
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("Name"), m_name);
-    form->addRow(QStringLiteral("To"), m_mailTo);
-    form->addRow(QStringLiteral("Subject"), m_subject);
+    form->addRow(tr("Name"), m_name);
+    form->addRow(tr("To"), m_mailTo);
+    form->addRow(tr("Subject"), m_subject);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(toolbar);
     layout->addLayout(form);
-    layout->addWidget(new QLabel(QStringLiteral("Body (Right click to add variables)"), this));
+    layout->addWidget(new QLabel(tr("Body (Right click to add variables)"), this));
     layout->addWidget(m_body, 1);
 }
 

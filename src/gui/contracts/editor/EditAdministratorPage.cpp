@@ -25,8 +25,8 @@ EditAdministratorPage::EditAdministratorPage(EditContext &context, QWidget *pare
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(heading(QStringLiteral("Contract Administrator"), EditorIcons::administrator(),
-                             QStringLiteral("hdrAdminTAB")));
+    outer->addWidget(
+        heading(tr("Contract Administrator"), EditorIcons::administrator(), QStringLiteral("hdrAdminTAB")));
     auto *content = new QWidget;
     auto *grid = new QGridLayout(content);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -38,9 +38,9 @@ EditAdministratorPage::EditAdministratorPage(EditContext &context, QWidget *pare
         if (m_ctx.listMenu)
             m_ctx.listMenu->popup(m_administrator->mapToGlobal(pos));
     });
-    m_adminEdit = new QPushButton(QStringLiteral("Edit Administrator"), content);
+    m_adminEdit = new QPushButton(tr("Edit Administrator"), content);
     m_adminEdit->setObjectName(QStringLiteral("AdminEditButton"));
-    m_adminNew = new QPushButton(QStringLiteral("New Administrator"), content);
+    m_adminNew = new QPushButton(tr("New Administrator"), content);
     m_adminNew->setObjectName(QStringLiteral("AdminNewButton"));
     for (QPushButton *b : {m_adminEdit, m_adminNew})
         b->setAutoDefault(false);
@@ -51,19 +51,19 @@ EditAdministratorPage::EditAdministratorPage(EditContext &context, QWidget *pare
     m_adminAddress = readOnlyMemo(QStringLiteral("memAdminAddress"), content);
     m_adminNotes = readOnlyMemo(QStringLiteral("memAdminNotes"), content);
 
-    grid->addWidget(caption(QStringLiteral("Name"), content), 0, 0);
+    grid->addWidget(caption(tr("Name"), content), 0, 0);
     auto *nameRow = new QHBoxLayout;
     nameRow->addWidget(m_administrator, 1);
     nameRow->addWidget(m_adminEdit);
     nameRow->addWidget(m_adminNew);
     grid->addLayout(nameRow, 0, 1, 1, 3);
-    grid->addWidget(caption(QStringLiteral("Phone"), content), 1, 0);
+    grid->addWidget(caption(tr("Phone"), content), 1, 0);
     grid->addWidget(m_adminPhone, 1, 1);
-    grid->addWidget(caption(QStringLiteral("Mobile"), content), 1, 2);
+    grid->addWidget(caption(tr("Mobile"), content), 1, 2);
     grid->addWidget(m_adminMob, 1, 3);
-    grid->addWidget(caption(QStringLiteral("FAX"), content), 2, 0);
+    grid->addWidget(caption(tr("FAX"), content), 2, 0);
     grid->addWidget(m_adminFax, 2, 1);
-    grid->addWidget(caption(QStringLiteral("Email"), content), 2, 2);
+    grid->addWidget(caption(tr("Email"), content), 2, 2);
     grid->addWidget(m_adminEmail, 2, 3);
     addAddressAndNotes(grid, 3, m_adminAddress, m_adminNotes, content);
     grid->setColumnStretch(1, 1);

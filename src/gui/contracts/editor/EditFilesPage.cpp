@@ -34,14 +34,14 @@ EditFilesPage::EditFilesPage(EditContext &context, QWidget *parent) : EditPage(c
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(heading(QStringLiteral("Linked Files"), EditorIcons::linkedFiles(),
-                             QStringLiteral("hdrLinkedFilesTAB")));
-    auto *content = new QGroupBox(QStringLiteral("Details"));
+    outer->addWidget(
+        heading(tr("Linked Files"), EditorIcons::linkedFiles(), QStringLiteral("hdrLinkedFilesTAB")));
+    auto *content = new QGroupBox(tr("Details"));
     content->setObjectName(QStringLiteral("grpFileDetails"));
     auto *row = new QHBoxLayout(content);
     m_files = new QTreeWidget(content);
     m_files->setObjectName(QStringLiteral("lvFiles"));
-    m_files->setHeaderLabels({QStringLiteral("File Name"), QStringLiteral("Full Path")});
+    m_files->setHeaderLabels({tr("File Name"), tr("Full Path")});
     m_files->setRootIsDecorated(false);
     m_files->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_files->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -49,15 +49,15 @@ EditFilesPage::EditFilesPage(EditContext &context, QWidget *parent) : EditPage(c
     m_files->setIconSize(QSize(16, 16));
     m_files->header()->setStretchLastSection(true);
     EditFields::styleList(m_files);
-    m_fileView = new QPushButton(QStringLiteral("View"), content);
+    m_fileView = new QPushButton(tr("View"), content);
     m_fileView->setObjectName(QStringLiteral("btnFileView"));
-    m_fileView->setToolTip(QStringLiteral("Open Linked File"));
-    m_fileLink = new QPushButton(QStringLiteral("Link"), content);
+    m_fileView->setToolTip(tr("Open Linked File"));
+    m_fileLink = new QPushButton(tr("Link"), content);
     m_fileLink->setObjectName(QStringLiteral("btnFileLink"));
-    m_fileLink->setToolTip(QStringLiteral("Add New File Link"));
-    m_fileUnlink = new QPushButton(QStringLiteral("Unlink"), content);
+    m_fileLink->setToolTip(tr("Add New File Link"));
+    m_fileUnlink = new QPushButton(tr("Unlink"), content);
     m_fileUnlink->setObjectName(QStringLiteral("btnFileUnlink"));
-    m_fileUnlink->setToolTip(QStringLiteral("Delete File Link"));
+    m_fileUnlink->setToolTip(tr("Delete File Link"));
     auto *buttons = new QVBoxLayout;
     for (QPushButton *b : {m_fileView, m_fileLink, m_fileUnlink}) {
         b->setAutoDefault(false);
@@ -74,13 +74,13 @@ EditFilesPage::EditFilesPage(EditContext &context, QWidget *parent) : EditPage(c
 
     m_fileMenu = new QMenu(this);
     m_fileMenu->setObjectName(QStringLiteral("mnuFiles"));
-    m_menFileOpen = m_fileMenu->addAction(QStringLiteral("Open"));
+    m_menFileOpen = m_fileMenu->addAction(tr("Open"));
     m_menFileOpen->setObjectName(QStringLiteral("menFileOpen"));
     m_fileMenu->addSeparator();
-    m_menFileAdd = m_fileMenu->addAction(QStringLiteral("Add"));
+    m_menFileAdd = m_fileMenu->addAction(tr("Add"));
     m_menFileAdd->setObjectName(QStringLiteral("menFileAdd"));
     m_fileMenu->addSeparator();
-    m_menFileDelete = m_fileMenu->addAction(QStringLiteral("Delete"));
+    m_menFileDelete = m_fileMenu->addAction(tr("Delete"));
     m_menFileDelete->setObjectName(QStringLiteral("menFileDelete"));
     m_files->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_files, &QWidget::customContextMenuRequested, this,

@@ -34,8 +34,8 @@ EditGeneralPage::EditGeneralPage(EditContext &context, QWidget *parent) : EditPa
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(4);
-    outer->addWidget(heading(QStringLiteral("General Details"), EditorIcons::generalDetails(),
-                             QStringLiteral("hdrGeneralDetails")));
+    outer->addWidget(
+        heading(tr("General Details"), EditorIcons::generalDetails(), QStringLiteral("hdrGeneralDetails")));
     auto *grid = new QGridLayout;
     grid->setContentsMargins(4, 2, 4, 2);
     grid->setHorizontalSpacing(8);
@@ -79,20 +79,20 @@ EditGeneralPage::EditGeneralPage(EditContext &context, QWidget *parent) : EditPa
     m_notes->setObjectName(QStringLiteral("memNotes"));
     m_notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-    auto *nameLabel = caption(QStringLiteral("Contract Name"), this);
+    auto *nameLabel = caption(tr("Contract Name"), this);
     nameLabel->setFont(bold);
     grid->addLayout(statusBox, 0, 0, 4, 1);
     grid->addWidget(nameLabel, 0, 1, 1, 2);
     grid->addWidget(m_name, 1, 1, 1, 2);
-    grid->addWidget(caption(QStringLiteral("Serial Number"), this), 2, 1);
-    grid->addWidget(caption(QStringLiteral("Category"), this), 2, 2);
+    grid->addWidget(caption(tr("Serial Number"), this), 2, 1);
+    grid->addWidget(caption(tr("Category"), this), 2, 2);
     grid->addWidget(m_serial, 3, 1);
     grid->addWidget(m_categories, 3, 2);
-    grid->addWidget(caption(QStringLiteral("QTY"), this), 4, 1);
-    grid->addWidget(caption(QStringLiteral("ID Number"), this), 4, 2);
+    grid->addWidget(caption(tr("QTY"), this), 4, 1);
+    grid->addWidget(caption(tr("ID Number"), this), 4, 2);
     grid->addWidget(m_qty, 5, 1);
     grid->addWidget(m_id, 5, 2);
-    grid->addWidget(caption(QStringLiteral("Notes"), this), 6, 0, 1, 3);
+    grid->addWidget(caption(tr("Notes"), this), 6, 0, 1, 3);
     grid->addWidget(m_notes, 7, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);

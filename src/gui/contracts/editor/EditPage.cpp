@@ -46,8 +46,8 @@ void EditPage::addCopyMenu(QWidget *field, bool paste)
     connect(field, &QWidget::customContextMenuRequested, this, [this, field, paste](const QPoint &pos) {
         QMenu menu(this);
         menu.setObjectName(QStringLiteral("mnuCopyPaste"));
-        QAction *copy = menu.addAction(QStringLiteral("Copy to Clipboard"));
-        QAction *pasteEntry = paste ? menu.addAction(QStringLiteral("Paste from Clipboard")) : nullptr;
+        QAction *copy = menu.addAction(tr("Copy to Clipboard"));
+        QAction *pasteEntry = paste ? menu.addAction(tr("Paste from Clipboard")) : nullptr;
         QAction *chosen = menu.exec(field->mapToGlobal(pos));
         if (!chosen)
             return;
@@ -131,9 +131,10 @@ QPlainTextEdit *readOnlyMemo(const QString &name, QWidget *parent)
 void addAddressAndNotes(QGridLayout *grid, int row, QPlainTextEdit *address, QPlainTextEdit *notes,
                         QWidget *parent)
 {
-    grid->addWidget(caption(QStringLiteral("Address"), parent), row, 0, Qt::AlignTop);
+    grid->addWidget(caption(QCoreApplication::translate("EditPage", "Address"), parent), row, 0,
+                    Qt::AlignTop);
     grid->addWidget(address, row, 1);
-    grid->addWidget(caption(QStringLiteral("Notes"), parent), row, 2, Qt::AlignTop);
+    grid->addWidget(caption(QCoreApplication::translate("EditPage", "Notes"), parent), row, 2, Qt::AlignTop);
     grid->addWidget(notes, row, 3);
 }
 

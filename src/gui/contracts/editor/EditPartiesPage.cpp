@@ -34,7 +34,7 @@ EditPartiesPage::EditPartiesPage(PartyLinkType type, EditContext &context, QWidg
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(heading(local ? QStringLiteral("Local Parties") : QStringLiteral("Other Parties"),
+    outer->addWidget(heading(local ? tr("Local Parties") : tr("Other Parties"),
                              local ? EditorIcons::localParty() : EditorIcons::otherParty(),
                              QStringLiteral("hdr") + n + QStringLiteral("TAB")));
     auto *content = new QWidget;
@@ -44,24 +44,24 @@ EditPartiesPage::EditPartiesPage(PartyLinkType type, EditContext &context, QWidg
 
     m_list = new QTreeWidget(content);
     m_list->setObjectName(n + QStringLiteral("LinkedPartysLV"));
-    m_list->setHeaderLabels({QStringLiteral("Party Names")});
+    m_list->setHeaderLabels({tr("Party Names")});
     m_list->setRootIsDecorated(false);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_list->header()->setStretchLastSection(true);
     styleList(m_list);
-    m_add = new QPushButton(QStringLiteral("Link Party"), content);
+    m_add = new QPushButton(tr("Link Party"), content);
     m_add->setObjectName(n + QStringLiteral("AddBtn"));
-    m_remove = new QPushButton(QStringLiteral("Unlink Party"), content);
+    m_remove = new QPushButton(tr("Unlink Party"), content);
     m_remove->setObjectName(n + QStringLiteral("RemoveBtn"));
-    m_edit = new QPushButton(QStringLiteral("Edit Party"), content);
+    m_edit = new QPushButton(tr("Edit Party"), content);
     m_edit->setObjectName(n + QStringLiteral("EditBtn"));
     for (QPushButton *b : {m_add, m_remove, m_edit})
         b->setAutoDefault(false);
 
     auto *listColumn = new QVBoxLayout;
-    listColumn->addWidget(caption(QStringLiteral("Linked Party(s)"), content));
+    listColumn->addWidget(caption(tr("Linked Party(s)"), content));
     auto *listRow = new QHBoxLayout;
     listRow->addWidget(m_list, 1);
     auto *buttons = new QVBoxLayout;
@@ -75,13 +75,15 @@ EditPartiesPage::EditPartiesPage(PartyLinkType type, EditContext &context, QWidg
 
     static const char *const lineNames[] = {"NameEdt",  "ContactEdt", "EmailEdt",
                                             "PhoneEdt", "MobileEdt",  "FAXEdt"};
-    static const char *const lineCaptions[] = {"Name", "Contact", "Email", "Phone", "Mobile", "FAX"};
+    static const char *const lineCaptions[] = {QT_TR_NOOP("Name"),   QT_TR_NOOP("Contact"),
+                                               QT_TR_NOOP("Email"),  QT_TR_NOOP("Phone"),
+                                               QT_TR_NOOP("Mobile"), QT_TR_NOOP("FAX")};
     auto *details = new QGridLayout;
     details->setVerticalSpacing(3);
     for (int i = 0; i < 6; ++i) {
         QLineEdit *line = readOnlyLine(n + QLatin1String(lineNames[i]), content);
         m_lines << line;
-        details->addWidget(caption(QLatin1String(lineCaptions[i]), content), i / 2, (i % 2) * 2);
+        details->addWidget(caption(tr(lineCaptions[i]), content), i / 2, (i % 2) * 2);
         details->addWidget(line, i / 2, (i % 2) * 2 + 1);
     }
     m_address = readOnlyMemo(n + QStringLiteral("AddressMem"), content);
@@ -140,7 +142,7 @@ void EditPartiesPage::setWritable(bool writable)
 
 void EditPartiesPage::applyTheme()
 {
-    m_list->headerItem()->setText(0, QStringLiteral("Party Names"));
+    m_list->headerItem()->setText(0, tr("Party Names"));
 }
 
 QList<LinkedParty> EditPartiesPage::entries() const
