@@ -118,7 +118,7 @@ private slots:
     }
 
     // With PACTORA_SCREENSHOT_DIR set: the main window and the editor on each
-    // screen in the Blue and the Black skin, to look at.
+    // screen in every skin, to look at (QT_SCALE_FACTOR=2 shows them at 2x).
     void screenshots()
     {
         const QString folder = qEnvironmentVariable("PACTORA_SCREENSHOT_DIR");
@@ -141,7 +141,7 @@ private slots:
             TfrmMain &w = fx.create();
             QVERIFY(openFittedTo(fx, w, s, reg));
             TfrmEdit &ed = fx.forms->frmEdit;
-            for (const char *skin : {"Blue", "Black"}) {
+            for (const char *skin : {"Blue", "Silver", "Black", "Seven", "Glass"}) {
                 fx.find<QAction>(QStringLiteral("menSkin") + QLatin1String(skin))->trigger();
                 w.contracts().FocusContract(1);
                 QCoreApplication::processEvents();
@@ -276,9 +276,10 @@ private slots:
                 QVERIFY(settings.grab().save(prefix + QStringLiteral("-settings%1.png").arg(page)));
             }
             settings.hide();
-            // The smaller dialogs the folders translated so far own.
+            // The smaller dialogs and the party windows.
             const QList<QDialog *> dialogs = {&fx.forms->frmMenuBuilder, &fx.forms->frmAbout,
-                                              &fx.forms->frmAddUser};
+                                              &fx.forms->frmAddUser, &fx.forms->frmPartySelector,
+                                              &fx.forms->frmPartyEdit};
             for (QDialog *d : dialogs) {
                 d->show();
                 QVERIFY(QTest::qWaitForWindowExposed(d));
