@@ -1,6 +1,7 @@
 #include "core/contracts/ContractRecord.h"
 
 #include "core/access/Rights.h"
+#include "core/contracts/ContractSql.h"
 #include "core/contracts/Messages.h"
 #include "core/contracts/Status.h"
 #include "core/dates/DateText.h"
@@ -32,26 +33,15 @@ const QString selectPartyLinks = QStringLiteral(
 const QString selectLinkedFiles = QStringLiteral("SELECT * FROM tblLinkedFiles WHERE ContractID = ");
 const QString selectSameName =
     QStringLiteral("SELECT ID FROM tblContracts WHERE UCASE(Name) = UCASE(:Name);");
-const QString insertContract = QStringLiteral(
-    "INSERT INTO tblContracts (Name,Serial,QTY,Notes,CommencementDate,TerminationDate,ReviewReminder,"
-    "ReminderDaysBefore,AdministratorID,Category) VALUES(:Name,:Serial,:QTY,:Notes,:CommencementDate,"
-    ":TerminationDate,:ReviewReminder,:ReminderDaysBefore,:AdministratorID,:Category);");
 const QString updateContract = QStringLiteral(
     "UPDATE tblContracts SET Name = :Name,Serial = :Serial,QTY = :QTY,Notes = :Notes,CommencementDate = "
     ":CommencementDate,TerminationDate = :TerminationDate,ReviewReminder = "
     ":ReviewReminder,ReminderDaysBefore = "
     ":ReminderDaysBefore,AdministratorID = :AdministratorID,Category = :Category WHERE ID = ");
-// The new key, once: with "From tblContracts" the same value came back once
-// for every contract in the register, all of them read on each new save.
-const QString selectNewId = QStringLiteral("Select @@IDENTITY as NewID;");
 const QString deletePartyLinks = QStringLiteral(
     "DELETE FROM tblPartyLinks WHERE ContractID = :ContractID AND LinkPartyType = :LinkPartyType;");
-const QString insertPartyLink = QStringLiteral("INSERT INTO tblPartyLinks (ContractID,PartyID,LinkPartyType) "
-                                               "VALUES(:ContractID,:PartyID,:LinkPartyType);");
 const QString deleteLinkedFiles =
     QStringLiteral("DELETE FROM tblLinkedFiles WHERE ContractID = :ContractID;");
-const QString insertLinkedFile =
-    QStringLiteral("INSERT INTO tblLinkedFiles (ContractID,FilePath) VALUES(:ContractID,:FilePath);");
 const QString holdParty = QStringLiteral("SELECT ID FROM tblPartys WHERE ID = :ID");
 const QString holdAdministrator = QStringLiteral("SELECT ID FROM tblAdministrators WHERE ID = :ID");
 
@@ -245,7 +235,7 @@ void savePartyLinks(Connection &connection, const ContractRecord &record, PartyL
     });
     for (const LinkedParty &party : record.parties(type)) {
         linkStep(query, [&] {
-            query.setSql(insertPartyLink);
+            query.setSql(ContractSql::insertPartyLink());
             query.clearParams();
             query.setParam(QStringLiteral("ContractID"), record.id);
             query.setParam(QStringLiteral("PartyID"), party.id);
@@ -275,7 +265,7 @@ void saveLinkedFiles(Connection &connection, const ContractRecord &record, bool 
     });
     for (const LinkedFile &file : record.files) {
         linkStep(query, [&] {
-            query.setSql(insertLinkedFile);
+            query.setSql(ContractSql::insertLinkedFile());
             query.clearParams();
             query.setParam(QStringLiteral("ContractID"), record.id);
             query.setParam(QStringLiteral("FilePath"), file.path);
@@ -542,7 +532,8 @@ void writeContractRow(Connection &connection, ContractRecord &record, QDate toda
     Transaction transaction(connection);
     const FieldValues before = isNew ? FieldValues() : storedContractValues(connection, record.id);
     Query query(connection);
-    query.setSql(isNew ? insertContract : updateContract + QString::number(record.id) + QLatin1Char(' '));
+    query.setSql(isNew ? ContractSql::insertContract()
+                       : updateContract + QString::number(record.id) + QLatin1Char(' '));
     query.setParam(QStringLiteral("Name"), record.name);
     query.setParam(QStringLiteral("Serial"), record.serial);
     query.setParam(QStringLiteral("Notes"), record.notes);
@@ -562,7 +553,7 @@ void writeContractRow(Connection &connection, ContractRecord &record, QDate toda
     if (!isNew && changed == 0)
         throw PctError(ContractMessages::contractGone(record.id));
     if (isNew) {
-        query.setSql(selectNewId);
+        query.setSql(ContractSql::selectNewId());
         query.clearParams();
         query.open();
         record.id = query.field(QStringLiteral("NewID")).asInteger();

@@ -2,6 +2,7 @@
 
 #include "core/Error.h"
 #include "core/access/Rights.h"
+#include "core/contracts/ContractSql.h"
 #include "core/dates/DateText.h"
 #include "core/db/Connection.h"
 #include "core/db/PCTSettings.h"
@@ -37,16 +38,6 @@ const QString selectContracts = QStringLiteral("SELECT ID, Name, Serial FROM tbl
 const QString selectParties = QStringLiteral("SELECT ID, PartyName FROM tblPartys;");
 const QString selectAdministrators =
     QStringLiteral("SELECT ID, AdministratorName, AdministratorEmail FROM tblAdministrators;");
-const QString insertContract = QStringLiteral(
-    "INSERT INTO tblContracts (Name,Serial,QTY,Notes,CommencementDate,TerminationDate,ReviewReminder,"
-    "ReminderDaysBefore,AdministratorID,Category) VALUES(:Name,:Serial,:QTY,:Notes,:CommencementDate,"
-    ":TerminationDate,:ReviewReminder,:ReminderDaysBefore,:AdministratorID,:Category);");
-// Without a FROM: one row, however many contracts there are.
-const QString selectNewId = QStringLiteral("SELECT @@IDENTITY AS NewID;");
-const QString insertPartyLink = QStringLiteral("INSERT INTO tblPartyLinks (ContractID,PartyID,LinkPartyType) "
-                                               "VALUES(:ContractID,:PartyID,:LinkPartyType);");
-const QString insertLinkedFile =
-    QStringLiteral("INSERT INTO tblLinkedFiles (ContractID,FilePath) VALUES(:ContractID,:FilePath);");
 
 QString key(const QString &name)
 {
@@ -531,7 +522,7 @@ void insertLinks(Query &query, int contractId, const ContractRecord &record)
 {
     for (const PartyLinkType type : {PartyLinkType::Local, PartyLinkType::Other}) {
         for (const LinkedParty &party : record.parties(type)) {
-            query.setSql(insertPartyLink);
+            query.setSql(ContractSql::insertPartyLink());
             query.clearParams();
             query.setParam(QStringLiteral("ContractID"), contractId);
             query.setParam(QStringLiteral("PartyID"), party.id);
@@ -540,7 +531,7 @@ void insertLinks(Query &query, int contractId, const ContractRecord &record)
         }
     }
     for (const LinkedFile &file : record.files) {
-        query.setSql(insertLinkedFile);
+        query.setSql(ContractSql::insertLinkedFile());
         query.clearParams();
         query.setParam(QStringLiteral("ContractID"), contractId);
         query.setParam(QStringLiteral("FilePath"), file.path);
@@ -550,7 +541,7 @@ void insertLinks(Query &query, int contractId, const ContractRecord &record)
 
 int insertContractRow(Query &query, const ContractRecord &record)
 {
-    query.setSql(insertContract);
+    query.setSql(ContractSql::insertContract());
     query.clearParams();
     query.setParam(QStringLiteral("Name"), record.name);
     query.setParam(QStringLiteral("Serial"), record.serial);
@@ -567,7 +558,7 @@ int insertContractRow(Query &query, const ContractRecord &record)
                                                    ? QVariant(QMetaType::fromType<QString>())
                                                    : QVariant(record.category));
     query.execSql();
-    query.setSql(selectNewId);
+    query.setSql(ContractSql::selectNewId());
     query.clearParams();
     query.open();
     const int id = query.field(QStringLiteral("NewID")).asInteger();
