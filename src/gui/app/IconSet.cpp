@@ -1,5 +1,6 @@
 #include "gui/app/IconSet.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
 
@@ -18,7 +19,13 @@ QString resourcePath(const QString &name)
 
 QIcon bundled(const QString &name)
 {
-    return QIcon(resourcePath(name));
+    // One icon per picture: each QIcon renders and caches its own pixmaps,
+    // and the grid asks for a status icon on every row it paints.
+    static QHash<QString, QIcon> icons;
+    auto it = icons.constFind(name);
+    if (it == icons.constEnd())
+        it = icons.insert(name, QIcon(resourcePath(name)));
+    return *it;
 }
 
 QIcon themed(const QString &standardName, const QString &name)
