@@ -30,6 +30,11 @@ QIcon reminders()
     return IconSet::themed(QStringLiteral("appointment-soon"), QStringLiteral("email"));
 }
 
+QIcon calendar()
+{
+    return IconSet::themed(QStringLiteral("x-office-calendar"), QStringLiteral("dates"));
+}
+
 QIcon newTemplate()
 {
     return IconSet::bundled(QStringLiteral("new-template"));

@@ -9,6 +9,7 @@ QIcon contractSettings();
 QIcon emailTemplates();
 QIcon accessControl();
 QIcon reminders();
+QIcon calendar();
 QIcon newTemplate();
 QIcon deleteTemplate();
 QIcon saveTemplate();

@@ -54,9 +54,13 @@ TfrmSettings::TfrmSettings(QWidget *owner, TfrmDataModule &dataModule, Dialogs &
     m_remindersPage = new RemindersPage(dataModule.ADOConnection(), errors, m_pages);
     m_pages->addTab(m_remindersPage, SettingsIcons::reminders(), tr("Reminders"));
     m_calendarPage = new CalendarPage(dialogs, m_pages);
-    m_pages->addTab(m_calendarPage,
-                    QIcon::fromTheme(QStringLiteral("x-office-calendar"), SettingsIcons::reminders()),
-                    tr("Calendar"));
+    m_pages->addTab(m_calendarPage, SettingsIcons::calendar(), tr("Calendar"));
+    // Five tabs are wider than the dialog: they share its width with their
+    // captions shortened, all in sight, rather than scroll out of it.
+    m_pages->setUsesScrollButtons(false);
+    m_pages->setElideMode(Qt::ElideRight);
+    for (int i = 0; i < m_pages->count(); ++i)
+        m_pages->setTabToolTip(i, m_pages->tabText(i));
 
     // Footer: caption, then the value in bold.
     auto *footer = new QHBoxLayout;
