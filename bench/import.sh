@@ -2,8 +2,10 @@
 # pactora-cli import of a 100,000-contract sheet, CSV and .xlsx, both written
 # by our own export of a demo register: the dry run (reading, mapping and
 # checking every row) and the import into an empty register file, with
-# elapsed time and peak memory.
-#   goals: dry run < 5 s, import < 15 s, peak memory < 500 MB
+# elapsed time and peak memory. Then, when bench_import is built, the
+# import wizard (offscreen): the preview of the first 100 rows and the dry
+# run, into an empty register and into the 100,000-contract one.
+#   goals: preview < 1 s, dry run < 5 s, import < 15 s, peak memory < 500 MB
 #
 # Usage: bench/import.sh [--bin DIR] [--contracts N] [--runs N]
 set -euo pipefail
@@ -55,3 +57,14 @@ for format in csv xlsx; do
     "$format" "$size" "$(printf '%s\n' "${dry_times[@]}" | median)" "$dry_mem" \
     "$(printf '%s\n' "${import_times[@]}" | median)" "$import_mem" "$stored"
 done
+
+if [ -x "$bin/bench_import" ]; then
+  export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run" QT_QPA_PLATFORM=offscreen
+  mkdir -p "$HOME" && mkdir -m 700 "$XDG_RUNTIME_DIR"
+  for target in empty full; do
+    rm -f "$work/wizard.pctdb"
+    if [ "$target" = empty ]; then "$cli" create "$work/wizard.pctdb" >/dev/null; else cp "$work/source.pctdb" "$work/wizard.pctdb"; fi
+    echo "import wizard, $target register:"
+    "$bin/bench_import" "$work/wizard.pctdb" "$work/contracts.csv" "$work/contracts.xlsx" 2>/dev/null
+  done
+fi

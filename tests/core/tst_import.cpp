@@ -214,6 +214,48 @@ private slots:
         QCOMPARE(count("SELECT COUNT(*) FROM tblContracts"), 1);
     }
 
+    // The preview reads only the first rows: they are the rows a full read
+    // gives, merged cells written after every row included.
+    void firstRowsAsTheWholeFileReadsThem_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<int>("maxRows");
+        QTest::addColumn<bool>("complete");
+        const QString first; // the first sheet
+        QTest::newRow("csv, part") << QString("bad-values.csv") << first << 3 << false;
+        QTest::newRow("csv, all") << QString("bad-values.csv") << first << 7 << true;
+        QTest::newRow("xlsx, part") << QString("messy.xlsx") << QString("Contracts") << 2 << false;
+        QTest::newRow("xlsx, merge in part") << QString("merged-long.xlsx") << first << 3 << false;
+        QTest::newRow("xlsx, all") << QString("merged-long.xlsx") << first << 6 << true;
+    }
+    void firstRowsAsTheWholeFileReadsThem()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, sheet);
+        QFETCH(int, maxRows);
+        QFETCH(bool, complete);
+        ImportSourceOptions options;
+        options.sheet = sheet;
+        const SourceTable whole = ReadImportSource(fixture(file), options);
+        options.maxRows = maxRows;
+        const SourceTable head = ReadImportSource(fixture(file), options);
+        QCOMPARE(head.complete, complete);
+        QVERIFY(whole.complete);
+        QCOMPARE(head.header, whole.header);
+        QCOMPARE(head.rowNumbers, whole.rowNumbers.mid(0, maxRows));
+        const auto cells = [](const QList<SourceRow> &rows) {
+            QStringList out;
+            for (const SourceRow &row : rows)
+                for (const SourceCell &c : row)
+                    out << QStringLiteral("%1:%2").arg(int(c.kind)).arg(c.text);
+            return out;
+        };
+        QCOMPARE(cells(head.rows), cells(whole.rows.mid(0, maxRows)));
+        if (file == QLatin1String("merged-long.xlsx"))
+            QCOMPARE(head.rows[2][1].kind, SourceCell::Kind::Broken);
+    }
+
     // Text that looks like a formula stays text, in CSV and in a workbook;
     // the quote our own CSV export puts before such a value goes again.
     void formulaLookingTextStaysText()

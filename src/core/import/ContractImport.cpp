@@ -217,8 +217,10 @@ SourceTable ReadImportSource(const QString &fileName, const ImportSourceOptions 
     // Zip packages and old workbooks go to the workbook reader, which names them.
     if (head.startsWith("PK\x03\x04") || head.startsWith("\xD0\xCF\x11\xE0") ||
         suffix == QLatin1String("xlsx") || suffix == QLatin1String("xls"))
-        return XlsxSource::readFile(fileName, options.sheet);
-    return CsvSource::readFile(fileName, options.csv);
+        return XlsxSource::readFile(fileName, options.sheet, options.maxRows);
+    CsvSource::Options csv = options.csv;
+    csv.maxRows = options.maxRows;
+    return CsvSource::readFile(fileName, csv);
 }
 
 int ImportPlan::rowsWithProblems() const

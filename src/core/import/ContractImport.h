@@ -35,6 +35,7 @@ struct ImportSourceOptions
 {
     QString sheet;          // .xlsx: empty for the first
     CsvSource::Options csv; // CSV: encoding and separator
+    int maxRows = 0;        // rows below the header read at most (a preview); 0 for all
 };
 // A CSV file or an .xlsx workbook, told apart by their content.
 SourceTable ReadImportSource(const QString &fileName, const ImportSourceOptions &options = {});

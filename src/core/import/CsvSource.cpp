@@ -157,7 +157,7 @@ QChar detectSeparator(QStringView text)
     return QLatin1Char(',');
 }
 
-SourceTable parse(const QString &text, QChar separator)
+SourceTable parse(const QString &text, QChar separator, int maxRows)
 {
     if (text.trimmed().isEmpty())
         throw PctError(tr("The file is empty."));
@@ -178,13 +178,20 @@ SourceTable parse(const QString &text, QChar separator)
         field.clear();
         wasQuoted = false;
     };
+    // The header, maxRows rows below it and one more to tell that more
+    // follow; blank lines do not count.
+    int filled = 0;
     const auto endRecord = [&] {
         endField();
+        if (!record.join(QString()).trimmed().isEmpty())
+            ++filled;
         records << record;
         recordLines << recordLine;
         record.clear();
     };
-    for (qsizetype i = 0; i < n; ++i) {
+    const auto enoughRows = [&] { return maxRows > 0 && filled > maxRows + 1; };
+    qsizetype i = 0;
+    for (; i < n && !enoughRows(); ++i) {
         const QChar c = text.at(i);
         if (inQuotes) {
             if (c == QLatin1Char('"')) {
@@ -241,6 +248,10 @@ SourceTable parse(const QString &text, QChar separator)
         const QStringList &values = records.at(r);
         if (values.join(QString()).trimmed().isEmpty())
             continue;
+        if (maxRows > 0 && table.rows.size() == maxRows) {
+            table.complete = false;
+            break;
+        }
         const int number = recordLines.at(r);
         if (values.size() != columns)
             table.rowProblems.append(
@@ -262,7 +273,7 @@ SourceTable read(const QByteArray &bytes, const Options &options)
     const Encoding encoding = options.encoding == Encoding::Detect ? detectEncoding(bytes) : options.encoding;
     const QString text = decode(bytes, encoding);
     const QChar separator = options.separator.isNull() ? detectSeparator(text) : options.separator;
-    SourceTable table = parse(text, separator);
+    SourceTable table = parse(text, separator, options.maxRows);
     table.encoding = encodingName(encoding);
     return table;
 }

@@ -24,6 +24,7 @@ struct Options
 {
     Encoding encoding = Encoding::Detect;
     QChar separator; // null: detected from the first line (, ; or tab)
+    int maxRows = 0; // rows read below the header at most; 0 for every row
 };
 
 // UTF-8 with or without a byte-order mark when the bytes read as UTF-8,
@@ -36,8 +37,9 @@ QString decode(const QByteArray &bytes, Encoding encoding);
 QChar detectSeparator(QStringView text);
 
 // Raises PctError for an empty file, a quote never closed (with its row),
-// and a file without data rows.
-SourceTable parse(const QString &text, QChar separator);
+// and a file without data rows. With `maxRows`, stops after that many rows
+// below the header; what follows is not looked at.
+SourceTable parse(const QString &text, QChar separator, int maxRows = 0);
 SourceTable read(const QByteArray &bytes, const Options &options);
 SourceTable readFile(const QString &fileName, const Options &options);
 

@@ -50,4 +50,6 @@ struct SourceTable
     // Problems of single rows found while reading (ragged rows): the row's
     // number and what is wrong.
     QList<std::pair<int, QString>> rowProblems;
+    // False when the reading stopped at a row limit and the file holds more.
+    bool complete = true;
 };

@@ -12,6 +12,7 @@
 #include <unzip.h>
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 namespace XlsxSource {
@@ -326,6 +327,165 @@ QString numberText(double v)
     return QString::number(v, 'g', 15);
 }
 
+// What a cell needs besides itself: the workbook's shared texts, which
+// styles show dates, and its date system.
+struct CellContext
+{
+    QStringList shared;
+    QList<bool> dateStyles;
+    bool date1904 = false;
+};
+
+// The cell whose <c> element the reader stands on, read to its end.
+SourceCell readCell(Xml &xml, const CellContext &context, int column, int rowNumber)
+{
+    const QXmlStreamAttributes attributes = xml.attributes();
+    const QStringView type = attributes.value(QLatin1String("t"));
+    const int style = attributes.value(QLatin1String("s")).toInt();
+    QString value;
+    QString inlineText;
+    bool hasValue = false, hasFormula = false, hasInline = false;
+    while (xml.next() && !xml.endOf("c")) {
+        if (xml.startOf("v")) {
+            value = xml.text();
+            hasValue = true;
+        } else if (xml.startOf("f")) {
+            hasFormula = true;
+            xml.text();
+        } else if (xml.startOf("is")) {
+            hasInline = true;
+        } else if (xml.startOf("t") && hasInline) {
+            inlineText += xml.text();
+        } else if (xml.startOf("rPh")) {
+            // Phonetic runs: skip their text.
+            while (xml.next() && !xml.endOf("rPh")) {
+            }
+        }
+    }
+    SourceCell cell;
+    const bool isInline = type == QLatin1String("inlineStr");
+    if (!isInline && hasFormula && (!hasValue || value.isEmpty())) {
+        cell.kind = SourceCell::Kind::Broken;
+        cell.text = tr("the formula in %1 has no saved value (open and save the workbook in a "
+                       "spreadsheet program)")
+                        .arg(referenceText(column, rowNumber));
+    } else if (isInline || !hasValue) {
+        cell = SourceCell::ofText(inlineText);
+    } else if (type == QLatin1String("s")) {
+        bool ok = false;
+        const int index = value.toInt(&ok);
+        if (!ok || index < 0 || index >= context.shared.size())
+            throw PctError(tr("The cell %1 names a shared text the workbook does not hold.")
+                               .arg(referenceText(column, rowNumber)));
+        cell = SourceCell::ofText(context.shared.at(index));
+    } else if (type == QLatin1String("str")) {
+        cell = SourceCell::ofText(value);
+    } else if (type == QLatin1String("b")) {
+        cell.kind = SourceCell::Kind::Boolean;
+        cell.number = value.trimmed() == QLatin1String("1") ? 1 : 0;
+        cell.text = cell.number != 0 ? QStringLiteral("true") : QStringLiteral("false");
+    } else if (type == QLatin1String("e")) {
+        cell.kind = SourceCell::Kind::Broken;
+        cell.text = tr("the cell %1 holds the error %2").arg(referenceText(column, rowNumber), value);
+    } else if (type == QLatin1String("d")) {
+        cell.kind = SourceCell::Kind::Date;
+        cell.date = QDate::fromString(value.left(10), Qt::ISODate);
+        cell.text = value;
+    } else {
+        bool ok = false;
+        const double v = value.toDouble(&ok);
+        if (!ok) {
+            cell = SourceCell::ofText(value);
+        } else if (style >= 0 && style < context.dateStyles.size() && context.dateStyles.at(style)) {
+            cell.kind = SourceCell::Kind::Date;
+            cell.number = v;
+            cell.date = serialToDate(v, context.date1904);
+            cell.text = cell.date.isValid() ? cell.date.toString(Qt::ISODate) : numberText(v);
+        } else {
+            cell.kind = SourceCell::Kind::Number;
+            cell.number = v;
+            cell.text = numberText(v);
+        }
+    }
+    return cell;
+}
+
+bool isEmptyRow(const SourceRow &row)
+{
+    return std::all_of(row.begin(), row.end(), [](const SourceCell &c) { return c.isEmpty(); });
+}
+
+// A worksheet as read: rows by their number, cells by column.
+struct Sheet
+{
+    QMap<int, SourceRow> rows;
+    QList<Range> merges;
+    // A filter range bounds the table: totals written below it are no contracts.
+    std::optional<Range> filter;
+    bool stoppedEarly = false;
+};
+
+// Reads the worksheet's elements into `sheet`; with `maxRows`, stops after
+// the first row past that many rows with a value below the first (the
+// header), which tells that more follow. True when it stopped there.
+bool readSheet(Xml &xml, const CellContext &context, Sheet &sheet, int maxRows)
+{
+    int rowNumber = 0;
+    int filled = 0;
+    SourceRow *row = nullptr;
+    while (xml.next()) {
+        if (xml.startOf("row")) {
+            const QString r = xml.attr("r");
+            rowNumber = r.isEmpty() ? rowNumber + 1 : r.toInt();
+            if (rowNumber <= 0)
+                throw PctError(tr("The sheet's row number %1 is not valid.").arg(r));
+            row = &sheet.rows[rowNumber];
+        } else if (xml.endOf("row")) {
+            if (row && !isEmptyRow(*row) && maxRows > 0 && ++filled > maxRows + 1)
+                return true;
+            row = nullptr;
+        } else if (xml.startOf("autoFilter")) {
+            sheet.filter = rangeOf(xml.attr("ref"));
+        } else if (xml.startOf("mergeCell")) {
+            sheet.merges << rangeOf(xml.attr("ref"));
+        } else if (xml.startOf("c") && row) {
+            const QStringView ref = xml.attributes().value(QLatin1String("r"));
+            const int column = ref.isEmpty() ? int(row->size()) : columnOfReference(ref);
+            if (column < 0)
+                throw PctError(tr("The sheet's cell reference %1 is not valid.").arg(ref));
+            const SourceCell cell = readCell(xml, context, column, rowNumber);
+            if (row->size() <= column)
+                row->resize(column + 1);
+            (*row)[column] = cell;
+        }
+    }
+    return false;
+}
+
+// After rows read in part: the merged cells and the filter, which a sheet
+// keeps after its rows, read from the elements that follow them. False
+// when that part cannot be told apart.
+bool readSheetEnd(const QByteArray &sheetXml, const CellContext &context, Sheet &sheet)
+{
+    const qsizetype rowsEnd = sheetXml.lastIndexOf("sheetData>");
+    const qsizetype sheetEnd = sheetXml.lastIndexOf("</");
+    if (rowsEnd < 0 || sheetEnd <= rowsEnd)
+        return false;
+    const qsizetype from = rowsEnd + qsizetype(std::strlen("sheetData>"));
+    try {
+        Xml xml("<end>" + sheetXml.mid(from, sheetEnd - from) + "</end>", QStringLiteral("(sheet end)"));
+        Sheet end;
+        readSheet(xml, context, end, 0);
+        if (!end.rows.isEmpty())
+            return false;
+        sheet.merges = end.merges;
+        sheet.filter = end.filter;
+        return true;
+    } catch (const PctError &) {
+        return false;
+    }
+}
+
 } // namespace
 
 QDate serialToDate(double serial, bool date1904)
@@ -392,7 +552,7 @@ int columnOfReference(QStringView reference)
     return i == 0 ? -1 : column - 1;
 }
 
-SourceTable readFile(const QString &fileName, const QString &sheetName)
+SourceTable readFile(const QString &fileName, const QString &sheetName, int maxRows)
 {
     {
         QFile file(fileName);
@@ -426,111 +586,26 @@ SourceTable readFile(const QString &fileName, const QString &sheetName)
     table.sheet = chosen->name;
     if (!package.has(chosen->part))
         throw PctError(tr("The workbook part %1 is missing.").arg(chosen->part));
-    const QStringList shared = readSharedStrings(package, book.sharedStrings);
-    const QList<bool> dateStyles = readDateStyles(package, book.styles);
+    CellContext cells;
+    cells.shared = readSharedStrings(package, book.sharedStrings);
+    cells.dateStyles = readDateStyles(package, book.styles);
+    cells.date1904 = book.date1904;
 
-    // Rows by their number; cells by column.
-    QMap<int, SourceRow> rows;
-    QList<Range> merges;
-    // A filter range bounds the table: totals written below it are no contracts.
-    std::optional<Range> filter;
+    Sheet content;
+    const QByteArray sheetXml = package.read(chosen->part);
     {
-        Xml xml(package.read(chosen->part), chosen->part);
-        int rowNumber = 0;
-        SourceRow *row = nullptr;
-        while (xml.next()) {
-            if (xml.startOf("row")) {
-                const QString r = xml.attr("r");
-                rowNumber = r.isEmpty() ? rowNumber + 1 : r.toInt();
-                if (rowNumber <= 0)
-                    throw PctError(tr("The sheet's row number %1 is not valid.").arg(r));
-                row = &rows[rowNumber];
-            } else if (xml.endOf("row")) {
-                row = nullptr;
-            } else if (xml.startOf("autoFilter")) {
-                filter = rangeOf(xml.attr("ref"));
-            } else if (xml.startOf("mergeCell")) {
-                merges << rangeOf(xml.attr("ref"));
-            } else if (xml.startOf("c") && row) {
-                const QXmlStreamAttributes attributes = xml.attributes();
-                const QStringView ref = attributes.value(QLatin1String("r"));
-                int column = ref.isEmpty() ? int(row->size()) : columnOfReference(ref);
-                if (column < 0)
-                    throw PctError(tr("The sheet's cell reference %1 is not valid.").arg(ref));
-                const QStringView type = attributes.value(QLatin1String("t"));
-                const int style = attributes.value(QLatin1String("s")).toInt();
-                QString value;
-                QString inlineText;
-                bool hasValue = false, hasFormula = false, hasInline = false;
-                while (xml.next() && !xml.endOf("c")) {
-                    if (xml.startOf("v")) {
-                        value = xml.text();
-                        hasValue = true;
-                    } else if (xml.startOf("f")) {
-                        hasFormula = true;
-                        xml.text();
-                    } else if (xml.startOf("is")) {
-                        hasInline = true;
-                    } else if (xml.startOf("t") && hasInline) {
-                        inlineText += xml.text();
-                    } else if (xml.startOf("rPh")) {
-                        // Phonetic runs: skip their text.
-                        while (xml.next() && !xml.endOf("rPh")) {
-                        }
-                    }
-                }
-                SourceCell cell;
-                const bool isInline = type == QLatin1String("inlineStr");
-                if (!isInline && hasFormula && (!hasValue || value.isEmpty())) {
-                    cell.kind = SourceCell::Kind::Broken;
-                    cell.text = tr("the formula in %1 has no saved value (open and save the workbook in a "
-                                   "spreadsheet program)")
-                                    .arg(referenceText(column, rowNumber));
-                } else if (isInline || !hasValue) {
-                    cell = SourceCell::ofText(inlineText);
-                } else if (type == QLatin1String("s")) {
-                    bool ok = false;
-                    const int index = value.toInt(&ok);
-                    if (!ok || index < 0 || index >= shared.size())
-                        throw PctError(tr("The cell %1 names a shared text the workbook does not hold.")
-                                           .arg(referenceText(column, rowNumber)));
-                    cell = SourceCell::ofText(shared.at(index));
-                } else if (type == QLatin1String("str")) {
-                    cell = SourceCell::ofText(value);
-                } else if (type == QLatin1String("b")) {
-                    cell.kind = SourceCell::Kind::Boolean;
-                    cell.number = value.trimmed() == QLatin1String("1") ? 1 : 0;
-                    cell.text = cell.number != 0 ? QStringLiteral("true") : QStringLiteral("false");
-                } else if (type == QLatin1String("e")) {
-                    cell.kind = SourceCell::Kind::Broken;
-                    cell.text =
-                        tr("the cell %1 holds the error %2").arg(referenceText(column, rowNumber), value);
-                } else if (type == QLatin1String("d")) {
-                    cell.kind = SourceCell::Kind::Date;
-                    cell.date = QDate::fromString(value.left(10), Qt::ISODate);
-                    cell.text = value;
-                } else {
-                    bool ok = false;
-                    const double v = value.toDouble(&ok);
-                    if (!ok) {
-                        cell = SourceCell::ofText(value);
-                    } else if (style >= 0 && style < dateStyles.size() && dateStyles.at(style)) {
-                        cell.kind = SourceCell::Kind::Date;
-                        cell.number = v;
-                        cell.date = serialToDate(v, book.date1904);
-                        cell.text = cell.date.isValid() ? cell.date.toString(Qt::ISODate) : numberText(v);
-                    } else {
-                        cell.kind = SourceCell::Kind::Number;
-                        cell.number = v;
-                        cell.text = numberText(v);
-                    }
-                }
-                if (row->size() <= column)
-                    row->resize(column + 1);
-                (*row)[column] = cell;
-            }
-        }
+        Xml xml(sheetXml, chosen->part);
+        content.stoppedEarly = readSheet(xml, cells, content, maxRows);
     }
+    if (content.stoppedEarly && !readSheetEnd(sheetXml, cells, content)) {
+        // An unusual layout after the rows: read the sheet through.
+        content = Sheet();
+        Xml xml(sheetXml, chosen->part);
+        readSheet(xml, cells, content, 0);
+    }
+    QMap<int, SourceRow> &rows = content.rows;
+    const QList<Range> &merges = content.merges;
+    const std::optional<Range> &filter = content.filter;
     // A merged range keeps its value in its first cell; the others are empty
     // in the file though they look filled.
     for (const Range &m : merges) {
@@ -558,10 +633,7 @@ SourceTable readFile(const QString &fileName, const QString &sheetName)
     }
 
     auto it = rows.begin();
-    const auto emptyRow = [](const SourceRow &row) {
-        return std::all_of(row.begin(), row.end(), [](const SourceCell &c) { return c.isEmpty(); });
-    };
-    while (it != rows.end() && emptyRow(it.value()))
+    while (it != rows.end() && isEmptyRow(it.value()))
         ++it;
     if (it == rows.end())
         throw PctError(tr("The sheet \"%1\" is empty.").arg(table.sheet));
@@ -575,8 +647,12 @@ SourceTable readFile(const QString &fileName, const QString &sheetName)
         if (filter && filter->lastRow > 0 && it.key() > filter->lastRow)
             break;
         SourceRow row = it.value();
-        if (emptyRow(row))
+        if (isEmptyRow(row))
             continue;
+        if (maxRows > 0 && table.rows.size() == maxRows) {
+            table.complete = false;
+            break;
+        }
         row.resize(columns);
         table.rows << row;
         table.rowNumbers << it.key();

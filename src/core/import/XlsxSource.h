@@ -11,8 +11,9 @@ namespace XlsxSource {
 
 // The sheet named (letter case ignored), else the first. Raises PctError
 // with a message for a file that is not an .xlsx workbook, an old .xls, a
-// sheet that does not exist, and a package over the limits.
-SourceTable readFile(const QString &fileName, const QString &sheet = {});
+// sheet that does not exist, and a package over the limits. With `maxRows`,
+// the rows past that many below the header are not read.
+SourceTable readFile(const QString &fileName, const QString &sheet = {}, int maxRows = 0);
 
 // A sheet's serial number as a date (1900 or 1904 date system); invalid
 // when out of range.

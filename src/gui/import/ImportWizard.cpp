@@ -157,7 +157,7 @@ void ImportWizard::browse()
         m_edtFile->setText(file);
 }
 
-bool ImportWizard::readSource()
+ImportSourceOptions ImportWizard::sourceOptions() const
 {
     ImportSourceOptions source;
     source.sheet = m_cmbSheet->currentText();
@@ -165,32 +165,48 @@ bool ImportWizard::readSource()
     const QString separator = m_cmbSeparator->currentData().toString();
     if (!separator.isEmpty())
         source.csv.separator = separator.at(0);
+    return source;
+}
+
+bool ImportWizard::readSource()
+{
+    ImportSourceOptions source = sourceOptions();
+    source.maxRows = previewRows;
     const QString file = m_edtFile->text().trimmed();
-    const QString key =
-        QStringList{file, source.sheet, m_cmbEncoding->currentData().toString(), separator}.join(QChar(0x1F));
+    const QString encoding = m_cmbEncoding->currentData().toString();
+    const QString separator = m_cmbSeparator->currentData().toString();
+    const QString key = QStringList{file, source.sheet, encoding, separator}.join(QChar(0x1F));
     if (key == m_readKey)
         return true;
     try {
-        m_table = ReadImportSource(file, source);
+        m_head = ReadImportSource(file, source);
     } catch (const PctError &e) {
         m_lblSourceError->setText(e.message());
         return false;
     }
+    m_table = SourceTable();
     m_lblSourceError->clear();
-    if (m_cmbSheet->count() == 0 && !m_table.sheetNames.isEmpty()) {
+    if (m_cmbSheet->count() == 0 && !m_head.sheetNames.isEmpty()) {
         const QSignalBlocker block(m_cmbSheet);
-        m_cmbSheet->addItems(m_table.sheetNames);
-        m_cmbSheet->setCurrentText(m_table.sheet);
+        m_cmbSheet->addItems(m_head.sheetNames);
+        m_cmbSheet->setCurrentText(m_head.sheet);
     }
     const QString separatorName =
-        m_table.separator == QLatin1Char('\t') ? tr("tab") : QString(m_table.separator);
-    m_lblSourceInfo->setText(
-        m_table.sheetNames.isEmpty()
-            ? tr("%n row(s); read as %1, separated by %2", nullptr, int(m_table.rows.size()))
-                  .arg(m_table.encoding, separatorName)
-            : tr("%n row(s) on the sheet \"%1\"", nullptr, int(m_table.rows.size())).arg(m_table.sheet));
-    m_readKey = QStringList{file, m_table.sheet, m_cmbEncoding->currentData().toString(), separator}.join(
-        QChar(0x1F));
+        m_head.separator == QLatin1Char('\t') ? tr("tab") : QString(m_head.separator);
+    const int rows = int(m_head.rows.size());
+    QString info =
+        m_head.sheetNames.isEmpty()
+            ? tr("%n row(s); read as %1, separated by %2", nullptr, rows).arg(m_head.encoding, separatorName)
+            : tr("%n row(s) on the sheet \"%1\"", nullptr, rows).arg(m_head.sheet);
+    if (!m_head.complete)
+        info = m_head.sheetNames.isEmpty()
+                   ? tr("The first %n rows, read as %1, separated by %2; the dry run reads them all.",
+                        nullptr, rows)
+                         .arg(m_head.encoding, separatorName)
+                   : tr("The first %n rows on the sheet \"%1\"; the dry run reads them all.", nullptr, rows)
+                         .arg(m_head.sheet);
+    m_lblSourceInfo->setText(info);
+    m_readKey = QStringList{file, m_head.sheet, encoding, separator}.join(QChar(0x1F));
     fillMapping();
     return true;
 }
@@ -264,29 +280,33 @@ QWizardPage *ImportWizard::buildMappingPage()
     connect(m_edtPartySeparator, &QLineEdit::textChanged, this, again);
     connect(m_chkCreate, &QCheckBox::toggled, this, again);
     page->onShow = [this] { replan(); };
+    page->onLeave = [this] {
+        dryRun();
+        return true;
+    };
     return page;
 }
 
 void ImportWizard::fillMapping()
 {
     m_filling = true;
-    QList<ImportField> mapping = ImportMapping::guess(m_table.header);
+    QList<ImportField> mapping = ImportMapping::guess(m_head.header);
     // The last import's choice for a column of the same heading.
     QStringList known;
     for (const QString &c : std::as_const(m_savedChoices)) {
         const auto eq = c.lastIndexOf(QLatin1Char('='));
-        if (!c.startsWith(QLatin1Char('@')) && eq > 0 && m_table.header.contains(c.left(eq)))
+        if (!c.startsWith(QLatin1Char('@')) && eq > 0 && m_head.header.contains(c.left(eq)))
             known << c;
     }
     try {
-        ImportMapping::apply(mapping, m_table.header, known);
+        ImportMapping::apply(mapping, m_head.header, known);
     } catch (const PctError &) {
         // A stored choice that no longer reads: the guess stands.
     }
-    m_tblMapping->setRowCount(int(m_table.header.size()));
-    for (int c = 0; c < m_table.header.size(); ++c) {
+    m_tblMapping->setRowCount(int(m_head.header.size()));
+    for (int c = 0; c < m_head.header.size(); ++c) {
         setCell(m_tblMapping, c, 0,
-                m_table.header.at(c).isEmpty() ? tr("(column %1)").arg(c + 1) : m_table.header.at(c));
+                m_head.header.at(c).isEmpty() ? tr("(column %1)").arg(c + 1) : m_head.header.at(c));
         auto *combo = new QComboBox;
         combo->setObjectName(QStringLiteral("cmbField%1").arg(c));
         for (const ImportField f : ImportMapping::allFields())
@@ -319,19 +339,21 @@ ImportOptions ImportWizard::options() const
 
 void ImportWizard::replan()
 {
-    // Every row is checked again: a second or two on a sheet of 100,000 rows.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    ImportPlan preview;
     try {
-        m_plan = PlanImport(m_connection, m_table, options(), m_settings);
+        preview = PlanImport(m_connection, m_head, options(), m_settings);
     } catch (const PctError &e) {
-        m_plan = ImportPlan();
-        m_plan.problems.append({0, {}, {}, e.message()});
+        preview.problems.append({0, {}, {}, e.message()});
     }
-    const int shown = int(std::min<qsizetype>(previewRows, m_plan.rows.size()));
+    fillPreview(preview);
+}
+
+void ImportWizard::fillPreview(const ImportPlan &preview)
+{
+    const int shown = int(std::min<qsizetype>(previewRows, preview.rows.size()));
     m_tblPreview->setRowCount(shown);
     for (int r = 0; r < shown; ++r) {
-        const ImportRow &row = m_plan.rows.at(r);
+        const ImportRow &row = preview.rows.at(r);
         const ContractRecord &c = row.record;
         const QString action = row.action == ImportAction::New      ? tr("new")
                                : row.action == ImportAction::Update ? tr("update")
@@ -363,7 +385,28 @@ void ImportWizard::replan()
             setCell(m_tblPreview, r, i, cells.at(i));
     }
     m_tblPreview->resizeColumnsToContents();
+}
 
+void ImportWizard::dryRun()
+{
+    // Every row is read and checked: a few seconds on a sheet of 100,000 rows.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    m_plan = ImportPlan();
+    try {
+        if (m_head.complete)
+            m_table = m_head;
+        else if (m_table.rows.isEmpty())
+            m_table = ReadImportSource(m_edtFile->text().trimmed(), sourceOptions());
+        m_plan = PlanImport(m_connection, m_table, options(), m_settings);
+    } catch (const PctError &e) {
+        m_plan.problems.append({0, {}, {}, e.message()});
+    }
+    fillProblems();
+}
+
+void ImportWizard::fillProblems()
+{
     m_tblProblems->setRowCount(int(m_plan.problems.size()));
     for (int i = 0; i < m_plan.problems.size(); ++i) {
         const ImportProblem &p = m_plan.problems.at(i);
@@ -430,11 +473,11 @@ QWizardPage *ImportWizard::buildConfirmPage()
 void ImportWizard::saveChoices() const
 {
     const ImportOptions o = options();
-    QStringList choices = ImportMapping::toChoices(o.mapping, m_table.header);
+    QStringList choices = ImportMapping::toChoices(o.mapping, m_head.header);
     // Headings of earlier files stay for the next file that has them.
     for (const QString &c : m_savedChoices) {
         const auto eq = c.lastIndexOf(QLatin1Char('='));
-        if (!c.startsWith(QLatin1Char('@')) && eq > 0 && !m_table.header.contains(c.left(eq)))
+        if (!c.startsWith(QLatin1Char('@')) && eq > 0 && !m_head.header.contains(c.left(eq)))
             choices << c;
     }
     choices << QStringLiteral("@date-order=%1").arg(int(o.dateOrder))

@@ -38,13 +38,15 @@ public:
     // The contracts the import added (empty until it ran).
     const QList<int> &importedIds() const { return m_importedIds; }
 
-    // Reads the file with the page's choices; false (with the reason on the
-    // page) when it cannot be read.
+    // Reads the first rows of the file with the page's choices; false (with
+    // the reason on the page) when it cannot be read.
     bool readSource();
-    // Plans again with the mapping and options shown, and fills the preview
-    // and the problems.
+    // Plans the first rows again with the mapping and options shown, and
+    // fills the preview.
     void replan();
-    const ImportPlan &plan() const { return m_plan; }
+    // Reads the whole file and plans every row: the counts and problems of
+    // the dry run (a file that cannot be read through is one problem).
+    void dryRun();
 
     void accept() override;
 
@@ -55,6 +57,8 @@ private:
     QWizardPage *buildConfirmPage();
     void browse();
     void fillMapping();
+    void fillPreview(const ImportPlan &preview);
+    void fillProblems();
     ImportOptions options() const;
     void saveChoices() const;
 
@@ -64,9 +68,12 @@ private:
     Dialogs &m_dialogs;
     Prompter &m_prompter;
 
-    SourceTable m_table;
-    QString m_readKey; // the file and choices m_table was read with
-    ImportPlan m_plan;
+    ImportSourceOptions sourceOptions() const;
+
+    SourceTable m_head;  // the first rows, for the preview
+    SourceTable m_table; // every row, read for the dry run
+    QString m_readKey;   // the file and choices m_head was read with
+    ImportPlan m_plan;   // the dry run's
     QList<int> m_importedIds;
     QStringList m_savedChoices;
 

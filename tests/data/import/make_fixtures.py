@@ -74,6 +74,16 @@ ws.append(["Two", None])
 ws.merge_cells("B2:B3")
 wb.save(path("merged.xlsx"))
 
+# Merged cells below the first rows, with rows after them: the merge is
+# written after every row, where a reader of the first rows must find it.
+wb = openpyxl.Workbook()
+ws = wb.active
+ws.append(["Contract Name", "Category"])
+for n in range(1, 7):
+    ws.append(["Row %d" % n, "IT" if n != 3 else None])
+ws.merge_cells("B3:B4")
+wb.save(path("merged-long.xlsx"))
+
 # A formula without a cached value in a mapped column.
 wb = openpyxl.Workbook()
 ws = wb.active
