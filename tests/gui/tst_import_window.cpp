@@ -161,6 +161,48 @@ private slots:
         QVERIFY(createChecked);
     }
 
+    // A long sheet: the mapping page shows only its first rows, read from the
+    // top of the file; the dry run and the import take every row, the last
+    // one's problem included.
+    void previewShowsFirstRowsImportTakesAll()
+    {
+        Window win;
+        const QString big = win.fx.path("big.csv");
+        QFile f(big);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Contract Name,QTY\n");
+        for (int i = 1; i <= 150; ++i)
+            f.write(QStringLiteral("Contract %1,%2\n").arg(i).arg(i == 150 ? "many" : "1").toUtf8());
+        f.close();
+        win.fx.dialogs.openAnswers << big;
+        QString sourceInfo, counts, problemRow;
+        int previewRows = 0;
+        whenWizardShown(win.w, [&](ImportWizard *wizard) {
+            child<QPushButton>(wizard, "btnBrowse")->click();
+            wizard->next();
+            sourceInfo = child<QLabel>(wizard, "lblSourceInfo")->text();
+            previewRows = child<QTableWidget>(wizard, "tblPreview")->rowCount();
+            wizard->next();
+            counts = child<QLabel>(wizard, "lblCounts")->text();
+            problemRow = child<QTableWidget>(wizard, "tblProblems")->item(0, 0)->text();
+            // The last row's quantity mapped away: all 150 come in.
+            wizard->back();
+            auto *qty = child<QComboBox>(wizard, "cmbField1");
+            qty->setCurrentIndex(qty->findData(int(ImportField::Ignore)));
+            wizard->next();
+            wizard->next();
+            wizard->button(QWizard::FinishButton)->click();
+        });
+        win.fx.trigger("menImportContracts");
+        QCOMPARE(sourceInfo,
+                 QString("The first 100 rows (read as utf-8, separated by ,); the dry run reads every "
+                         "row."));
+        QCOMPARE(previewRows, 100);
+        QVERIFY2(counts.startsWith("150 new contracts"), qPrintable(counts));
+        QCOMPARE(problemRow, QString("151"));
+        QCOMPARE(win.count("SELECT COUNT(*) FROM tblContracts"), 152);
+    }
+
     // A file that cannot be read keeps the wizard on its first page with the reason.
     void unreadableFileStaysOnFirstPage()
     {

@@ -200,10 +200,10 @@ bool ImportWizard::readSource()
             : tr("%n row(s) on the sheet \"%1\"", nullptr, rows).arg(m_head.sheet);
     if (!m_head.complete)
         info = m_head.sheetNames.isEmpty()
-                   ? tr("The first %n rows, read as %1, separated by %2; the dry run reads them all.",
+                   ? tr("The first %n rows (read as %1, separated by %2); the dry run reads every row.",
                         nullptr, rows)
                          .arg(m_head.encoding, separatorName)
-                   : tr("The first %n rows on the sheet \"%1\"; the dry run reads them all.", nullptr, rows)
+                   : tr("The first %n rows on the sheet \"%1\"; the dry run reads every row.", nullptr, rows)
                          .arg(m_head.sheet);
     m_lblSourceInfo->setText(info);
     m_readKey = QStringList{file, m_head.sheet, encoding, separator}.join(QChar(0x1F));
