@@ -25,5 +25,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const PctError &e) {
         check(!e.message().isEmpty());
     }
+    try {
+        CsvSource::Options firstRows;
+        firstRows.maxRows = 2;
+        const SourceTable head = CsvSource::read(bytes, firstRows);
+        check(head.rows.size() <= 2 && head.rows.size() == head.rowNumbers.size());
+    } catch (const PctError &e) {
+        check(!e.message().isEmpty());
+    }
     return 0;
 }

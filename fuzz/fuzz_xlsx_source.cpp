@@ -36,5 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const PctError &e) {
         check(!e.message().isEmpty());
     }
+    // The preview's reading of the first rows, which looks for what follows them.
+    try {
+        const SourceTable head = XlsxSource::readFile(path, {}, 2);
+        check(head.rows.size() <= 2 && head.rows.size() == head.rowNumbers.size());
+    } catch (const PctError &e) {
+        check(!e.message().isEmpty());
+    }
     return 0;
 }
