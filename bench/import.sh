@@ -4,7 +4,8 @@
 # checking every row) and the import into an empty register file, with
 # elapsed time and peak memory. Then, when bench_import is built, the
 # import wizard (offscreen): the preview of the first 100 rows and the dry
-# run, into an empty register and into the 100,000-contract one.
+# run, into an empty register and into the 100,000-contract one, and the
+# import through the wizard into an empty register.
 #   goals: preview < 1 s, dry run < 5 s, import < 15 s, peak memory < 500 MB
 #
 # Usage: bench/import.sh [--bin DIR] [--contracts N] [--runs N]
@@ -66,5 +67,10 @@ if [ -x "$bin/bench_import" ]; then
     if [ "$target" = empty ]; then "$cli" create "$work/wizard.pctdb" >/dev/null; else cp "$work/source.pctdb" "$work/wizard.pctdb"; fi
     echo "import wizard, $target register:"
     "$bin/bench_import" "$work/wizard.pctdb" "$work/contracts.csv" "$work/contracts.xlsx" 2>/dev/null
+  done
+  for format in csv xlsx; do
+    rm -f "$work/wizard.pctdb"
+    "$cli" create "$work/wizard.pctdb" >/dev/null
+    "$bin/bench_import" "$work/wizard.pctdb" "$work/contracts.$format" --import 2>/dev/null
   done
 fi

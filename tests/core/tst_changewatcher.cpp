@@ -11,6 +11,7 @@
 
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -146,6 +147,34 @@ private slots:
         const int after = saveContract(*other, "After");
         QCOMPARE(describe(nextReport(spy)),
                  QStringList{QStringLiteral("tblContracts %1 insert by Unix User\\bob").arg(after)});
+    }
+
+    // A look while the file is locked, as during the window's own long write
+    // (an import whose progress lets the watcher's timer run), gives up at
+    // once instead of waiting out the lock wait on the window's thread; the
+    // next look reads what came.
+    void lookAtALockedFileDoesNotWait()
+    {
+        if (TestServer::serverRun())
+            QSKIP("about a file's locks");
+        ChangeWatcher watcher;
+        watcher.setInterval(20);
+        watcher.start(conn());
+        QSignalSpy spy(&watcher, &ChangeWatcher::changed);
+        auto other = otherUser();
+        const int theirs = saveContract(*other, "Their lease");
+        QSqlQuery lock(conn().database());
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        QElapsedTimer looked;
+        looked.start();
+        watcher.check();
+        // The lock wait of a connection is 10 s: a look that waited shows.
+        QVERIFY2(looked.elapsed() < 5000, qPrintable(QString::number(looked.elapsed())));
+        QVERIFY(spy.isEmpty());
+        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+        watcher.check();
+        QCOMPARE(describe(nextReport(spy)),
+                 QStringList{QStringLiteral("tblContracts %1 insert by Unix User\\bob").arg(theirs)});
     }
 
     // A register in a folder nobody may write to is watched without errors,

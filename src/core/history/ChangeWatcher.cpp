@@ -63,6 +63,12 @@ void ChangeWatcher::start(Connection &watched)
         const std::optional<qint64> counter = m_connection.dialect().changeCounter(m_connection.database());
         m_polls = counter.has_value();
         m_counter = counter.value_or(-1);
+        // A look at a file never waits for its lock: the next poll looks
+        // again. Waiting would hold the window for the whole lock wait, and a
+        // long write of the window's own (an import, whose progress lets this
+        // timer run) would wait for its own watcher.
+        if (m_polls)
+            m_connection.setBusyTimeout(0);
         if (!m_polls)
             listen();
     } catch (...) {
