@@ -226,7 +226,11 @@ private slots:
             QSKIP("set PACTORA_SCREENSHOT_DIR to save the windows' pictures");
         QDir().mkpath(folder);
         QVERIFY(Language::install(*qApp, "de"));
-        auto removeTranslators = qScopeGuard([] {
+        // Dates in the user's format too, as start-up sets them.
+        const QLocale before;
+        QLocale::setDefault(Language::localeFor("de"));
+        auto removeTranslators = qScopeGuard([before] {
+            QLocale::setDefault(before);
             for (QTranslator *t : qApp->findChildren<QTranslator *>()) {
                 QCoreApplication::removeTranslator(t);
                 delete t;
