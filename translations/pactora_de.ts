@@ -126,6 +126,29 @@ Möchten Sie die Zugriffskontrolle ausschalten?</translation>
     </message>
 </context>
 <context>
+    <name>AccessRights</name>
+    <message>
+        <source>No Access</source>
+        <translation>Kein Zugriff</translation>
+    </message>
+    <message>
+        <source>Read-Only</source>
+        <translation>Nur Lesen</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Super-User</source>
+        <translation>Super-User</translation>
+    </message>
+    <message>
+        <source>Not Set</source>
+        <translation>Nicht festgelegt</translation>
+    </message>
+</context>
+<context>
     <name>ApplicationMenu</name>
     <message>
         <source>Open Database</source>
