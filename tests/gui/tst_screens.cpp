@@ -263,6 +263,11 @@ private slots:
             QCoreApplication::processEvents();
             const QString prefix = QStringLiteral("%1/de-%2").arg(folder, QLatin1String(skin));
             QVERIFY(w.grab().save(prefix + "-main.png"));
+            // The group rows' captions are the grid's own words too.
+            fx.trigger("menGroupStatus");
+            QCoreApplication::processEvents();
+            QVERIFY(w.grab().save(prefix + "-grouped.png"));
+            fx.trigger("menGroupNone");
             ed.setContractID(1);
             ed.show();
             QVERIFY(QTest::qWaitForWindowExposed(&ed));
