@@ -126,6 +126,29 @@ Möchten Sie die Zugriffskontrolle ausschalten?</translation>
     </message>
 </context>
 <context>
+    <name>AccessRights</name>
+    <message>
+        <source>No Access</source>
+        <translation>Kein Zugriff</translation>
+    </message>
+    <message>
+        <source>Read-Only</source>
+        <translation>Nur Lesen</translation>
+    </message>
+    <message>
+        <source>Change</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Super-User</source>
+        <translation>Super-User</translation>
+    </message>
+    <message>
+        <source>Not Set</source>
+        <translation>Nicht festgelegt</translation>
+    </message>
+</context>
+<context>
     <name>ApplicationMenu</name>
     <message>
         <source>Open Database</source>
@@ -459,6 +482,17 @@ Diese Felder wurden von Ihnen beiden geändert:</translation>
     </message>
 </context>
 <context>
+    <name>ContractGridModel</name>
+    <message>
+        <source>Count : %1</source>
+        <translation>Anzahl: %1</translation>
+    </message>
+    <message>
+        <source>Total : %1</source>
+        <translation>Summe: %1</translation>
+    </message>
+</context>
+<context>
     <name>ContractGroups</name>
     <message>
         <source>(no administrator)</source>
@@ -467,6 +501,10 @@ Diese Felder wurden von Ihnen beiden geändert:</translation>
     <message>
         <source>(no category)</source>
         <translation>(keine Kategorie)</translation>
+    </message>
+    <message>
+        <source>%1 : %2 (%3)</source>
+        <translation>%1: %2 (%3)</translation>
     </message>
 </context>
 <context>
@@ -565,6 +603,25 @@ Diese Felder wurden von Ihnen beiden geändert:</translation>
     <message>
         <source>Default Reminder Time (Days)</source>
         <translation>Standard-Vorlauf der Wiedervorlage (Tage)</translation>
+    </message>
+</context>
+<context>
+    <name>ContractStatus</name>
+    <message>
+        <source>Current</source>
+        <translation>Aktuell</translation>
+    </message>
+    <message>
+        <source>Review</source>
+        <translation>Wiedervorlage</translation>
+    </message>
+    <message>
+        <source>Expired</source>
+        <translation>Abgelaufen</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keiner</translation>
     </message>
 </context>
 <context>
@@ -923,6 +980,53 @@ Das Menü wird leer gezeigt. Die Datei bleibt unverändert, bis Sie im Menü-Edi
     <message>
         <source>Could not open &quot;%1&quot;: no application is set up for this kind of file.</source>
         <translation>„%1“ konnte nicht geöffnet werden: Für diese Dateiart ist keine Anwendung eingerichtet.</translation>
+    </message>
+</context>
+<context>
+    <name>DatePeriod</name>
+    <message>
+        <source>Yesterday</source>
+        <translation>Gestern</translation>
+    </message>
+    <message>
+        <source>Today</source>
+        <translation>Heute</translation>
+    </message>
+    <message>
+        <source>Tomorrow</source>
+        <translation>Morgen</translation>
+    </message>
+    <message>
+        <source>Last Week</source>
+        <translation>Letzte Woche</translation>
+    </message>
+    <message>
+        <source>This Week</source>
+        <translation>Diese Woche</translation>
+    </message>
+    <message>
+        <source>Next Week</source>
+        <translation>Nächste Woche</translation>
+    </message>
+    <message>
+        <source>Last Month</source>
+        <translation>Letzter Monat</translation>
+    </message>
+    <message>
+        <source>This Month</source>
+        <translation>Dieser Monat</translation>
+    </message>
+    <message>
+        <source>Next Month</source>
+        <translation>Nächster Monat</translation>
+    </message>
+    <message>
+        <source>Past</source>
+        <translation>Vergangenheit</translation>
+    </message>
+    <message>
+        <source>Future</source>
+        <translation>Zukunft</translation>
     </message>
 </context>
 <context>
@@ -1841,6 +1945,61 @@ Das Register auf dem Server jetzt öffnen?</translation>
     <message>
         <source>The export was cancelled; no file was written.</source>
         <translation>Der Export wurde abgebrochen; es wurde keine Datei geschrieben.</translation>
+    </message>
+</context>
+<context>
+    <name>GridColumn</name>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Contract Name</source>
+        <translation>Vertragsname</translation>
+    </message>
+    <message>
+        <source>Commencement Date</source>
+        <translation>Vertragsbeginn</translation>
+    </message>
+    <message>
+        <source>Termination Date</source>
+        <translation>Laufzeitende</translation>
+    </message>
+    <message>
+        <source>Administrator Name</source>
+        <translation>Verwalter</translation>
+    </message>
+    <message>
+        <source>QTY</source>
+        <translation>Anzahl</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Serial Number</source>
+        <translation>Seriennummer</translation>
+    </message>
+    <message>
+        <source>Reminder</source>
+        <translation>Wiedervorlage</translation>
+    </message>
+    <message>
+        <source>Reminder Days</source>
+        <translation>Wiedervorlage (Tage)</translation>
+    </message>
+    <message>
+        <source>Administrator Phone</source>
+        <translation>Telefon des Verwalters</translation>
+    </message>
+    <message>
+        <source>Administrator Email</source>
+        <translation>E-Mail des Verwalters</translation>
     </message>
 </context>
 <context>

@@ -226,7 +226,11 @@ private slots:
             QSKIP("set PACTORA_SCREENSHOT_DIR to save the windows' pictures");
         QDir().mkpath(folder);
         QVERIFY(Language::install(*qApp, "de"));
-        auto removeTranslators = qScopeGuard([] {
+        // Dates in the user's format too, as start-up sets them.
+        const QLocale before;
+        QLocale::setDefault(Language::localeFor("de"));
+        auto removeTranslators = qScopeGuard([before] {
+            QLocale::setDefault(before);
             for (QTranslator *t : qApp->findChildren<QTranslator *>()) {
                 QCoreApplication::removeTranslator(t);
                 delete t;
@@ -259,6 +263,11 @@ private slots:
             QCoreApplication::processEvents();
             const QString prefix = QStringLiteral("%1/de-%2").arg(folder, QLatin1String(skin));
             QVERIFY(w.grab().save(prefix + "-main.png"));
+            // The group rows' captions are the grid's own words too.
+            fx.trigger("menGroupStatus");
+            QCoreApplication::processEvents();
+            QVERIFY(w.grab().save(prefix + "-grouped.png"));
+            fx.trigger("menGroupNone");
             ed.setContractID(1);
             ed.show();
             QVERIFY(QTest::qWaitForWindowExposed(&ed));

@@ -4,10 +4,17 @@
 // was started in.
 
 #include "GuiFixture.h"
+#include "RegisterFixture.h"
 #include "core/db/Messages.h"
+#include "core/export/ExportOutput.h"
+#include "core/export/TableWriters.h"
 #include "gui/app/Language.h"
 #include "gui/app/Ribbon.h"
+#include "gui/contracts/ContractGrid.h"
+#include "gui/contracts/ContractGridModel.h"
+#include "gui/contracts/ContractsPage.h"
 
+#include <QBuffer>
 #include <QDirIterator>
 #include <QMenuBar>
 #include <QProcess>
@@ -315,6 +322,95 @@ private slots:
         QCOMPARE(DbMessages::fileDoesNotExist("/tmp/x.pctdb"), "Die Datei „/tmp/x.pctdb“ existiert nicht.");
         // Qt's own texts for the standard dialogs.
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Abbrechen");
+    }
+
+    // The grid speaks German, grouped or not; the same list written out by a
+    // writer keeps the English captions, words and footer.
+    void gridSpeaksGermanItsExportEnglish_data()
+    {
+        QTest::addColumn<QString>("grouping");
+        QTest::addColumn<int>("column"); // of the grid's first row
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("written"); // a line of the text export
+        const int status = ContractColumns::sectionOf(MainColumn::Status);
+        QTest::newRow("status cell") << "None" << status << "Wiedervorlage"
+                                     << "Review Cleaning";
+        QTest::newRow("status group") << "Status" << 0 << "Status: Aktuell (1)"
+                                      << "Status : Current (1)";
+        QTest::newRow("no administrator") << "Administrator" << 0 << "Verwalter: (kein Verwalter) (1)"
+                                          << "Administrator Name : (no administrator) (1)";
+    }
+
+    void gridSpeaksGermanItsExportEnglish()
+    {
+        QFETCH(QString, grouping);
+        QFETCH(int, column);
+        QFETCH(QString, shown);
+        QFETCH(QString, written);
+        QVERIFY(Language::install(*qApp, "de"));
+        GuiFixture fx;
+        const QString reg = fx.createRegister();
+        RegisterFixture::exec(
+            reg,
+            {"INSERT INTO tblAdministrators (ID, AdministratorName) VALUES (1, 'Margaret Hughes')",
+             "INSERT INTO tblContracts (ID, Name, QTY, AdministratorID, TerminationDate, ReviewReminder, "
+             "ReminderDaysBefore) VALUES (1, 'Office lease', 2, 1, '2030-01-01 00:00:00', 1, 30), "
+             "(2, 'Cleaning', 1, NULL, '2024-06-20 00:00:00', 1, 30)"});
+        TfrmMain &w = fx.start(reg);
+        fx.trigger("menGroup" + grouping);
+        ContractGrid *grid = w.contracts().grid();
+        const ContractGridModel &model = *grid->model();
+        const int name = ContractColumns::sectionOf(MainColumn::ContractName);
+        QCOMPARE(model.headerData(name, Qt::Horizontal).toString(), "Vertragsname");
+        QCOMPARE(model.index(0, column).data().toString(), shown);
+        QCOMPARE(grid->footer()->countText(), "Anzahl: 2");
+        QCOMPARE(fx.find<QAction>("menStatusReview")->text(), "Wiedervorlage");
+
+        ExportTable table;
+        table.list = &model.list();
+        table.columns = exportColumns({MainColumn::Status, MainColumn::ContractName});
+        table.groups = &model.groups();
+        QBuffer buffer;
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        ExportOutput out(&buffer);
+        writeTextTable(out, table);
+        // Compared without the padding.
+        QStringList lines;
+        for (const QString &line : QString::fromUtf8(buffer.data()).split(QLatin1Char('\n')))
+            lines << line.simplified();
+        const QString all = lines.join(QLatin1Char('\n'));
+        QCOMPARE(lines.constFirst(), "Status Contract Name");
+        QVERIFY2(lines.contains(written), qPrintable(all));
+        QVERIFY2(lines.contains("Count : 2 Total : 3"), qPrintable(all));
+    }
+
+    // Dates the window formats follow the language it speaks, in the user's
+    // own country's forms when the system speaks it too.
+    void localeFollowsTheLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("system");
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("German on English") << "de"
+                                           << "en_US"
+                                           << "de_DE";
+        QTest::newRow("German on Austrian") << "de"
+                                            << "de_AT"
+                                            << "de_AT";
+        QTest::newRow("English on German") << "en"
+                                           << "de_DE"
+                                           << "en_US";
+        QTest::newRow("English on British") << "en"
+                                            << "en_GB"
+                                            << "en_GB";
+    }
+
+    void localeFollowsTheLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, system);
+        QFETCH(QString, locale);
+        QCOMPARE(Language::localeFor(language, QLocale(system)).name(), locale);
     }
 
     void englishNeedsNoTranslation()

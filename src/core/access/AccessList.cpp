@@ -5,20 +5,33 @@
 #include "core/db/Transaction.h"
 #include "core/history/History.h"
 
+#include <QCoreApplication>
+
+namespace {
+
+// By code 0..3, then "Not Set" for any other. Marked for the window's
+// translation; the names themselves stay English.
+constexpr const char *rightsNames[] = {
+    QT_TRANSLATE_NOOP("AccessRights", "No Access"), QT_TRANSLATE_NOOP("AccessRights", "Read-Only"),
+    QT_TRANSLATE_NOOP("AccessRights", "Change"),    QT_TRANSLATE_NOOP("AccessRights", "Super-User"),
+    QT_TRANSLATE_NOOP("AccessRights", "Not Set"),
+};
+
+const char *rightsNameOf(int code)
+{
+    return rightsNames[code >= NoAccess && code <= SuperUser ? code : 4];
+}
+
+} // namespace
+
 QString AccessRightsName(int code)
 {
-    switch (code) {
-    case NoAccess:
-        return QStringLiteral("No Access");
-    case ReadOnly:
-        return QStringLiteral("Read-Only");
-    case Change:
-        return QStringLiteral("Change");
-    case SuperUser:
-        return QStringLiteral("Super-User");
-    default:
-        return QStringLiteral("Not Set");
-    }
+    return QLatin1String(rightsNameOf(code));
+}
+
+QString translatedRightsName(int code)
+{
+    return QCoreApplication::translate("AccessRights", rightsNameOf(code));
 }
 
 bool SameSID(const QString &a, const QString &b)

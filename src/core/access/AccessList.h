@@ -18,6 +18,9 @@ enum AccessRightsCode : quint8
 };
 
 QString AccessRightsName(int code);
+// The name as the window shows it, in the language it speaks; the history,
+// the messages and the command line keep AccessRightsName.
+QString translatedRightsName(int code);
 
 // One row of tblAccessControl: the SID exactly as stored, the rights as an integer.
 struct AccessEntry

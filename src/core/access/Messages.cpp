@@ -63,8 +63,8 @@ QString notListed(const QString &sid)
 QString rightsStatus(int code, ReadOnlyCause cause)
 {
     if (cause == ReadOnlyCause::None)
-        return AccessRightsName(code);
-    return AccessRightsName(code) + QStringLiteral(" (") + DbMessages::readOnlyCauseText(cause) +
+        return translatedRightsName(code);
+    return translatedRightsName(code) + QStringLiteral(" (") + DbMessages::readOnlyCauseText(cause) +
            QLatin1Char(')');
 }
 

@@ -22,7 +22,8 @@ QString ownEntry();
 QString addWhileOff();
 QString notListed(const QString &sid);
 
-// The rights as the status bar shows them: "Read-Only (file not writable)".
+// The rights as the status bar shows them, in the window's language:
+// "Read-Only (file not writable)".
 QString rightsStatus(int code, ReadOnlyCause cause);
 
 } // namespace AccessMessages

@@ -3,6 +3,8 @@
 #include "core/contracts/ContractSnapshot.h"
 #include "core/dates/DateText.h"
 
+#include <QCoreApplication>
+
 namespace ContractColumns {
 
 namespace {
@@ -12,28 +14,34 @@ using LF = ListField;
 using K = CellKind;
 
 // The keys are the stored format and differ from both the captions and the
-// field names on purpose.
+// field names on purpose. The captions of the columns a user sees are marked
+// for the window's translation; those loaded but never shown are not.
 constexpr Info infos[count] = {
-    {"Status", MC::Status, std::nullopt, K::Status, 80, 80, false, "Status", "Status", true},
-    {"ID", MC::ID, LF::ContractID, K::Number, 35, 0, false, "ID", "ID", false},
-    {"Contract Name", MC::ContractName, LF::Name, K::Text, 150, 150, false, "ContractName", "", true},
-    {"Commencement Date", MC::CommencementDate, LF::CommencementDate, K::Date, 120, 120, false,
-     "CommencementDate", "Commencement Date", true},
-    {"Termination Date", MC::TerminationDate, LF::TerminationDate, K::Date, 0, 120, false, "TerminationDate",
-     "Termination Date", true},
-    {"Administrator Name", MC::AdministratorName, LF::AdministratorName, K::Text, 120, 120, false,
-     "AdministratorName", "Administrator Name", true},
-    {"QTY", MC::QTY, LF::QTY, K::Number, 40, 40, false, "QTY", "QTY", true},
-    {"Category", MC::Category, LF::Category, K::Text, 120, 120, false, "Category", "Category", true},
-    {"Serial Number", MC::Serial, LF::Serial, K::Text, 0, 80, false, "Serial", "Serial", true},
-    {"Reminder", MC::ReminderEnabled, LF::ReviewReminder, K::Boolean, 74, 60, false, "ReminderEnabled",
-     "Reminder Enabled", true},
-    {"Reminder Days", MC::ReminderDays, LF::ReminderDaysBefore, K::Number, 0, 90, false, "ReminderDays",
-     "Reminder Days", true},
-    {"Administrator Phone", MC::AdminPhone, LF::AdministratorPhone, K::Text, 0, 120, false, "AdminPhone",
-     "Administrator Phone", false},
-    {"Administrator Email", MC::AdminEmail, LF::AdministratorEmail, K::Text, 0, 120, false, "AdminEmail",
-     "Administrator Email", false},
+    {QT_TRANSLATE_NOOP("GridColumn", "Status"), MC::Status, std::nullopt, K::Status, 80, 80, false, "Status",
+     "Status", true},
+    {QT_TRANSLATE_NOOP("GridColumn", "ID"), MC::ID, LF::ContractID, K::Number, 35, 0, false, "ID", "ID",
+     false},
+    {QT_TRANSLATE_NOOP("GridColumn", "Contract Name"), MC::ContractName, LF::Name, K::Text, 150, 150, false,
+     "ContractName", "", true},
+    {QT_TRANSLATE_NOOP("GridColumn", "Commencement Date"), MC::CommencementDate, LF::CommencementDate,
+     K::Date, 120, 120, false, "CommencementDate", "Commencement Date", true},
+    {QT_TRANSLATE_NOOP("GridColumn", "Termination Date"), MC::TerminationDate, LF::TerminationDate, K::Date,
+     0, 120, false, "TerminationDate", "Termination Date", true},
+    {QT_TRANSLATE_NOOP("GridColumn", "Administrator Name"), MC::AdministratorName, LF::AdministratorName,
+     K::Text, 120, 120, false, "AdministratorName", "Administrator Name", true},
+    {QT_TRANSLATE_NOOP("GridColumn", "QTY"), MC::QTY, LF::QTY, K::Number, 40, 40, false, "QTY", "QTY", true},
+    {QT_TRANSLATE_NOOP("GridColumn", "Category"), MC::Category, LF::Category, K::Text, 120, 120, false,
+     "Category", "Category", true},
+    {QT_TRANSLATE_NOOP("GridColumn", "Serial Number"), MC::Serial, LF::Serial, K::Text, 0, 80, false,
+     "Serial", "Serial", true},
+    {QT_TRANSLATE_NOOP("GridColumn", "Reminder"), MC::ReminderEnabled, LF::ReviewReminder, K::Boolean, 74, 60,
+     false, "ReminderEnabled", "Reminder Enabled", true},
+    {QT_TRANSLATE_NOOP("GridColumn", "Reminder Days"), MC::ReminderDays, LF::ReminderDaysBefore, K::Number, 0,
+     90, false, "ReminderDays", "Reminder Days", true},
+    {QT_TRANSLATE_NOOP("GridColumn", "Administrator Phone"), MC::AdminPhone, LF::AdministratorPhone, K::Text,
+     0, 120, false, "AdminPhone", "Administrator Phone", false},
+    {QT_TRANSLATE_NOOP("GridColumn", "Administrator Email"), MC::AdminEmail, LF::AdministratorEmail, K::Text,
+     0, 120, false, "AdminEmail", "Administrator Email", false},
     {"Administrator Mobile", std::nullopt, LF::AdministratorMobilePhone, K::Text, 0, 0, true,
      "AdministratorMobilePhone", "", false},
     {"Active", std::nullopt, LF::Active, K::Boolean, 0, 0, true, "Active", "", false},
@@ -73,6 +81,11 @@ const Index &index()
 }
 
 } // namespace
+
+QString Info::translatedCaption() const
+{
+    return QCoreApplication::translate("GridColumn", caption);
+}
 
 const Info &info(int section)
 {

@@ -42,6 +42,9 @@ struct Info
     bool defaultVisible;        // shown when nothing is stored
 
     QString captionText() const { return QLatin1String(caption); }
+    // The caption as the window shows it, in the language it speaks; the
+    // writers and the command line keep captionText.
+    QString translatedCaption() const;
     QString keyText() const { return QLatin1String(key); }
     // Numbers are right-aligned, everything else left.
     Qt::Alignment alignment() const

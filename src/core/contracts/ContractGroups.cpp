@@ -115,15 +115,33 @@ int ContractGroups::groupOfSlot(int slot) const
 
 QString ContractGroups::text(int g) const
 {
+    return caption(g, false);
+}
+
+QString ContractGroups::translatedText(int g) const
+{
+    return caption(g, true);
+}
+
+QString ContractGroups::caption(int g, bool translated) const
+{
+    const auto say = [translated](const char *source) {
+        return translated ? QCoreApplication::translate("ContractGroups", source)
+                          : QString::fromLatin1(source);
+    };
     const Group &group = m_groups[size_t(g)];
-    const MainColumn column = m_by == GroupBy::Status          ? MainColumn::Status
-                              : m_by == GroupBy::Administrator ? MainColumn::AdministratorName
-                                                               : MainColumn::Category;
+    const ContractColumns::Info &column =
+        *ContractColumns::of(m_by == GroupBy::Status          ? MainColumn::Status
+                             : m_by == GroupBy::Administrator ? MainColumn::AdministratorName
+                                                              : MainColumn::Category);
     // Contracts without the value are a group of their own, named as such.
-    const QString key = !group.key.isEmpty() ? group.key
-                        : m_by == GroupBy::Administrator
-                            ? QCoreApplication::translate("ContractGroups", "(no administrator)")
-                            : QCoreApplication::translate("ContractGroups", "(no category)");
-    return ContractColumns::of(column)->captionText() + QStringLiteral(" : ") + key + QStringLiteral(" (") +
-           QString::number(group.size()) + QLatin1Char(')');
+    QString key = group.key;
+    if (m_by == GroupBy::Status && translated)
+        key = translatedStatusWord(group.status);
+    else if (key.isEmpty())
+        key = say(m_by == GroupBy::Administrator ? QT_TRANSLATE_NOOP("ContractGroups", "(no administrator)")
+                                                 : QT_TRANSLATE_NOOP("ContractGroups", "(no category)"));
+    return say(QT_TRANSLATE_NOOP("ContractGroups", "%1 : %2 (%3)"))
+        .arg(translated ? column.translatedCaption() : column.captionText(), key,
+             QString::number(group.size()));
 }

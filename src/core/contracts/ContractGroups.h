@@ -37,10 +37,14 @@ public:
     int slotOf(int position) const { return m_memberSlot[size_t(position)]; }
     // The group holding a members() slot.
     int groupOfSlot(int slot) const;
-    // The group row's caption: "Status : Current (3)".
+    // The group row's caption as the writers put it: "Status : Current (3)".
     QString text(int g) const;
+    // The same in the window's language, for the grid.
+    QString translatedText(int g) const;
 
 private:
+    QString caption(int g, bool translated) const;
+
     GroupBy m_by = GroupBy::None;
     std::vector<Group> m_groups;
     std::vector<int> m_members;

@@ -750,7 +750,7 @@ std::optional<QString> ProposeTermination(const QString &commencementText, const
 QString editorStatusLabel(ContractStatus status)
 {
     // The grid's word, except that the editor spells out a missing status.
-    return status == ContractStatus::None ? ContractMessages::noStatus() : contractStatusWord(status);
+    return status == ContractStatus::None ? ContractMessages::noStatus() : translatedStatusWord(status);
 }
 
 quint32 editorStatusColor(ContractStatus status)

@@ -3,19 +3,36 @@
 #include "core/dates/DayNumber.h"
 #include "core/platform/Clock.h"
 
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace {
+
+// By code; anything outside 0..3 reads as None. Marked for the window's
+// translation; the words themselves stay English.
+constexpr const char *statusWords[] = {
+    QT_TRANSLATE_NOOP("ContractStatus", "Current"),
+    QT_TRANSLATE_NOOP("ContractStatus", "Review"),
+    QT_TRANSLATE_NOOP("ContractStatus", "Expired"),
+    QT_TRANSLATE_NOOP("ContractStatus", "None"),
+};
+
+const char *statusWordOf(ContractStatus status)
+{
+    return statusWords[std::min(int(status), 3)];
+}
+
+} // namespace
+
 QString contractStatusWord(ContractStatus status)
 {
-    switch (status) {
-    case ContractStatus::Current:
-        return QStringLiteral("Current");
-    case ContractStatus::Review:
-        return QStringLiteral("Review");
-    case ContractStatus::Expired:
-        return QStringLiteral("Expired");
-    case ContractStatus::None:
-        break;
-    }
-    return QStringLiteral("None");
+    return QLatin1String(statusWordOf(status));
+}
+
+QString translatedStatusWord(ContractStatus status)
+{
+    return QCoreApplication::translate("ContractStatus", statusWordOf(status));
 }
 
 quint32 contractStatusColor(ContractStatus status)

@@ -20,6 +20,9 @@ enum class ContractStatus : quint8
 // Word and text colour (0xRRGGBB) of a status in the contract list. Codes
 // outside 0..3 show like None.
 QString contractStatusWord(ContractStatus status);
+// The word as the window shows it, in the language it speaks; exports, files
+// and the command line keep contractStatusWord.
+QString translatedStatusWord(ContractStatus status);
 quint32 contractStatusColor(ContractStatus status);
 // The status for a stored or computed code; anything but 0..2 is None.
 ContractStatus contractStatusFromCode(int code);

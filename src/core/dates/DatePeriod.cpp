@@ -2,6 +2,8 @@
 
 #include "core/dates/DayNumber.h"
 
+#include <QCoreApplication>
+
 #include <limits>
 
 namespace {
@@ -22,27 +24,27 @@ QString datePeriodCaption(DatePeriod period)
 {
     switch (period) {
     case DatePeriod::Yesterday:
-        return QStringLiteral("Yesterday");
+        return QCoreApplication::translate("DatePeriod", "Yesterday");
     case DatePeriod::Today:
-        return QStringLiteral("Today");
+        return QCoreApplication::translate("DatePeriod", "Today");
     case DatePeriod::Tomorrow:
-        return QStringLiteral("Tomorrow");
+        return QCoreApplication::translate("DatePeriod", "Tomorrow");
     case DatePeriod::LastWeek:
-        return QStringLiteral("Last Week");
+        return QCoreApplication::translate("DatePeriod", "Last Week");
     case DatePeriod::ThisWeek:
-        return QStringLiteral("This Week");
+        return QCoreApplication::translate("DatePeriod", "This Week");
     case DatePeriod::NextWeek:
-        return QStringLiteral("Next Week");
+        return QCoreApplication::translate("DatePeriod", "Next Week");
     case DatePeriod::LastMonth:
-        return QStringLiteral("Last Month");
+        return QCoreApplication::translate("DatePeriod", "Last Month");
     case DatePeriod::ThisMonth:
-        return QStringLiteral("This Month");
+        return QCoreApplication::translate("DatePeriod", "This Month");
     case DatePeriod::NextMonth:
-        return QStringLiteral("Next Month");
+        return QCoreApplication::translate("DatePeriod", "Next Month");
     case DatePeriod::Past:
-        return QStringLiteral("Past");
+        return QCoreApplication::translate("DatePeriod", "Past");
     case DatePeriod::Future:
-        return QStringLiteral("Future");
+        return QCoreApplication::translate("DatePeriod", "Future");
     }
     return {};
 }

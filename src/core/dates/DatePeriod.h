@@ -24,6 +24,7 @@ enum class DatePeriod : quint8
 };
 constexpr int datePeriodCount = 11;
 
+// The period's name in the header filter, in the window's language.
 QString datePeriodCaption(DatePeriod period);
 
 // Half-open range [from, to) of list date-times (milliseconds since

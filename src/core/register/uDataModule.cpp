@@ -425,7 +425,7 @@ QString TfrmDataModule::CurrentRightsName()
 {
     if (CurrentRights() == RightsNotComputed)
         ComputeAccessRights();
-    return AccessRightsName(CurrentRights());
+    return translatedRightsName(CurrentRights());
 }
 
 quint8 TfrmDataModule::ComputeAccessRights()

@@ -74,6 +74,7 @@ public:
     // when it is not): SQLite must write the file and its journal beside it.
     ::ReadOnlyCause ReadOnlyCause() const { return m_connection.readOnlyCause(); }
     static ::ReadOnlyCause readOnlyCauseOf(const QString &path);
+    // The current user's rights by name, in the window's language.
     QString CurrentRightsName();
     // Reads the access-control list, announces the user's rights and keeps them.
     quint8 ComputeAccessRights();

@@ -72,4 +72,10 @@ bool install(QCoreApplication &app, const QString &language)
     return true;
 }
 
+QLocale localeFor(const QString &language, const QLocale &system)
+{
+    const QLocale wanted(language);
+    return system.language() == wanted.language() ? system : wanted;
+}
+
 } // namespace Language

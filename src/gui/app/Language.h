@@ -25,4 +25,9 @@ QString choose(const QString &commandLine, const QString &preference,
 // translation for it: the window stays English.
 bool install(QCoreApplication &app, const QString &language);
 
+// The locale the window shows dates and numbers in while it speaks
+// `language`: the system's own when it is of that language (its country's
+// forms stay, "de_AT" for an Austrian), else the language's main one.
+QLocale localeFor(const QString &language, const QLocale &system = QLocale::system());
+
 } // namespace Language

@@ -188,9 +188,12 @@ int RunPactora(PactoraApplication &app, const QStringList &arguments,
     // After the command line, which stays English like pactora-cli's.
     const QString language =
         Language::choose(parser.value(DesktopOptions::language()), registry.ReadLanguage());
-    if (!Language::install(app, language) && language != QLatin1String("en"))
+    const bool translated = Language::install(app, language);
+    if (!translated && language != QLatin1String("en"))
         std::fprintf(stderr, "pactora: no translation for \"%s\"; the window speaks English\n",
                      qPrintable(language));
+    // Dates the window shows in the user's format follow the language it speaks.
+    QLocale::setDefault(Language::localeFor(translated ? language : QStringLiteral("en")));
     IconSet::setPreferBundled(registry.ReadOwnIcons());
     DesktopShell shell;
     WidgetDialogs dialogs(shell);

@@ -178,20 +178,20 @@ void ContractGrid::fitColumns()
         if (info.alwaysHidden)
             continue;
         // Room for the sort mark and the filter button beside the caption.
-        int width = headerMetrics.horizontalAdvance(info.captionText()) + 34;
+        int width = headerMetrics.horizontalAdvance(info.translatedCaption()) + 34;
         if (info.field == ListField::ReviewReminder) {
             width = std::max(width, 40);
         } else {
             for (int p = 0; p < rows; ++p) {
                 const int row = l.shownRows()[size_t(p)];
-                const QString text = cellText(contractCell(l, row, info));
+                const QString text = ContractGridModel::shownText(contractCell(l, row, info));
                 width = std::max(width, cellFont.horizontalAdvance(text) + (info.field ? 12 : 34));
             }
         }
         if (info.column == MainColumn::QTY)
-            width = std::max(width, cellFont.horizontalAdvance(l.totalFooter()) + 12);
+            width = std::max(width, cellFont.horizontalAdvance(m_model->totalFooter()) + 12);
         if (info.column == MainColumn::ContractName)
-            width = std::max(width, cellFont.horizontalAdvance(l.countFooter()) + 12);
+            width = std::max(width, cellFont.horizontalAdvance(m_model->countFooter()) + 12);
         width = std::max({width, info.width, info.minimumWidth});
         header->resizeSection(s, width);
     }
@@ -313,8 +313,7 @@ bool ContractGrid::cardsVisible() const
 
 void ContractGrid::updateFooter()
 {
-    const ContractList &l = m_model->list();
-    m_footer->setTexts(l.countFooter(), l.totalFooter());
+    m_footer->setTexts(m_model->countFooter(), m_model->totalFooter());
 }
 
 void ContractGrid::updateCards()

@@ -149,7 +149,24 @@ void ContractGridModel::buildGroups()
 
 QString ContractGridModel::groupText(int group) const
 {
-    return m_groups.text(group);
+    return m_groups.translatedText(group);
+}
+
+QString ContractGridModel::countFooter() const
+{
+    return tr("Count : %1").arg(m_list.shownCount());
+}
+
+QString ContractGridModel::totalFooter() const
+{
+    return tr("Total : %1").arg(m_list.shownQtyTotal());
+}
+
+QString ContractGridModel::shownText(const ContractCell &cell)
+{
+    if (cell.kind == CellKind::Status && !cell.null)
+        return translatedStatusWord(cell.status());
+    return cellText(cell);
 }
 
 QModelIndex ContractGridModel::index(int row, int column, const QModelIndex &parent) const
@@ -260,7 +277,7 @@ QVariant ContractGridModel::cellData(int position, int section, int role) const
         // The reminder shows as a check mark only.
         if (info.column == MainColumn::ReminderEnabled)
             return {};
-        return cellText(contractCell(m_list, row, info));
+        return shownText(contractCell(m_list, row, info));
     case Qt::CheckStateRole:
         if (info.column == MainColumn::ReminderEnabled) {
             const ContractCell cell = contractCell(m_list, row, info);
@@ -317,7 +334,7 @@ QVariant ContractGridModel::headerData(int section, Qt::Orientation orientation,
     if (orientation != Qt::Horizontal || section < 0 || section >= GridColumn::count)
         return {};
     if (role == Qt::DisplayRole)
-        return GridColumn::info(section).captionText();
+        return GridColumn::info(section).translatedCaption();
     return {};
 }
 

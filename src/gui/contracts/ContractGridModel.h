@@ -73,6 +73,13 @@ public:
     // The contract row at a shown position (column 0).
     QModelIndex indexOfShown(int position) const;
     QString groupText(int group) const;
+    // The footer's texts under "Contract Name" and "QTY", in the window's
+    // language; the exports write the list's own English ones.
+    QString countFooter() const;
+    QString totalFooter() const;
+    // A cell's text as the grid shows it: the list's text form, with the
+    // status word in the window's language.
+    static QString shownText(const ContractCell &cell);
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;

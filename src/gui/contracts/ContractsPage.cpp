@@ -337,8 +337,9 @@ void ContractsPage::buildStatusDropDown(RibbonGroup *view)
         const bool all = choice == StatusChoice::All;
         const QString word = all ? QStringLiteral("All") : contractStatusWord(ContractStatus(choice));
         QAction *entry = shell.command(
-            all ? tr("All") : word, QStringLiteral("menStatus") + word,
-            [this, choice] { ChooseStatus(choice); }, statusChoiceIcon(choice));
+            all ? tr("All") : translatedStatusWord(ContractStatus(choice)),
+            QStringLiteral("menStatus") + word, [this, choice] { ChooseStatus(choice); },
+            statusChoiceIcon(choice));
         entry->setCheckable(true);
         entry->setData(choice);
         boldWhenChecked(entry);
@@ -447,8 +448,7 @@ void ContractsPage::buildColumnChooser(QMenu *chooser, const QString &entryPrefi
         order.swapItemsAt(0, 1);
     for (MainColumn column : order) {
         // Named as the column's caption in the grid.
-        QAction *entry =
-            chooser->addAction(QString::fromLatin1(GridColumn::info(GridColumn::sectionOf(column)).caption));
+        QAction *entry = chooser->addAction(GridColumn::of(column)->translatedCaption());
         entry->setObjectName(entryPrefix + GridColumn::of(column)->keyText());
         entry->setCheckable(true);
         entry->setData(int(column));

@@ -320,7 +320,7 @@ void AttentionPanel::fill()
         else if (item.mark && item.mark->snoozedUntil)
             marked = tr("Snoozed to %1 by %2").arg(dayText(*item.mark->snoozedUntil), item.mark->markedBy);
         auto *row = new QTreeWidgetItem(
-            m_view, {item.contract.name.simplified(), contractStatusWord(item.status),
+            m_view, {item.contract.name.simplified(), translatedStatusWord(item.status),
                      dayText(*item.contract.termination), QString::number(item.daysLeft), marked});
         row->setData(0, Qt::UserRole, item.contract.id);
         row->setTextAlignment(DaysColumn, Qt::AlignRight | Qt::AlignVCenter);

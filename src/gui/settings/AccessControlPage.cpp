@@ -273,7 +273,7 @@ QTreeWidgetItem *AccessControlPage::addRow(const QString &domain, const QString 
 
 void AccessControlPage::showRights(QTreeWidgetItem *row, int code)
 {
-    row->setText(AccessColumn, AccessRightsName(code & 0xFF));
+    row->setText(AccessColumn, translatedRightsName(code & 0xFF));
     row->setData(AccessColumn, Qt::UserRole, code);
 }
 
