@@ -2451,6 +2451,20 @@ Die Zeilen werden gemeinsam gespeichert: Schlägt etwas fehl oder brechen Sie ab
         <source>%1 of %2</source>
         <translation>%1 von %2</translation>
     </message>
+    <message numerus="yes">
+        <source>The first %n rows (read as %1, separated by %2); the dry run reads every row.</source>
+        <translation>
+            <numerusform>%n Zeile vom Anfang (gelesen als %1, getrennt durch %2); der Probelauf liest jede Zeile.</numerusform>
+            <numerusform>Die ersten %n Zeilen (gelesen als %1, getrennt durch %2); der Probelauf liest jede Zeile.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The first %n rows on the sheet &quot;%1&quot;; the dry run reads every row.</source>
+        <translation>
+            <numerusform>%n Zeile vom Anfang des Tabellenblatts „%1“; der Probelauf liest jede Zeile.</numerusform>
+            <numerusform>Die ersten %n Zeilen auf dem Tabellenblatt „%1“; der Probelauf liest jede Zeile.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>LanguageCommands</name>
