@@ -71,6 +71,36 @@ private slots:
         }
     }
 
+    // The window at start-up sizes its ribbon before it is on screen, and
+    // the user widens and narrows it: at every width each caption is shown
+    // whole or its group shows icons only, never a caption cut short; a
+    // window wide enough shows every caption.
+    void ribbonCutsNoCaption()
+    {
+        GuiFixture fx;
+        TfrmMain &w = fx.start(fx.createRegister());
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (const int width : {0, 1366, 1024, 1200, 2400, 800}) {
+            if (width > 0)
+                w.resize(width, 700);
+            QCoreApplication::processEvents();
+            const QWidget *page = w.ribbon()->page(w.ribbon()->currentTab());
+            int iconsOnly = 0;
+            for (const QToolButton *button : page->findChildren<QToolButton *>()) {
+                iconsOnly += button->toolButtonStyle() == Qt::ToolButtonIconOnly ? 1 : 0;
+                QVERIFY2(button->toolButtonStyle() == Qt::ToolButtonIconOnly ||
+                             button->width() >= button->sizeHint().width(),
+                         qPrintable(QStringLiteral("%1: %2 of %3 pixels in a window %4 wide")
+                                        .arg(button->text())
+                                        .arg(button->width())
+                                        .arg(button->sizeHint().width())
+                                        .arg(w.width())));
+            }
+            if (width == 2400)
+                QCOMPARE(iconsOnly, 0);
+        }
+    }
+
     void failedOpenKeepsTheOpenRegisterAndStaysOutOfTheList()
     {
         GuiFixture fx;

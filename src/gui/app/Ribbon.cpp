@@ -46,6 +46,22 @@ RibbonGroup QToolButton:disabled { color: #8A9BB0; }
 RibbonGroup QToolButton::menu-indicator { image: none; width: 0px; }
 )";
 
+// Forgets the sizes a layout, its nested layouts and the groups in it
+// remember: they keep the size hints of the buttons' former style until
+// they are laid out again, which would measure the page at its old width.
+void forgetSizes(QLayout *layout)
+{
+    for (int i = 0; QLayoutItem *item = layout->itemAt(i); ++i) {
+        if (QLayout *nested = item->layout()) {
+            forgetSizes(nested);
+        } else if (QWidget *widget = item->widget(); widget && widget->layout()) {
+            forgetSizes(widget->layout());
+            widget->updateGeometry(); // the item keeps the widget's size hint too
+        }
+    }
+    layout->invalidate();
+}
+
 } // namespace
 
 RibbonGroup::RibbonGroup(const QString &caption, QWidget *parent) : QFrame(parent), m_caption(caption)
@@ -342,6 +358,33 @@ void Ribbon::setMinimized(bool minimized)
     setFixedHeight(minimized ? tabRowHeight + 2 : ribbonHeight);
 }
 
+void Ribbon::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    fitSoon();
+}
+
+void Ribbon::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        fitSoon();
+}
+
+void Ribbon::fitSoon()
+{
+    // The buttons' sizes are only true once they are shown with their style:
+    // measured before the window is on screen, they come out too narrow and
+    // the captions would be cut short instead of the ribbon going compact.
+    if (m_fitQueued)
+        return;
+    m_fitQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_fitQueued = false;
+        fitPage(m_tabs->currentIndex());
+    });
+}
+
 void Ribbon::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -354,16 +397,18 @@ void Ribbon::fitPage(int tab)
     if (!p)
         return;
     const QList<RibbonGroup *> groups = p->findChildren<RibbonGroup *>(QString(), Qt::FindDirectChildrenOnly);
-    auto layOut = [&](bool compact) {
-        for (RibbonGroup *group : groups) {
-            group->setCompact(compact);
-            group->layout()->invalidate();
-        }
-        p->layout()->invalidate();
+    const auto width = [p] {
+        forgetSizes(p->layout());
+        return p->layout()->sizeHint().width();
     };
-    layOut(false);
-    if (p->layout()->sizeHint().width() > m_pages->contentsRect().width())
-        layOut(true);
+    for (RibbonGroup *group : groups)
+        group->setCompact(false);
+    // Too narrow for every caption: groups show icons only from the last one
+    // on, so the first group's commands, the most used, keep their captions
+    // longest.
+    const int room = m_pages->contentsRect().width();
+    for (qsizetype i = groups.size() - 1; i >= 0 && width() > room; --i)
+        groups.at(i)->setCompact(true);
     // Lay the buttons out now, at the sizes of the style they ended with.
     for (RibbonGroup *group : groups)
         group->layout()->activate();

@@ -92,9 +92,12 @@ signals:
 protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void fitPage(int tab);
+    void fitSoon();
 
     QToolButton *m_appButton;
     QTabBar *m_tabs;
@@ -102,4 +105,5 @@ private:
     QList<QHBoxLayout *> m_pageLayouts;
     QString m_scheme;
     bool m_minimized = false;
+    bool m_fitQueued = false;
 };
