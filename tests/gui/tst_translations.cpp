@@ -334,11 +334,14 @@ private slots:
         QTest::addColumn<QString>("written"); // a line of the text export
         const int status = ContractColumns::sectionOf(MainColumn::Status);
         QTest::newRow("status cell") << "None" << status << "Wiedervorlage"
-                                     << "Review Cleaning";
+                                     << "Review Cleaning 2024-06-20";
         QTest::newRow("status group") << "Status" << 0 << "Status: Aktuell (1)"
                                       << "Status : Current (1)";
         QTest::newRow("no administrator") << "Administrator" << 0 << "Verwalter: (kein Verwalter) (1)"
                                           << "Administrator Name : (no administrator) (1)";
+        QTest::newRow("date cell") << "None" << ContractColumns::sectionOf(MainColumn::TerminationDate)
+                                   << "20.06.2024"
+                                   << "Review Cleaning 2024-06-20";
     }
 
     void gridSpeaksGermanItsExportEnglish()
@@ -348,6 +351,10 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, written);
         QVERIFY(Language::install(*qApp, "de"));
+        // As start-up does for the language chosen.
+        const QLocale before;
+        QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
         GuiFixture fx;
         const QString reg = fx.createRegister();
         RegisterFixture::exec(
@@ -368,7 +375,8 @@ private slots:
 
         ExportTable table;
         table.list = &model.list();
-        table.columns = exportColumns({MainColumn::Status, MainColumn::ContractName});
+        table.columns =
+            exportColumns({MainColumn::Status, MainColumn::ContractName, MainColumn::TerminationDate});
         table.groups = &model.groups();
         QBuffer buffer;
         QVERIFY(buffer.open(QIODevice::WriteOnly));
@@ -379,7 +387,7 @@ private slots:
         for (const QString &line : QString::fromUtf8(buffer.data()).split(QLatin1Char('\n')))
             lines << line.simplified();
         const QString all = lines.join(QLatin1Char('\n'));
-        QCOMPARE(lines.constFirst(), "Status Contract Name");
+        QCOMPARE(lines.constFirst(), "Status Contract Name Termination Date");
         QVERIFY2(lines.contains(written), qPrintable(all));
         QVERIFY2(lines.contains("Count : 2 Total : 3"), qPrintable(all));
     }

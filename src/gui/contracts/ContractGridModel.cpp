@@ -1,6 +1,7 @@
 #include "gui/contracts/ContractGridModel.h"
 
 #include "core/contracts/Collation.h"
+#include "core/dates/DayNumber.h"
 #include "gui/app/Contrast.h"
 #include "gui/contracts/GridIcons.h"
 
@@ -8,10 +9,34 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QLocale>
 #include <QMimeData>
 #include <QSize>
 
 #include <algorithm>
+
+namespace {
+
+// How the window's language writes a date, with the year in four digits;
+// empty for English, whose window keeps the register's own "yyyy-MM-dd".
+const QString &shownDateFormat()
+{
+    static QString localeName = QStringLiteral("-");
+    static QString format;
+    const QLocale locale;
+    if (locale.name() != localeName) {
+        localeName = locale.name();
+        format.clear();
+        if (locale.language() != QLocale::English && locale.language() != QLocale::C) {
+            format = locale.dateFormat(QLocale::ShortFormat);
+            if (!format.contains(QLatin1String("yyyy")))
+                format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+        }
+    }
+    return format;
+}
+
+} // namespace
 
 ContractGridModel::ContractGridModel(QObject *parent) : QAbstractItemModel(parent), m_collator(NameCollator())
 {
@@ -166,6 +191,13 @@ QString ContractGridModel::shownText(const ContractCell &cell)
 {
     if (cell.kind == CellKind::Status && !cell.null)
         return translatedStatusWord(cell.status());
+    if (cell.kind == CellKind::Date && !cell.null && !shownDateFormat().isEmpty()) {
+        const QDateTime when = DayNumber::dateTimeFromMsecs(cell.number);
+        QString text = QLocale().toString(when.date(), shownDateFormat());
+        if (when.time() != QTime(0, 0))
+            text += QLatin1Char(' ') + QLocale().toString(when.time(), QLocale::ShortFormat);
+        return text;
+    }
     return cellText(cell);
 }
 
