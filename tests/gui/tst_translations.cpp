@@ -361,7 +361,7 @@ private slots:
             reg,
             {"INSERT INTO tblAdministrators (ID, AdministratorName) VALUES (1, 'Margaret Hughes')",
              "INSERT INTO tblContracts (ID, Name, QTY, AdministratorID, TerminationDate, ReviewReminder, "
-             "ReminderDaysBefore) VALUES (1, 'Office lease', 2, 1, '2030-01-01 00:00:00', 1, 30), "
+             "ReminderDaysBefore) VALUES (1, 'Office lease', 1200, 1, '2030-01-01 00:00:00', 1, 30), "
              "(2, 'Cleaning', 1, NULL, '2024-06-20 00:00:00', 1, 30)"});
         TfrmMain &w = fx.start(reg);
         fx.trigger("menGroup" + grouping);
@@ -371,6 +371,7 @@ private slots:
         QCOMPARE(model.headerData(name, Qt::Horizontal).toString(), "Vertragsname");
         QCOMPARE(model.index(0, column).data().toString(), shown);
         QCOMPARE(grid->footer()->countText(), "Anzahl: 2");
+        QCOMPARE(grid->footer()->totalText(), "Summe: 1.201");
         QCOMPARE(fx.find<QAction>("menStatusReview")->text(), "Wiedervorlage");
 
         ExportTable table;
@@ -389,7 +390,7 @@ private slots:
         const QString all = lines.join(QLatin1Char('\n'));
         QCOMPARE(lines.constFirst(), "Status Contract Name Termination Date");
         QVERIFY2(lines.contains(written), qPrintable(all));
-        QVERIFY2(lines.contains("Count : 2 Total : 3"), qPrintable(all));
+        QVERIFY2(lines.contains("Count : 2 Total : 1201"), qPrintable(all));
     }
 
     // Dates the window formats follow the language it speaks, in the user's

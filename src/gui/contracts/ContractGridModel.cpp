@@ -36,6 +36,13 @@ const QString &shownDateFormat()
     return format;
 }
 
+// Whole numbers as the window's language groups them (1.234 in German);
+// the English window writes plain digits, as the register does.
+QString shownNumber(qint64 number)
+{
+    return shownDateFormat().isEmpty() ? QString::number(number) : QLocale().toString(number);
+}
+
 } // namespace
 
 ContractGridModel::ContractGridModel(QObject *parent) : QAbstractItemModel(parent), m_collator(NameCollator())
@@ -179,12 +186,12 @@ QString ContractGridModel::groupText(int group) const
 
 QString ContractGridModel::countFooter() const
 {
-    return tr("Count : %1").arg(m_list.shownCount());
+    return tr("Count : %1").arg(shownNumber(m_list.shownCount()));
 }
 
 QString ContractGridModel::totalFooter() const
 {
-    return tr("Total : %1").arg(m_list.shownQtyTotal());
+    return tr("Total : %1").arg(shownNumber(m_list.shownQtyTotal()));
 }
 
 QString ContractGridModel::shownText(const ContractCell &cell)
@@ -198,6 +205,8 @@ QString ContractGridModel::shownText(const ContractCell &cell)
             text += QLatin1Char(' ') + QLocale().toString(when.time(), QLocale::ShortFormat);
         return text;
     }
+    if (cell.kind == CellKind::Number && !cell.null)
+        return shownNumber(cell.number);
     return cellText(cell);
 }
 
