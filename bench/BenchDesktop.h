@@ -10,7 +10,11 @@
 #include "gui/app/Startup.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <vector>
 
 // The desktop program's forms on the real services, with settings in a
 // private home so a run leaves nothing behind.
@@ -43,3 +47,23 @@ struct BenchDesktop
         return forms.frmMain;
     }
 };
+
+namespace BenchTiming {
+
+// The middle of the measured values (the upper one of an even count).
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// How long a step took, in milliseconds.
+template <class F> double timedMs(F &&step)
+{
+    QElapsedTimer t;
+    t.start();
+    step();
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+} // namespace BenchTiming

@@ -26,26 +26,15 @@
 #include <cstdio>
 #include <vector>
 
+using BenchTiming::median;
+using BenchTiming::timedMs;
+
 namespace {
 
 void paint(QWidget &w)
 {
     w.repaint();
     QCoreApplication::processEvents();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
-template <class F> double timedMs(F &&step)
-{
-    QElapsedTimer t;
-    t.start();
-    step();
-    return double(t.nsecsElapsed()) / 1e6;
 }
 
 } // namespace

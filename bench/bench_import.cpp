@@ -28,21 +28,10 @@
 #include <sys/resource.h>
 #include <vector>
 
+using BenchTiming::median;
+using BenchTiming::timedMs;
+
 namespace {
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0.0 : values[values.size() / 2];
-}
-
-template <class F> double timedMs(F &&step)
-{
-    QElapsedTimer t;
-    t.start();
-    step();
-    return double(t.nsecsElapsed()) / 1e6;
-}
 
 // A wizard on the sheet, as File > Import Contracts… opens it, creating
 // administrators and parties as `pactora-cli import --create-parties` does.

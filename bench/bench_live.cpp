@@ -25,6 +25,9 @@
 #include <ctime>
 #include <vector>
 
+using BenchTiming::median;
+using BenchTiming::timedMs;
+
 namespace {
 
 void paint(QWidget &w)
@@ -38,12 +41,6 @@ double processCpuMs()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 void runEvents(int ms)

@@ -358,12 +358,6 @@ void Ribbon::setMinimized(bool minimized)
     setFixedHeight(minimized ? tabRowHeight + 2 : ribbonHeight);
 }
 
-void Ribbon::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    fitSoon();
-}
-
 void Ribbon::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
@@ -373,9 +367,8 @@ void Ribbon::changeEvent(QEvent *event)
 
 void Ribbon::fitSoon()
 {
-    // The buttons' sizes are only true once they are shown with their style:
-    // measured before the window is on screen, they come out too narrow and
-    // the captions would be cut short instead of the ribbon going compact.
+    // A new skin or font changes the buttons' sizes without a resize; the
+    // style reaches every child first, so the page is measured afterwards.
     if (m_fitQueued)
         return;
     m_fitQueued = true;

@@ -184,7 +184,7 @@ void ContractGrid::fitColumns()
         } else {
             for (int p = 0; p < rows; ++p) {
                 const int row = l.shownRows()[size_t(p)];
-                const QString text = ContractGridModel::shownText(contractCell(l, row, info));
+                const QString text = ContractGridModel::shownText(l, row, info);
                 width = std::max(width, cellFont.horizontalAdvance(text) + (info.field ? 12 : 34));
             }
         }

@@ -194,8 +194,9 @@ QString ContractGridModel::totalFooter() const
     return tr("Total : %1").arg(shownNumber(m_list.shownQtyTotal()));
 }
 
-QString ContractGridModel::shownText(const ContractCell &cell)
+QString ContractGridModel::shownText(const ContractSnapshot &list, int row, const GridColumn::Info &column)
 {
+    const ContractCell cell = contractCell(list, row, column);
     if (cell.kind == CellKind::Status && !cell.null)
         return translatedStatusWord(cell.status());
     if (cell.kind == CellKind::Date && !cell.null && !shownDateFormat().isEmpty()) {
@@ -205,7 +206,8 @@ QString ContractGridModel::shownText(const ContractCell &cell)
             text += QLatin1Char(' ') + QLocale().toString(when.time(), QLocale::ShortFormat);
         return text;
     }
-    if (cell.kind == CellKind::Number && !cell.null)
+    // A quantity is grouped as the footer's total is; IDs and day counts stay digits.
+    if (column.column == MainColumn::QTY && !cell.null)
         return shownNumber(cell.number);
     return cellText(cell);
 }
@@ -318,7 +320,7 @@ QVariant ContractGridModel::cellData(int position, int section, int role) const
         // The reminder shows as a check mark only.
         if (info.column == MainColumn::ReminderEnabled)
             return {};
-        return shownText(contractCell(m_list, row, info));
+        return shownText(m_list, row, info);
     case Qt::CheckStateRole:
         if (info.column == MainColumn::ReminderEnabled) {
             const ContractCell cell = contractCell(m_list, row, info);

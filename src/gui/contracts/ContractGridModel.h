@@ -78,8 +78,9 @@ public:
     QString countFooter() const;
     QString totalFooter() const;
     // A cell's text as the grid shows it: the list's text form, with the
-    // status word in the window's language.
-    static QString shownText(const ContractCell &cell);
+    // status word, the dates and the quantity as the window's language
+    // writes them.
+    static QString shownText(const ContractSnapshot &list, int row, const GridColumn::Info &column);
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;
