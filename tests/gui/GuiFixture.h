@@ -17,12 +17,14 @@
 #include "gui/contracts/ContractsPage.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <functional>
 #include <memory>
@@ -182,3 +184,31 @@ struct GuiFixture
         return out;
     }
 };
+
+// Runs `action` once a modal window that `wanted` accepts is on screen (a
+// modal dialog's exec() does not return to the test until it closes). The
+// watch belongs to `owner`.
+inline void whenModalShown(QObject *owner, std::function<bool(QWidget *)> wanted,
+                           std::function<void(QWidget *)> action)
+{
+    auto *timer = new QTimer(owner);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, owner, [timer, wanted, action] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || !wanted(modal))
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(modal);
+    });
+    timer->start();
+}
+
+// The child of that name; a missing one fails the running test.
+template <class T> T *child(QWidget *parent, const QString &name)
+{
+    T *found = parent->findChild<T *>(name);
+    if (!found)
+        QTest::qFail(qPrintable("no child named " + name), __FILE__, __LINE__);
+    return found;
+}

@@ -21,30 +21,17 @@ namespace {
 // Runs `action` with the import wizard once it is the modal window on screen.
 void whenWizardShown(QObject *owner, std::function<void(ImportWizard *)> action)
 {
-    auto *timer = new QTimer(owner);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, owner, [timer, action] {
-        auto *wizard = qobject_cast<ImportWizard *>(QApplication::activeModalWidget());
-        if (!wizard || !wizard->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        // A failed check inside leaves the action early: the wizard closes all the same.
-        const auto close = qScopeGuard([wizard] {
-            if (wizard->isVisible())
-                wizard->reject();
+    whenModalShown(
+        owner, [](QWidget *modal) { return qobject_cast<ImportWizard *>(modal) != nullptr; },
+        [action](QWidget *modal) {
+            auto *wizard = static_cast<ImportWizard *>(modal);
+            // A failed check inside leaves the action early: the wizard closes all the same.
+            const auto close = qScopeGuard([wizard] {
+                if (wizard->isVisible())
+                    wizard->reject();
+            });
+            action(wizard);
         });
-        action(wizard);
-    });
-    timer->start();
-}
-
-template <class T> T *child(QWidget *parent, const QString &name)
-{
-    T *found = parent->findChild<T *>(name);
-    if (!found)
-        QTest::qFail(qPrintable("no child named " + name), __FILE__, __LINE__);
-    return found;
 }
 
 // A hand-made sheet: dates in three forms, parties in one cell, a contract

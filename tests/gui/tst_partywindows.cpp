@@ -26,24 +26,8 @@ namespace {
 // Runs `action` once `dialog` is the modal window on screen.
 void whenShown(QWidget *dialog, std::function<void()> action)
 {
-    auto *timer = new QTimer(dialog);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, dialog, [timer, dialog, action] {
-        if (!dialog->isVisible() || QApplication::activeModalWidget() != dialog)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action();
-    });
-    timer->start();
-}
-
-template <class T> T *child(QWidget *parent, const QString &name)
-{
-    T *found = parent->findChild<T *>(name);
-    if (!found)
-        QTest::qFail(qPrintable("no child named " + name), __FILE__, __LINE__);
-    return found;
+    whenModalShown(
+        dialog, [dialog](QWidget *modal) { return modal == dialog; }, [action](QWidget *) { action(); });
 }
 
 // Parties of every display kind, a party linked to two contracts, one admin.

@@ -30,25 +30,8 @@ namespace {
 // than one may wait at a time (a password prompt inside the server dialog).
 void whenModal(const QString &name, std::function<void(QWidget *)> action)
 {
-    auto *timer = new QTimer(qApp);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, qApp, [timer, name, action] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || modal->objectName() != name || !modal->isVisible())
-            return;
-        timer->stop();
-        timer->deleteLater();
-        action(modal);
-    });
-    timer->start();
-}
-
-template <class T> T *child(QWidget *parent, const QString &name)
-{
-    T *found = parent->findChild<T *>(name);
-    if (!found)
-        QTest::qFail(qPrintable("no child named " + name), __FILE__, __LINE__);
-    return found;
+    whenModalShown(
+        qApp, [name](QWidget *modal) { return modal->objectName() == name; }, std::move(action));
 }
 
 // Screens of the dialogs for a look, when PACTORA_SCREENSHOTS names a folder.
